@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the game in the folder of its generated data.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORQ_TESTS=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target orq
+cd build/data
+exec ../orq

@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/surface.h"
+
+// Text written straight onto a surface, transparent background, in a system
+// font (DejaVu Sans Bold). Without the font the text is left out and one line
+// on standard error says so.
+class HudText {
+public:
+    HudText();
+    ~HudText();
+    HudText(const HudText&) = delete;
+    HudText& operator=(const HudText&) = delete;
+
+    void draw(Surface& target, int x, int y, const std::string& text, int r, int g, int b);
+
+private:
+    struct Font;
+    std::unique_ptr<Font> font_;
+};

@@ -1,0 +1,55 @@
+#include "platform/input.h"
+
+namespace {
+InputSource* current = nullptr;
+}
+
+void LatchedInput::setKey(Key key, bool down) {
+    const auto i = static_cast<std::size_t>(key);
+    if (down && !down_[i]) latched_[i] = true;
+    down_[i] = down;
+}
+
+void LatchedInput::setButton(int index, bool down) {
+    const uint32_t bit = 1u << index;
+    if (down && !(buttonsDown_ & bit)) buttonsLatched_ |= bit;
+    buttonsDown_ = down ? (buttonsDown_ | bit) : (buttonsDown_ & ~bit);
+}
+
+void LatchedInput::setAxes(uint32_t x, uint32_t y) {
+    axisX_ = x;
+    axisY_ = y;
+}
+
+void LatchedInput::setJoystickAttached(bool attached) {
+    attached_ = attached;
+    if (!attached) {
+        buttonsDown_ = buttonsLatched_ = 0;
+        axisX_ = axisY_ = 32767;
+    }
+}
+
+void LatchedInput::releaseAll() {
+    down_.fill(false);
+    buttonsDown_ = 0;
+}
+
+bool LatchedInput::keyPressed(Key key) {
+    const auto i = static_cast<std::size_t>(key);
+    const bool pressed = down_[i] || latched_[i];
+    latched_[i] = false;
+    return pressed;
+}
+
+bool LatchedInput::joystick(JoystickState& state) {
+    if (!attached_) return false;
+    state.x = axisX_;
+    state.y = axisY_;
+    state.buttons = buttonsDown_ | buttonsLatched_;
+    buttonsLatched_ = 0;
+    return true;
+}
+
+bool keyPressed(Key key) { return current && current->keyPressed(key); }
+bool readJoystick(JoystickState& state) { return current && current->joystick(state); }
+void setInputSource(InputSource* source) { current = source; }

@@ -1,0 +1,229 @@
+#include "platform/sdl_video.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+constexpr auto kFrame = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+
+// Vertical sync helps only when it ticks in step with 60 frames a second.
+bool refreshSuitsVsync(int hz) {
+    if (hz <= 0) return false;
+    const double multiple = std::round(hz / 60.0);
+    return multiple >= 1 && std::abs(hz - multiple * 60.0) <= 0.01 * multiple * 60.0;
+}
+
+// Stick and d-pad to the classic 0..65535 axis.
+uint32_t axisValue(Sint16 stick, bool low, bool high) {
+    if (low) return 0;
+    if (high) return 65535;
+    return static_cast<uint32_t>(stick + 32768);
+}
+}  // namespace
+
+struct SdlVideo::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID controllerId = -1;
+    bool fullscreen = true;
+    SteadyClock::time_point deadline = SteadyClock::now();
+};
+
+std::unique_ptr<SdlVideo> SdlVideo::open() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "orq: cannot start the display: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    auto sdl = std::make_unique<Sdl>();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    sdl->window = SDL_CreateWindow("ORQ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
+                                   SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!sdl->window) {
+        std::fprintf(stderr, "orq: cannot open the window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_DisplayMode mode{};
+    const bool vsync = SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(sdl->window), &mode) == 0 &&
+                       refreshSuitsVsync(mode.refresh_rate);
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    sdl->renderer = SDL_CreateRenderer(sdl->window, -1, flags);
+    if (!sdl->renderer) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl->renderer) {
+        std::fprintf(stderr, "orq: cannot draw into the window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(sdl->window);
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(sdl->renderer, 640, 480);
+    SDL_RenderSetIntegerScale(sdl->renderer, SDL_TRUE);
+    sdl->texture = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    SDL_ShowCursor(SDL_DISABLE);
+    return std::unique_ptr<SdlVideo>(new SdlVideo(std::move(sdl)));
+}
+
+SdlVideo::SdlVideo(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)), back_(640, 480) {
+    setInputSource(&input_);
+    updateController();
+}
+
+SdlVideo::~SdlVideo() {
+    setInputSource(nullptr);
+    if (sdl_->controller) SDL_GameControllerClose(sdl_->controller);
+    if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
+    SDL_DestroyRenderer(sdl_->renderer);
+    SDL_DestroyWindow(sdl_->window);
+    SDL_Quit();
+}
+
+void SdlVideo::pace() {
+    // A steady 60 Hz deadline: sleep most of the way, then a short wait.
+    // After a stall (the death pause, a slow load) start afresh instead of
+    // running a burst of frames to catch up.
+    auto now = SteadyClock::now();
+    sdl_->deadline += kFrame;
+    if (now > sdl_->deadline + kFrame) sdl_->deadline = now;
+    const auto margin = std::chrono::milliseconds(1);
+    if (sdl_->deadline - now > margin) std::this_thread::sleep_for(sdl_->deadline - now - margin);
+    while (SteadyClock::now() < sdl_->deadline) std::this_thread::yield();
+}
+
+void SdlVideo::present() {
+    SDL_UpdateTexture(sdl_->texture, nullptr, back_.row(0), 640 * 2);
+    SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_->renderer);
+    SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+    pace();
+    SDL_RenderPresent(sdl_->renderer);
+}
+
+void SdlVideo::toggleFullscreen() {
+    sdl_->fullscreen = !sdl_->fullscreen;
+    SDL_SetWindowFullscreen(sdl_->window, sdl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!sdl_->fullscreen) {
+        SDL_SetWindowSize(sdl_->window, 1280, 960);
+        SDL_SetWindowPosition(sdl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+void SdlVideo::updateController() {
+    if (sdl_->controller && !SDL_GameControllerGetAttached(sdl_->controller)) {
+        SDL_GameControllerClose(sdl_->controller);
+        sdl_->controller = nullptr;
+        sdl_->controllerId = -1;
+    }
+    if (!sdl_->controller) {
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (!SDL_IsGameController(i)) continue;
+            if ((sdl_->controller = SDL_GameControllerOpen(i))) {
+                sdl_->controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(sdl_->controller));
+                break;
+            }
+        }
+    }
+    input_.setJoystickAttached(sdl_->controller != nullptr);
+}
+
+namespace {
+bool toKey(SDL_Scancode code, Key& key) {
+    switch (code) {
+        case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
+        case SDL_SCANCODE_UP: key = Key::Up; return true;
+        case SDL_SCANCODE_DOWN: key = Key::Down; return true;
+        case SDL_SCANCODE_LEFT: key = Key::Left; return true;
+        case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
+        case SDL_SCANCODE_Z: key = Key::Z; return true;
+        case SDL_SCANCODE_X: key = Key::X; return true;
+        case SDL_SCANCODE_SPACE: key = Key::Space; return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: key = Key::Return; return true;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT: key = Key::Shift; return true;
+        default: return false;
+    }
+}
+
+int toButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return 0;
+        case SDL_CONTROLLER_BUTTON_B: return 1;
+        case SDL_CONTROLLER_BUTTON_X: return 2;
+        case SDL_CONTROLLER_BUTTON_Y: return 3;
+        default: return -1;
+    }
+}
+}  // namespace
+
+void SdlVideo::pumpEvents() {
+    // Keys and buttons are device state, read all at once; window events
+    // queue up and the main loop takes one per pass.
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: pending_.push_back(WindowEvent::Close); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                    if (!e.key.repeat) toggleFullscreen();
+                    break;
+                }
+                Key key;
+                if (!toKey(e.key.keysym.scancode, key)) break;
+                input_.setKey(key, down);
+                if (down && key == Key::Escape && !e.key.repeat) pending_.push_back(WindowEvent::EscapePressed);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED: updateController(); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (e.cbutton.which == sdl_->controllerId && toButton(e.cbutton.button) >= 0) {
+                    input_.setButton(toButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        input_.releaseAll();
+                        pending_.push_back(WindowEvent::Deactivated);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: pending_.push_back(WindowEvent::Activated); break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+    if (SDL_GameController* c = sdl_->controller) {
+        const auto pressed = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
+        input_.setAxes(axisValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
+                                 pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT), pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)),
+                       axisValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY),
+                                 pressed(SDL_CONTROLLER_BUTTON_DPAD_UP), pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN)));
+    }
+}
+
+WindowEvent SdlVideo::nextEvent() {
+    pumpEvents();
+    if (pending_.empty()) return WindowEvent::None;
+    const WindowEvent e = pending_.front();
+    pending_.pop_front();
+    return e;
+}
+
+void SdlVideo::waitForEvents() {
+    SDL_WaitEventTimeout(nullptr, 100);
+    // Pacing starts afresh once frames run again.
+    sdl_->deadline = SteadyClock::now();
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <deque>
+#include <memory>
+
+#include "platform/input.h"
+#include "platform/video.h"
+
+// The real window: covers the desktop and shows the 640 x 480 picture at the
+// largest whole scale that fits, with black borders. Alt+Enter switches to a
+// normal window of twice the size and back. The keyboard and the first game
+// controller feed its input.
+class SdlVideo : public Video {
+public:
+    // Null when no window can be opened (the reason goes to standard error).
+    static std::unique_ptr<SdlVideo> open();
+    ~SdlVideo() override;
+
+    Surface& backBuffer() override { return back_; }
+    void present() override;
+    WindowEvent nextEvent() override;
+    void waitForEvents() override;
+    InputSource& input() { return input_; }
+
+private:
+    struct Sdl;
+    explicit SdlVideo(std::unique_ptr<Sdl> sdl);
+    void pumpEvents();
+    void toggleFullscreen();
+    void updateController();
+    void pace();
+
+    std::unique_ptr<Sdl> sdl_;
+    Surface back_;
+    LatchedInput input_;
+    std::deque<WindowEvent> pending_;
+};

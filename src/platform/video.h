@@ -1,0 +1,50 @@
+#pragma once
+#include <deque>
+#include <functional>
+
+#include "platform/surface.h"
+
+// Window-level happenings, handled by the main loop one per pass.
+enum class WindowEvent { None, Close, EscapePressed, Activated, Deactivated };
+
+// The 640 x 480 picture the game draws into, and the flip that shows it.
+class Video {
+public:
+    virtual ~Video() = default;
+    virtual Surface& backBuffer() = 0;
+    // Shows the back buffer and paces the game at 60 frames a second.
+    virtual void present() = 0;
+    // The next window event, or None; never more than one per call.
+    virtual WindowEvent nextEvent() = 0;
+    // While the game is inactive: waits for something to happen without spinning.
+    virtual void waitForEvents() = 0;
+};
+
+// A back buffer without a window: tests and the headless runner.
+class OffscreenVideo : public Video {
+public:
+    OffscreenVideo() : back_(640, 480) {}
+    Surface& backBuffer() override { return back_; }
+    void present() override {
+        ++presents_;
+        if (onPresent) onPresent(back_);
+    }
+    WindowEvent nextEvent() override {
+        if (onNextEvent) return onNextEvent();
+        if (events_.empty()) return WindowEvent::None;
+        const WindowEvent e = events_.front();
+        events_.pop_front();
+        return e;
+    }
+    void waitForEvents() override {}
+    void push(WindowEvent e) { events_.push_back(e); }
+    int presents() const { return presents_; }
+
+    std::function<void(const Surface&)> onPresent;
+    std::function<WindowEvent()> onNextEvent;
+
+private:
+    Surface back_;
+    std::deque<WindowEvent> events_;
+    int presents_ = 0;
+};

@@ -1,0 +1,7 @@
+#include "scenes/catalogue.h"
+
+#include "shell/game.h"
+
+// TODO(catalogue): the 25 prototypes.
+void BuildCatalogue(Game&) {}
+void DeleteCatalogue() {}

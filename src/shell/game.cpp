@@ -1,0 +1,57 @@
+#include "shell/game.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/input.h"
+
+Game::Game(Video& v, int width, int height, int bpp)
+    : video(v), screenWidth(width), screenHeight(height), bitsPerPixel(bpp) {}
+
+Game::~Game() {
+    // Scenes go from the title down to stage 1.
+    for (int i = 4; i >= 0; --i) scenes[i].Clear();
+}
+
+int Game::InitDisplay() {
+    video.backBuffer().fill(0);
+    return 1;
+}
+
+std::string Game::distanceText() const { return std::to_string(distance) + "0 Mile"; }
+std::string Game::hpText() const { return "HP:" + std::to_string(std::max(PlayerHp(), 0)); }
+
+void Game::Frame() {
+    if (!IsStage() && AnyButton() && sceneSwitchHook) sceneSwitchHook(0, 0);
+    scenes[currentScene].Frame();
+    if (IsStage()) {
+        Surface& back = video.backBuffer();
+        hud.draw(back, 50, 20, distanceText(), 255, 255, 0);
+        if (currentScene != 3) {
+            hud.draw(back, 200, 20, hpText(), 255, 255, 0);
+            if (distanceRunning) distance += 1;
+        }
+    }
+    video.present();
+}
+
+int Game::Restore() {
+    scenes[currentScene].Restore();
+    return 1;
+}
+
+bool Game::AnyButton() const {
+    JoystickState joy;
+    if (readJoystick(joy) && (joy.buttons & 0x0F)) return true;
+    return keyPressed(Key::Z) || keyPressed(Key::X) || keyPressed(Key::Space) || keyPressed(Key::Return) ||
+           keyPressed(Key::Shift);
+}
+
+void Game::ChangeScene(int from, int to) {
+    // Only stage changes carry the ship; a scene without one has nothing to carry.
+    if (from != to && !scenes[from].list(PlayerList).empty() && !scenes[to].list(PlayerList).empty()) {
+        scenes[to].PlayerAt(0)->assign(*scenes[from].PlayerAt(0));
+    }
+    currentScene = to;
+    scenes[currentScene].Restore();
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+
+#include "media/music.h"
+#include "media/sound_effects.h"
+#include "platform/hud_text.h"
+#include "platform/video.h"
+#include "scenes/scene.h"
+
+// Scene indices.
+enum SceneIndex { Stage1 = 0, Stage2 = 1, Stage3 = 2, StaffRollScene = 3, TitleScene = 4 };
+
+// The one top-level object: the display, the five scenes, the sound slots,
+// the music and the distance counter.
+class Game {
+public:
+    Game(Video& video, int screenWidth, int screenHeight, int bitsPerPixel);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    int InitDisplay();
+    void Frame();
+    int Restore();
+    bool IsStage() const { return currentScene >= 0 && currentScene <= 3; }
+    bool AnyButton() const;
+    int PlayerHp() const { return scenes[currentScene].PlayerHp(); }
+    void ChangeScene(int from, int to);
+    Surface* backBuffer() { return &video.backBuffer(); }
+    Scene& current() { return scenes[currentScene]; }
+
+    // The head-up display texts of the current frame.
+    std::string distanceText() const;
+    std::string hpText() const;
+
+    Video& video;
+    int screenWidth;
+    int screenHeight;
+    int bitsPerPixel;
+    int distanceRunning = 0;
+    std::array<Scene, 5> scenes;
+    int currentScene = 0;
+    SoundEffects sound;
+    Music music;
+    void (*sceneSwitchHook)(int from, int to) = nullptr;
+    int distance = 0;
+
+private:
+    HudText hud;
+};

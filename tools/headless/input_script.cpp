@@ -1,0 +1,77 @@
+#include "headless/input_script.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+const std::map<std::string, Key> kKeys = {
+    {"up", Key::Up},       {"down", Key::Down},   {"left", Key::Left},   {"right", Key::Right},
+    {"z", Key::Z},         {"x", Key::X},         {"space", Key::Space}, {"return", Key::Return},
+    {"shift", Key::Shift}, {"escape", Key::Escape},
+};
+const std::set<std::string> kJoystick = {"j1", "j2", "j3", "j4", "jup", "jdown", "jleft", "jright"};
+}  // namespace
+
+bool InputScript::load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read input script " + path;
+        return false;
+    }
+    if (!parse(in, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool InputScript::parse(std::istream& in, std::string& error) {
+    std::string text;
+    for (int lineNumber = 1; std::getline(in, text); ++lineNumber) {
+        std::istringstream line(text);
+        long frame = 0;
+        std::string keys, extra;
+        if (!(line >> frame)) {
+            if (text.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank line
+            error = "line " + std::to_string(lineNumber) + ": expected FRAME KEYS";
+            return false;
+        }
+        if (!(line >> keys) || (line >> extra) || frame < 0) {
+            error = "line " + std::to_string(lineNumber) + ": expected FRAME KEYS";
+            return false;
+        }
+        KeySet set;
+        if (keys != "-") {
+            std::istringstream names(keys);
+            for (std::string name; std::getline(names, name, ',');) {
+                if (!kKeys.count(name) && !kJoystick.count(name)) {
+                    error = "line " + std::to_string(lineNumber) + ": unknown key '" + name + "'";
+                    return false;
+                }
+                if (kJoystick.count(name)) usesJoystick_ = true;
+                set.insert(name);
+            }
+        }
+        lines_[static_cast<int>(frame)] = set;
+    }
+    return true;
+}
+
+KeySet InputScript::keysAt(int frame) const {
+    auto it = lines_.upper_bound(frame);
+    if (it == lines_.begin()) return {};
+    return std::prev(it)->second;
+}
+
+void InputScript::apply(const KeySet& keys, LatchedInput& input) const {
+    for (const auto& [name, key] : kKeys) input.setKey(key, keys.count(name) > 0);
+    input.setJoystickAttached(usesJoystick_);
+    if (!usesJoystick_) return;
+    for (int b = 0; b < 4; ++b) input.setButton(b, keys.count("j" + std::to_string(b + 1)) > 0);
+    const auto axis = [&](const char* low, const char* high) -> uint32_t {
+        if (keys.count(low)) return 0;
+        if (keys.count(high)) return 65535;
+        return 32767;
+    };
+    input.setAxes(axis("jleft", "jright"), axis("jup", "jdown"));
+}

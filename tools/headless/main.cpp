@@ -1,0 +1,218 @@
+// orq-headless: runs the real game with an off-screen back buffer, a
+// simulated clock and scripted input, and reports what happens as JSON Lines.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "headless/bmp_writer.h"
+#include "headless/input_script.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/video.h"
+#include "shell/app.h"
+#include "shell/trace.h"
+
+namespace {
+
+struct Options {
+    int frames = 600;
+    uint32_t seed = static_cast<uint32_t>(std::time(nullptr));
+    std::string inputFile;
+    std::string traceFile;
+    bool state = false;
+    std::map<int, std::vector<std::string>> shots;
+    std::string dataDir;
+};
+
+[[noreturn]] void usage(const char* why) {
+    std::fprintf(stderr,
+                 "orq-headless: %s\n"
+                 "usage: orq-headless [--frames N] [--seed S] [--input FILE] [--trace FILE|-] [--state]\n"
+                 "                    [--shot F:PATH]... [--data DIR]\n",
+                 why);
+    std::exit(2);
+}
+
+bool parseInt(const std::string& text, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && end && *end == '\0';
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usage(("missing value after " + arg).c_str());
+            return argv[++i];
+        };
+        long long n = 0;
+        if (arg == "--frames") {
+            if (!parseInt(value(), n) || n < 0) usage("--frames needs a whole number");
+            o.frames = static_cast<int>(n);
+        } else if (arg == "--seed") {
+            if (!parseInt(value(), n)) usage("--seed needs a whole number");
+            o.seed = static_cast<uint32_t>(n);
+        } else if (arg == "--input") {
+            o.inputFile = value();
+        } else if (arg == "--trace") {
+            o.traceFile = value();
+        } else if (arg == "--state") {
+            o.state = true;
+        } else if (arg == "--shot") {
+            const std::string spec = value();
+            const auto colon = spec.find(':');
+            if (colon == std::string::npos || !parseInt(spec.substr(0, colon), n) || colon + 1 == spec.size()) {
+                usage("--shot needs FRAME:PATH");
+            }
+            o.shots[static_cast<int>(n)].push_back(spec.substr(colon + 1));
+        } else if (arg == "--data") {
+            o.dataDir = value();
+        } else {
+            usage(("unknown option " + arg).c_str());
+        }
+    }
+    return o;
+}
+
+// Writes each event as one JSON line as it happens.
+class JsonTrace : public TraceSink {
+public:
+    JsonTrace(std::FILE* out, const int& frame) : out_(out), frame_(frame) {}
+
+    void restart() override { line("\"event\":\"restart\""); }
+    void scene(int from, int to) override {
+        line("\"event\":\"scene\",\"from\":" + std::to_string(from) + ",\"to\":" + std::to_string(to));
+    }
+    void music(const std::string& track) override { line("\"event\":\"music\",\"track\":" + quoted(track)); }
+    void stopMusic() override { line("\"event\":\"stop_music\""); }
+    void sound(int slot) override { line("\"event\":\"sound\",\"slot\":" + std::to_string(slot)); }
+    void destroyed(const std::string& kind, int x, int y) override {
+        line("\"event\":\"destroyed\",\"kind\":" + quoted(kind) + ",\"x\":" + std::to_string(x) +
+             ",\"y\":" + std::to_string(y));
+    }
+    void pause(uint32_t ms) { line("\"event\":\"pause\",\"ms\":" + std::to_string(ms)); }
+    void quit(int code) { line("\"event\":\"quit\",\"code\":" + std::to_string(code)); }
+    void state(const Game& g) {
+        const Scene& s = g.scenes[g.currentScene];
+        std::string lists;
+        for (int i = 0; i < 6; ++i) lists += (i ? "," : "") + std::to_string(s.list(i).size());
+        line("\"event\":\"state\",\"scene\":" + std::to_string(g.currentScene) + ",\"step\":" + std::to_string(s.step) +
+             ",\"distance\":" + std::to_string(g.distance) + ",\"running\":" + std::to_string(g.distanceRunning) +
+             ",\"hp\":" + std::to_string(g.PlayerHp()) + ",\"lists\":[" + lists + "]");
+    }
+
+private:
+    static std::string quoted(const std::string& text) {
+        std::string q = "\"";
+        for (char c : text) {
+            if (c == '"' || c == '\\') q += '\\';
+            q += c;
+        }
+        return q + "\"";
+    }
+    void line(const std::string& body) {
+        if (!out_) return;
+        std::fprintf(out_, "{\"frame\":%d,%s}\n", frame_, body.c_str());
+        std::fflush(out_);
+    }
+
+    std::FILE* out_;
+    const int& frame_;
+};
+
+// Time 1000 * F / 60 ms at frame F, plus every blocking wait so far.
+class RunnerClock : public ClockSource {
+public:
+    RunnerClock(JsonTrace& trace, const int& frame) : trace_(trace), frame_(frame) {}
+    uint32_t now() override { return waited_ + static_cast<uint32_t>(1000ull * frame_ / 60); }
+    void block(uint32_t ms) override {
+        trace_.pause(ms);
+        waited_ += ms;
+    }
+
+private:
+    JsonTrace& trace_;
+    const int& frame_;
+    uint32_t waited_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parseOptions(argc, argv);
+
+    InputScript script;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        if (!script.load(options.inputFile, error)) {
+            std::fprintf(stderr, "orq-headless: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    std::FILE* traceOut = nullptr;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
+    if (options.traceFile == "-") {
+        traceOut = stdout;
+    } else if (!options.traceFile.empty()) {
+        traceFile.reset(std::fopen(options.traceFile.c_str(), "w"));
+        if (!traceFile) {
+            std::fprintf(stderr, "orq-headless: cannot write trace file %s\n", options.traceFile.c_str());
+            return 2;
+        }
+        traceOut = traceFile.get();
+    }
+
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::current_path(options.dataDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "orq-headless: cannot enter data folder %s: %s\n", options.dataDir.c_str(),
+                         ec.message().c_str());
+            return 2;
+        }
+    }
+
+    int frame = 0;
+    JsonTrace trace(traceOut, frame);
+    RunnerClock clock(trace, frame);
+    LatchedInput input;
+    setTraceSink(&trace);
+    setClockSource(&clock);
+    setInputSource(&input);
+
+    OffscreenVideo video;
+    video.onNextEvent = [&]() {
+        // Each pass of the main loop begins the next frame.
+        if (frame >= options.frames) return WindowEvent::Close;
+        ++frame;
+        const KeySet keys = script.keysAt(frame);
+        if (keys.count("escape")) return WindowEvent::EscapePressed;
+        script.apply(keys, input);
+        return WindowEvent::None;
+    };
+    video.onPresent = [&](const Surface& back) {
+        if (options.state) trace.state(*game());
+        auto shots = options.shots.find(frame);
+        if (shots == options.shots.end()) return;
+        for (const std::string& path : shots->second) {
+            if (!writeBmp(path, back)) std::fprintf(stderr, "orq-headless: cannot write %s\n", path.c_str());
+        }
+    };
+
+    const int code = runGame(video, options.seed);
+    trace.quit(code);
+    setTraceSink(nullptr);
+    setClockSource(nullptr);
+    setInputSource(nullptr);
+    return code;
+}
