@@ -1,0 +1,4 @@
+#pragma once
+namespace datagen {
+struct SongPlan { const char* file; };
+}

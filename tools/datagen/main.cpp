@@ -1,0 +1,76 @@
+// orq-datagen OUTDIR [NAME...]: writes the game's pictures, sound effects and music
+// tracks into OUTDIR (only the named files when names are given).
+#include "pictures.h"
+#include "songs.h"
+#include "sound_effects.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Job {
+    std::string file;
+    std::function<void(const std::string&)> write;
+};
+
+std::vector<Job> allJobs()
+{
+    std::vector<Job> jobs;
+    for (const datagen::PictureSpec& spec : datagen::pictureCatalogue())
+        jobs.push_back({spec.file, [&spec](const std::string& dir) { datagen::writePicture(spec, dir); }});
+    for (const datagen::SoundSpec& spec : datagen::soundCatalogue())
+        jobs.push_back({spec.file, [&spec](const std::string& dir) { datagen::writeSound(spec, dir); }});
+    for (const datagen::SongPlan& plan : datagen::songCatalogue())
+        jobs.push_back({plan.file, [&plan](const std::string& dir) { datagen::writeSong(plan, dir); }});
+    return jobs;
+}
+
+// Runs the jobs on a few threads; each job writes its own file, so the output does not
+// depend on the order in which they finish.
+bool runAll(const std::vector<Job>& jobs, const std::string& dir)
+{
+    std::atomic<size_t> nextJob{0};
+    std::atomic<bool> failed{false};
+    auto worker = [&] {
+        for (size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
+            try {
+                jobs[i].write(dir);
+            } catch (const std::exception& e) {
+                std::cerr << "orq-datagen: " << jobs[i].file << ": " << e.what() << '\n';
+                failed = true;
+            }
+        }
+    };
+    unsigned count = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < count; ++t) threads.emplace_back(worker);
+    for (std::thread& t : threads) t.join();
+    return !failed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::cerr << "usage: orq-datagen OUTDIR [FILE...]\n";
+        return 2;
+    }
+    std::string dir = argv[1];
+    std::filesystem::create_directories(dir);
+    std::set<std::string> wanted(argv + 2, argv + argc);
+
+    std::vector<Job> jobs;
+    for (Job& job : allJobs())
+        if (wanted.empty() || wanted.count(job.file)) jobs.push_back(std::move(job));
+    return runAll(jobs, dir) ? 0 : 1;
+}

@@ -1,0 +1,17 @@
+// The eight sound effects: file names and the synthesis behind each.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace datagen {
+
+struct SoundSpec {
+    const char* file;
+    std::vector<float> (*synthesise)();  // mono samples at kSampleRate, -1..1
+};
+
+const std::vector<SoundSpec>& soundCatalogue();
+void writeSound(const SoundSpec& spec, const std::string& directory);
+
+}  // namespace datagen
