@@ -59,7 +59,7 @@ int Character::takeDamage(int amount) {
 int Character::runExplosion(int count) {
     if (explosionStepsLeft < 1) explosionStepsLeft = count;
     if (tickCount() > lastExplosionTick + 10u || explosionStepsLeft == count) {
-        spawnExplosion(trunc(x), trunc(y), explosionStepsLeft - 1);
+        spawnExplosion(truncToInt(x), truncToInt(y), explosionStepsLeft - 1);
         explosionStepsLeft -= 1;
         lastExplosionTick = tickCount();
     }
@@ -75,19 +75,19 @@ void Character::Draw() {
     // Only one side per axis is clipped: the top or left when the position is
     // negative, else the bottom or right. Off-screen pictures come out empty.
     Rect source{0, 0, width, height};
-    int dx = trunc(x);
-    int dy = trunc(y);
+    int dx = truncToInt(x);
+    int dy = truncToInt(y);
     if (y < 0) {
-        source.top = std::abs(trunc(y));
+        source.top = std::abs(truncToInt(y));
         dy = 0;
     } else if (height + y > 480) {
-        source.bottom = 480 - trunc(y);
+        source.bottom = 480 - truncToInt(y);
     }
     if (x < 0) {
-        source.left = std::abs(trunc(x));
+        source.left = std::abs(truncToInt(x));
         dx = 0;
     } else if (width + x > 640) {
-        source.right = 640 - trunc(x);
+        source.right = 640 - truncToInt(x);
     }
     blit(dx, dy, source, true);
 }

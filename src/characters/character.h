@@ -100,4 +100,4 @@ private:
 };
 
 // Truncation toward zero, the way positions become pixels.
-inline int trunc(double v) { return static_cast<int>(v); }
+inline int truncToInt(double v) { return static_cast<int>(v); }

@@ -123,8 +123,8 @@ int Scene::PlayerHp() const {
 int Scene::PlayerPosition(int* px, int* py, int index) const {
     const List& players = lists[PlayerList];
     if (index >= 0 && static_cast<size_t>(index) < players.size()) {
-        *px = trunc(players[index]->x);
-        *py = trunc(players[index]->y);
+        *px = truncToInt(players[index]->x);
+        *py = truncToInt(players[index]->y);
     }
     return 1;
 }

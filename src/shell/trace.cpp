@@ -26,5 +26,5 @@ std::string kindName(const Character& character) {
 }
 
 void traceDestroyed(const Character& character) {
-    current->destroyed(kindName(character), trunc(character.x), trunc(character.y));
+    current->destroyed(kindName(character), truncToInt(character.x), truncToInt(character.y));
 }
