@@ -10,12 +10,24 @@ Enemy::Enemy(const Enemy& source) : Character(source), bulletPrototype(source.bu
 
 void Enemy::OnDestroyed() { playSound(4); }
 
-void Enemy::fireShot(double offsetX, double offsetY, double velocityX, double velocityY) const {
+void Enemy::fireShot(double offsetX, double offsetY, double velocityX, double velocityY, int pattern) const {
     auto shot = std::make_unique<Tama>(*bulletPrototype);
     shot->x = x + offsetX;
     shot->y = y + offsetY;
     shot->velocityX = velocityX;
     shot->velocityY = velocityY;
+    shot->pattern = pattern;
     shot->loadImage();
     addToScene(std::move(shot), EnemyShotList);
+}
+
+void Enemy::fireVolley(double offsetX, double offsetY, std::span<const ShotVelocity> velocities) const {
+    for (const ShotVelocity& v : velocities) fireShot(offsetX, offsetY, v.x, v.y);
+}
+
+PlayerOffset Enemy::readPlayer(int& playerX, int& playerY) const {
+    playerX = truncToInt(x);
+    playerY = truncToInt(y);
+    getPlayerPosition(&playerX, &playerY, 0);
+    return {truncToInt(playerX - x), truncToInt(playerY - y)};
 }

@@ -1,6 +1,20 @@
 #pragma once
+#include <span>
+
 #include "characters/character.h"
 #include "characters/tama.h"
+
+// A shot's step per frame, x then y.
+struct ShotVelocity {
+    double x;
+    double y;
+};
+
+// Where the player's corner lies from the enemy's, truncated toward zero.
+struct PlayerOffset {
+    int x;
+    int y;
+};
 
 // What every small enemy shares, and the stage-1 boss with them: the start
 // position, the bullet it clones, its step sizes, the common shot and the
@@ -20,6 +34,12 @@ public:
     double stepY = 0;
 
 protected:
-    // One enemy shot from (x + offsetX, y + offsetY) with a straight velocity.
-    void fireShot(double offsetX, double offsetY, double velocityX, double velocityY) const;
+    // One enemy shot from (x + offsetX, y + offsetY) with a velocity and a motion pattern.
+    void fireShot(double offsetX, double offsetY, double velocityX, double velocityY, int pattern = 0) const;
+    // Straight shots from one point, made one after the other in the order given.
+    void fireVolley(double offsetX, double offsetY, std::span<const ShotVelocity> velocities) const;
+    // Reads the player's corner into playerX, playerY. With no player the
+    // enemy sees it on its own corner, so the offset is 0 and nothing is left
+    // undefined.
+    PlayerOffset readPlayer(int& playerX, int& playerY) const;
 };
