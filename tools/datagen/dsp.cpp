@@ -1,1 +1,98 @@
-// stub
+#include "dsp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace datagen {
+
+size_t samplesFor(float seconds) { return static_cast<size_t>(seconds * static_cast<float>(kSampleRate)); }
+
+float Noise::next()
+{
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_ & 0xFFFFFF) / static_cast<float>(0x800000) - 1.0f;
+}
+
+void StateVariableFilter::run(float input, float cutoffHz)
+{
+    float f = 2 * std::sin(kPi * std::min(cutoffHz, kSampleRate * 0.22f) / static_cast<float>(kSampleRate));
+    low_ += f * band_;
+    high_ = input - low_ - damping_ * band_;
+    band_ += f * high_;
+}
+
+float OnePoleLowPass::run(float input, float cutoffHz)
+{
+    float a = 1 - std::exp(-2 * kPi * cutoffHz / static_cast<float>(kSampleRate));
+    state_ += a * (input - state_);
+    return state_;
+}
+
+float punch(float t, float attack, float rate)
+{
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) * rate);
+}
+
+void mixInto(Samples& target, const Samples& source, size_t offset, float gain)
+{
+    if (target.size() < offset + source.size()) target.resize(offset + source.size(), 0.0f);
+    for (size_t i = 0; i < source.size(); ++i) target[offset + i] += source[i] * gain;
+}
+
+void fadeEdges(Samples& s, float fadeInSeconds, float fadeOutSeconds)
+{
+    size_t in = std::min(s.size(), samplesFor(fadeInSeconds)), out = std::min(s.size(), samplesFor(fadeOutSeconds));
+    for (size_t i = 0; i < in; ++i) s[i] *= static_cast<float>(i) / static_cast<float>(in);
+    for (size_t i = 0; i < out; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+}
+
+void normalise(Samples& s, float peak, float maxRms)
+{
+    float top = 0;
+    double energy = 0;
+    for (float v : s) {
+        top = std::max(top, std::abs(v));
+        energy += static_cast<double>(v) * v;
+    }
+    if (top <= 0) return;
+    float gain = peak / top;
+    float rms = static_cast<float>(std::sqrt(energy / static_cast<double>(s.size()))) * gain;
+    if (rms > maxRms) gain *= maxRms / rms;
+    for (float& v : s) v *= gain;
+}
+
+Samples stretch(const Samples& s, float ratio)
+{
+    Samples out(static_cast<size_t>(static_cast<float>(s.size()) * ratio));
+    for (size_t i = 0; i < out.size(); ++i) {
+        float pos = static_cast<float>(i) / ratio;
+        size_t k = static_cast<size_t>(pos);
+        float frac = pos - static_cast<float>(k);
+        float a = k < s.size() ? s[k] : 0, b = k + 1 < s.size() ? s[k + 1] : 0;
+        out[i] = a + (b - a) * frac;
+    }
+    return out;
+}
+
+void echo(Samples& s, float delaySeconds, float feedback, float wet)
+{
+    size_t delay = samplesFor(delaySeconds);
+    Samples line(s.size() + delay * 6, 0.0f);
+    s.resize(line.size(), 0.0f);
+    for (size_t i = 0; i < s.size(); ++i) {
+        float delayed = i >= delay ? line[i - delay] : 0.0f;
+        line[i] = s[i] + delayed * feedback;
+        s[i] += delayed * wet;
+    }
+}
+
+void saturate(Samples& s, float drive)
+{
+    float norm = std::tanh(drive);
+    for (float& v : s) v = std::tanh(v * drive) / norm;
+}
+
+}  // namespace datagen
