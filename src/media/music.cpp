@@ -1,11 +1,78 @@
 #include "media/music.h"
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio.h"
 #include "platform/random.h"
 
-// TODO(music): synthesis.
-int Music::PlayMusic(const std::string&) { return 0; }
-void Music::StopMusic() {}
-int Music::ShutdownMusic() { return 0; }
+namespace {
+
+// 200 repeats after the first play.
+constexpr int kPlays = 201;
+
+void say(const char* text) {
+    std::fputs(text, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// The whole file, if it is there and is a standard MIDI file.
+bool readMidiFile(const std::string& file, std::vector<uint8_t>& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes.size() >= 14 && std::memcmp(bytes.data(), "MThd", 4) == 0;
+}
+
+}  // namespace
+
+Music::Music() = default;
+Music::~Music() { ShutdownMusic(); }
+
+void Music::setDevice(AudioDevice* device) {
+    ShutdownMusic();
+    device_ = device;
+}
+
+int Music::PlayMusic(const std::string& file) {
+    if (!device_ || !device_->hasSynth()) {
+        say("エラーです");
+        return kNoSynth;
+    }
+    // A track still playing is replaced, never heard under the new one.
+    ShutdownMusic();
+    player_ = device_->newMidiPlayer();
+    if (!player_) {
+        say("エラー？");
+        return kNoPlayer;
+    }
+    std::vector<uint8_t> bytes;
+    if (!readMidiFile(file, bytes) || !player_->load(bytes.data(), bytes.size())) {
+        say("エラー？");
+        return kCannotLoad;
+    }
+    trackLoaded_ = true;
+    player_->play(kPlays);
+    return 0;
+}
+
+void Music::StopMusic() {
+    if (!player_) return;
+    player_->stop();
+    // After a failed load the player stays until the next track or shutdown.
+    if (!trackLoaded_) return;
+    trackLoaded_ = false;
+    player_.reset();
+}
+
+int Music::ShutdownMusic() {
+    trackLoaded_ = false;
+    player_.reset();
+    return 0;
+}
 
 void Playlist::RefillPlaylist() {
     entries_ = {"crystal_r.mid", "db.mid", "Ravin'_U.mid", "samurai.mid", "sigh3.mid", "prophesy.mid", "BetheWind.mid"};

@@ -1,14 +1,41 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-// One MIDI track at a time.
+class AudioDevice;
+class MidiPlayer;
+
+// One MIDI track at a time, each played by a fresh player on the device's
+// synthesizer and repeated 200 times. Without music there is no player and
+// no track; after a failed load the player is left without a track.
 class Music {
 public:
+    // PlayMusic's results besides 0.
+    static constexpr int kNoSynth = -1;     // "エラーです"
+    static constexpr int kNoPlayer = -2;    // "エラー？"
+    static constexpr int kCannotLoad = -3;  // "エラー？"
+
+    Music();
+    ~Music();
+    Music(const Music&) = delete;
+    Music& operator=(const Music&) = delete;
+
+    // The device whose synthesizer plays the tracks; none means no music.
+    void setDevice(AudioDevice* device);
+
     int PlayMusic(const std::string& file);
     void StopMusic();
     int ShutdownMusic();
+
+    bool hasPlayer() const { return player_ != nullptr; }
+    bool hasTrack() const { return trackLoaded_; }
+
+private:
+    AudioDevice* device_ = nullptr;
+    std::unique_ptr<MidiPlayer> player_;
+    bool trackLoaded_ = false;
 };
 
 // The seven stage tracks, drawn at random without repetition between refills.

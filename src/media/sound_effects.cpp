@@ -1,8 +1,57 @@
 #include "media/sound_effects.h"
 
-// TODO(sound): WAV slots on the audio device.
-bool SoundEffects::InitSound() { return false; }
-void SoundEffects::ReleaseSound() {}
-bool SoundEffects::LoadSound(int, const std::string&) { return false; }
-int SoundEffects::PlaySound(int) { return 0; }
-void LoadSoundEffects(SoundEffects&) {}
+#include <cstdio>
+#include <vector>
+
+#include "media/wav_reader.h"
+#include "platform/audio.h"
+#include "platform/message_box.h"
+
+namespace {
+const char* const kOpenFailed = "ファイルオープンに失敗しました";
+}
+
+SoundEffects::~SoundEffects() { ReleaseSound(); }
+
+bool SoundEffects::InitSound(AudioDevice& device) {
+    ReleaseSound();
+    device_ = &device;
+    return device.audible();
+}
+
+void SoundEffects::ReleaseSound() {
+    for (int& sound : slots_) {
+        if (sound >= 0 && device_) device_->removeSound(sound);
+        sound = -1;
+    }
+    device_ = nullptr;
+}
+
+bool SoundEffects::LoadSound(int slot, const std::string& file) {
+    PcmFormat format;
+    std::vector<uint8_t> data;
+    const WavResult result = readWav(file, format, data);
+    if (result == WavResult::CannotOpen) {
+        std::fprintf(stderr, "%s: %s\n", kOpenFailed, file.c_str());
+        showMessageBox(kOpenFailed);
+        return false;
+    }
+    if (result != WavResult::Loaded || !device_ || slot < 0 || slot >= kSlots || data.empty()) return false;  // an empty buffer cannot be made
+    const int sound = device_->addSound(format, data.data(), data.size());
+    if (sound < 0) return false;
+    if (slots_[slot] >= 0) device_->removeSound(slots_[slot]);
+    slots_[slot] = sound;
+    return true;
+}
+
+int SoundEffects::PlaySound(int slot) {
+    if (!filled(slot) || !device_) return -1;
+    device_->restartSound(slots_[slot]);
+    return 0;
+}
+
+void LoadSoundEffects(SoundEffects& sound) {
+    const char* const files[] = {"sample.wav", "jikifire.wav", "jikisi.wav", "zakohit.wav",
+                                 "zakosi.wav", "bosssi.wav",   "tobiru.wav", "bus.wav"};
+    for (int slot = 0; slot < 8; ++slot) sound.LoadSound(slot, files[slot]);
+}

@@ -1,13 +1,39 @@
 #pragma once
+#include <array>
 #include <string>
 
-// The game's sound-effect slots: eight WAV files in slots 0..7.
+class AudioDevice;
+
+// The game's sound-effect slots: eight WAV files in slots 0..7 of 100, each
+// converted once to the device's format.
 class SoundEffects {
 public:
-    bool InitSound();
+    static constexpr int kSlots = 100;
+
+    ~SoundEffects();
+    // Empties the slots and plays them through device from now on; true when
+    // the device reaches a loudspeaker.
+    bool InitSound(AudioDevice& device);
+    // Empties every slot and lets go of the device.
     void ReleaseSound();
+    // Reads the WAV file into the slot; true on success. A file that cannot be
+    // opened is reported in a message box and on standard error; any other
+    // failure leaves the slot empty without a word.
     bool LoadSound(int slot, const std::string& file);
+    // Plays the slot from its beginning, cutting it off if it still sounds.
+    // 0 when it plays; -1 for an empty slot, which stays silent.
     int PlaySound(int slot);
+    bool filled(int slot) const { return slot >= 0 && slot < kSlots && slots_[slot] >= 0; }
+
+private:
+    AudioDevice* device_ = nullptr;
+    std::array<int, kSlots> slots_ = emptySlots();  // the device's sound handles, -1 when empty
+
+    static std::array<int, kSlots> emptySlots() {
+        std::array<int, kSlots> a;
+        a.fill(-1);
+        return a;
+    }
 };
 
 // Loads the eight effects into their slots, once per process.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/audio.h"
 #include "platform/input.h"
 
 Game::Game(Video& v, int width, int height, int bpp)
@@ -54,4 +55,10 @@ void Game::ChangeScene(int from, int to) {
     }
     currentScene = to;
     scenes[currentScene].Restore();
+}
+
+bool Game::InitSound() {
+    audio = openAudioDevice();
+    music.setDevice(audio.get());
+    return sound.InitSound(*audio);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 
 #include "media/music.h"
 #include "media/sound_effects.h"
@@ -26,6 +27,10 @@ public:
     bool AnyButton() const;
     int PlayerHp() const { return scenes[currentScene].PlayerHp(); }
     void ChangeScene(int from, int to);
+    // Opens the audio device and hands it to the sound slots and the music;
+    // true when it reaches a loudspeaker.
+    bool InitSound();
+    void ReleaseSound() { sound.ReleaseSound(); }
     Surface* backBuffer() { return &video.backBuffer(); }
     Scene& current() { return scenes[currentScene]; }
 
@@ -40,6 +45,8 @@ public:
     int distanceRunning = 0;
     std::array<Scene, 5> scenes;
     int currentScene = 0;
+    // Declared before the sound and the music, which play through it.
+    std::unique_ptr<AudioDevice> audio;
     SoundEffects sound;
     Music music;
     void (*sceneSwitchHook)(int from, int to) = nullptr;

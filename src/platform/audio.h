@@ -1,0 +1,60 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// What the game hears through: sound effects mixed by the device and MIDI
+// tracks played by its synthesizer. The real form is SDL's audio device with
+// FluidSynth; the offline form (offline_audio.h) renders on demand, for tests,
+// the headless runner and machines without sound.
+
+// Every device mixes to this: 44.1 kHz, 16-bit signed, two channels interleaved.
+constexpr int kAudioRate = 44100;
+constexpr int kAudioChannels = 2;
+
+// The format of a PCM sound as a WAV file gives it.
+struct PcmFormat {
+    int channels = 0;
+    int samplesPerSecond = 0;
+    int avgBytesPerSecond = 0;
+    int blockAlign = 0;
+    int bitsPerSample = 0;
+};
+
+// One standard MIDI file on the device's synthesizer. Deleting it ends it.
+class MidiPlayer {
+public:
+    virtual ~MidiPlayer() = default;
+    // Hands the player the whole file; false if it is refused.
+    virtual bool load(const uint8_t* midi, size_t size) = 0;
+    // Starts the loaded file from its beginning, played `plays` times in all.
+    virtual void play(int plays) = 0;
+    // Stops the file and silences every note at once.
+    virtual void stop() = 0;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+
+    // Converts the sound once to the device's format and keeps it; returns its
+    // handle, or -1 when the format cannot be played.
+    virtual int addSound(const PcmFormat& format, const uint8_t* data, size_t size) = 0;
+    // Plays the sound once from its beginning; if it is still sounding it is
+    // cut off first, so a sound never overlaps with itself.
+    virtual void restartSound(int sound) = 0;
+    virtual void removeSound(int sound) = 0;
+
+    // False when there is no synthesizer at all.
+    virtual bool hasSynth() const = 0;
+    // A fresh player on the synthesizer; null when none can be made.
+    virtual std::unique_ptr<MidiPlayer> newMidiPlayer() = 0;
+
+    // True when the sound reaches a loudspeaker.
+    virtual bool audible() const = 0;
+};
+
+// The real device when a window is open and the sound card can be opened;
+// otherwise a silent one, and one line on standard error says so. The
+// SoundFont is loaded here, once.
+std::unique_ptr<AudioDevice> openAudioDevice();

@@ -1,0 +1,86 @@
+#include "platform/effect_mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+SDL_AudioFormat sdlFormat(int bits) {
+    switch (bits) {
+        case 8: return AUDIO_U8;
+        case 16: return AUDIO_S16LSB;
+        case 32: return AUDIO_S32LSB;
+        default: return 0;
+    }
+}
+
+struct StreamDeleter {
+    void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
+};
+
+}  // namespace
+
+bool convertToDeviceFormat(const PcmFormat& format, const uint8_t* data, size_t size, std::vector<int16_t>& out) {
+    const SDL_AudioFormat from = sdlFormat(format.bitsPerSample);
+    if (!from || format.channels < 1 || format.channels > 8 || format.samplesPerSecond <= 0) return false;
+    const size_t frameBytes = static_cast<size_t>(format.channels) * static_cast<size_t>(format.bitsPerSample / 8);
+    size = size / frameBytes * frameBytes;
+    out.clear();
+    if (size == 0) return true;
+
+    std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
+        SDL_NewAudioStream(from, static_cast<Uint8>(format.channels), format.samplesPerSecond, AUDIO_S16SYS,
+                           kAudioChannels, kAudioRate));
+    if (!stream) return false;
+    // Fed in pieces: SDL takes an int length.
+    constexpr size_t kPiece = 1 << 20;
+    for (size_t done = 0; done < size;) {
+        const size_t n = std::min(kPiece / frameBytes * frameBytes, size - done);
+        if (SDL_AudioStreamPut(stream.get(), data + done, static_cast<int>(n)) != 0) return false;
+        done += n;
+    }
+    if (SDL_AudioStreamFlush(stream.get()) != 0) return false;
+    const int available = SDL_AudioStreamAvailable(stream.get());
+    out.resize(static_cast<size_t>(available) / sizeof(int16_t));
+    const int got = SDL_AudioStreamGet(stream.get(), out.data(), available);
+    if (got < 0) return false;
+    out.resize(static_cast<size_t>(got) / sizeof(int16_t) / kAudioChannels * kAudioChannels);
+    return true;
+}
+
+int EffectMixer::add(std::vector<int16_t> samples) {
+    voices_.push_back(Voice{std::move(samples), 0, false});
+    return static_cast<int>(voices_.size()) - 1;
+}
+
+void EffectMixer::restart(int sound) {
+    if (sound < 0 || sound >= static_cast<int>(voices_.size())) return;
+    Voice& v = voices_[static_cast<size_t>(sound)];
+    v.position = 0;
+    v.playing = !v.samples.empty();
+}
+
+void EffectMixer::remove(int sound) {
+    if (sound < 0 || sound >= static_cast<int>(voices_.size())) return;
+    voices_[static_cast<size_t>(sound)] = Voice{};
+}
+
+bool EffectMixer::sounding(int sound) const {
+    return sound >= 0 && sound < static_cast<int>(voices_.size()) && voices_[static_cast<size_t>(sound)].playing;
+}
+
+void EffectMixer::mixInto(int16_t* out, int frames) {
+    const size_t wanted = static_cast<size_t>(frames) * kAudioChannels;
+    for (Voice& v : voices_) {
+        if (!v.playing) continue;
+        const size_t n = std::min(wanted, v.samples.size() - v.position);
+        const int16_t* in = v.samples.data() + v.position;
+        for (size_t i = 0; i < n; ++i) {
+            out[i] = static_cast<int16_t>(std::clamp(out[i] + in[i], -32768, 32767));
+        }
+        v.position += n;
+        if (v.position >= v.samples.size()) v.playing = false;
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio.h"
+
+// Converts a PCM sound to the device's format (kAudioRate, 16-bit, stereo).
+// False when the format is not one we can convert (bits other than 8, 16 or
+// 32, no channels, no rate); a trailing part-frame is dropped.
+bool convertToDeviceFormat(const PcmFormat& format, const uint8_t* data, size_t size, std::vector<int16_t>& out);
+
+// The sound effects in the device's format, each with one voice of its own.
+// Not locked: the device serialises calls with its audio thread.
+class EffectMixer {
+public:
+    // Takes interleaved stereo samples; returns the new sound's handle.
+    int add(std::vector<int16_t> samples);
+    void restart(int sound);
+    void remove(int sound);
+    // Adds every sounding voice into out (frames stereo frames), clipping.
+    void mixInto(int16_t* out, int frames);
+    bool sounding(int sound) const;
+
+private:
+    struct Voice {
+        std::vector<int16_t> samples;
+        size_t position = 0;  // in samples
+        bool playing = false;
+    };
+    std::vector<Voice> voices_;
+};

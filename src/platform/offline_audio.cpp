@@ -1,0 +1,40 @@
+#include "platform/offline_audio.h"
+
+#include <algorithm>
+
+namespace {
+
+class SilentPlayer : public MidiPlayer {
+public:
+    bool load(const uint8_t*, size_t) override { return true; }
+    void play(int) override {}
+    void stop() override {}
+};
+
+}  // namespace
+
+OfflineAudio::OfflineAudio(std::unique_ptr<MidiSynth> synth) : synth_(std::move(synth)) {}
+OfflineAudio::~OfflineAudio() = default;
+
+int OfflineAudio::addSound(const PcmFormat& format, const uint8_t* data, size_t size) {
+    std::vector<int16_t> samples;
+    if (!convertToDeviceFormat(format, data, size, samples)) return -1;
+    return mixer_.add(std::move(samples));
+}
+
+void OfflineAudio::restartSound(int sound) { mixer_.restart(sound); }
+void OfflineAudio::removeSound(int sound) { mixer_.remove(sound); }
+
+std::unique_ptr<MidiPlayer> OfflineAudio::newMidiPlayer() {
+    if (synth_) return synth_->newPlayer();
+    return std::make_unique<SilentPlayer>();
+}
+
+void OfflineAudio::render(int16_t* out, int frames) {
+    if (synth_) {
+        synth_->render(out, frames);
+    } else {
+        std::fill(out, out + static_cast<size_t>(frames) * kAudioChannels, int16_t{0});
+    }
+    mixer_.mixInto(out, frames);
+}

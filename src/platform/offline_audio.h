@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "platform/audio.h"
+#include "platform/effect_mixer.h"
+#include "platform/midi_synth.h"
+
+// A device without a sound card: it keeps the sounds and players like the real
+// one and produces its output only when asked. Silent in the headless runner
+// and without sound; tests render it to hear what the game would.
+class OfflineAudio : public AudioDevice {
+public:
+    // Without a synthesizer the players accept their tracks and stay silent.
+    explicit OfflineAudio(std::unique_ptr<MidiSynth> synth = nullptr);
+    ~OfflineAudio() override;
+
+    int addSound(const PcmFormat& format, const uint8_t* data, size_t size) override;
+    void restartSound(int sound) override;
+    void removeSound(int sound) override;
+    bool hasSynth() const override { return true; }
+    std::unique_ptr<MidiPlayer> newMidiPlayer() override;
+    bool audible() const override { return false; }
+
+    // The next frames stereo frames of music and effects.
+    void render(int16_t* out, int frames);
+    bool sounding(int sound) const { return mixer_.sounding(sound); }
+
+private:
+    std::unique_ptr<MidiSynth> synth_;
+    EffectMixer mixer_;
+};

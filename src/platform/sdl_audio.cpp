@@ -1,0 +1,118 @@
+// The sound card: one SDL audio device whose callback mixes the synthesizer
+// and the effect voices into one stream.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/effect_mixer.h"
+#include "platform/midi_synth.h"
+#include "platform/offline_audio.h"
+
+namespace {
+
+class SdlAudio : public AudioDevice {
+public:
+    SdlAudio() = default;
+    ~SdlAudio() override {
+        if (id_) SDL_CloseAudioDevice(id_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Opens the device, paused until start(); false when there is none.
+    bool open() {
+        SDL_AudioSpec want{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = kAudioChannels;
+        want.samples = 512;  // about 12 ms: a shot is heard with the frame that fires it
+        want.callback = callback;
+        want.userdata = this;
+        // No changes allowed: SDL converts to whatever the card wants.
+        id_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        return id_ != 0;
+    }
+    // Only while paused: the callback reads the synthesizer without a lock.
+    void setSynth(std::unique_ptr<MidiSynth> synth) {
+        synth_ = std::move(synth);
+        if (synth_) synth_->setLock(lockDevice, unlockDevice, this);
+    }
+    void start() { SDL_PauseAudioDevice(id_, 0); }
+
+    int addSound(const PcmFormat& format, const uint8_t* data, size_t size) override {
+        std::vector<int16_t> samples;
+        if (!convertToDeviceFormat(format, data, size, samples)) return -1;
+        SDL_LockAudioDevice(id_);
+        const int sound = mixer_.add(std::move(samples));
+        SDL_UnlockAudioDevice(id_);
+        return sound;
+    }
+    void restartSound(int sound) override {
+        SDL_LockAudioDevice(id_);
+        mixer_.restart(sound);
+        SDL_UnlockAudioDevice(id_);
+    }
+    void removeSound(int sound) override {
+        SDL_LockAudioDevice(id_);
+        mixer_.remove(sound);
+        SDL_UnlockAudioDevice(id_);
+    }
+    bool hasSynth() const override { return synth_ != nullptr; }
+    std::unique_ptr<MidiPlayer> newMidiPlayer() override { return synth_ ? synth_->newPlayer() : nullptr; }
+    bool audible() const override { return true; }
+
+    static void callback(void* self, Uint8* stream, int len) {
+        auto* audio = static_cast<SdlAudio*>(self);
+        auto* out = reinterpret_cast<int16_t*>(stream);
+        const int frames = len / static_cast<int>(sizeof(int16_t) * kAudioChannels);
+        if (audio->synth_) {
+            audio->synth_->render(out, frames);
+        } else {
+            std::memset(stream, 0, static_cast<size_t>(len));
+        }
+        audio->mixer_.mixInto(out, frames);
+    }
+
+private:
+    static void lockDevice(void* self) { SDL_LockAudioDevice(static_cast<SdlAudio*>(self)->id_); }
+    static void unlockDevice(void* self) { SDL_UnlockAudioDevice(static_cast<SdlAudio*>(self)->id_); }
+
+    SDL_AudioDeviceID id_ = 0;
+    std::unique_ptr<MidiSynth> synth_;
+    EffectMixer mixer_;
+};
+
+std::unique_ptr<AudioDevice> silent(const std::string& why) {
+    static bool said = false;
+    if (!said) std::fprintf(stderr, "orq: %s; the game runs without sound\n", why.c_str());
+    said = true;
+    return std::make_unique<OfflineAudio>();
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> openAudioDevice() {
+    // Tests and the headless runner have no window and must stay silent.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return silent("no window, so no sound device");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(std::string("no sound device (") + SDL_GetError() + ")");
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return silent(std::string("no sound device (audio driver ") + (driver ? driver : "none") + ")");
+    }
+    auto audio = std::make_unique<SdlAudio>();
+    if (!audio->open()) {
+        const std::string why = std::string("no sound device (") + SDL_GetError() + ")";
+        audio.reset();
+        return silent(why);
+    }
+    auto synth = MidiSynth::create();
+    if (!synth) std::fprintf(stderr, "orq: cannot start the MIDI synthesizer; the music is silent\n");
+    audio->setSynth(std::move(synth));
+    audio->start();
+    return audio;
+}
