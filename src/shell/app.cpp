@@ -28,7 +28,7 @@ void playPickedTrack() {
 // Window destruction: sound released, everything deleted.
 void destroyWindow() {
     appActive = false;
-    if (theGame) theGame->sound.ReleaseSound();
+    if (theGame) theGame->ReleaseSound();
     shutdownGame();
 }
 
@@ -112,7 +112,7 @@ void startGame(Video& video, uint32_t seed) {
         scene.SetScreenSize(640, 480);
         scene.SetCallbacks(&callbackTable);
     }
-    theGame->sound.InitSound();
+    theGame->InitSound();
     LoadSoundEffects(theGame->sound);
     BuildCatalogue(*theGame);
     restartGame();
