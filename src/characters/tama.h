@@ -29,4 +29,6 @@ public:
 private:
     void stepStraight();
     void markDeadIfOffScreen();
+    void bounceOffEdges();
+    void aimAtPlayer();
 };
