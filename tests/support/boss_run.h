@@ -1,0 +1,99 @@
+#pragma once
+// Runs one boss in a TestWorld and records every enemy shot as it is made:
+// the frame, where it starts relative to the boss at that moment, and how it
+// is set to fly.
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/test_world.h"
+
+struct ShotFields {
+    double offsetX = 0;
+    double offsetY = 0;
+    double velocityX = 0;
+    double velocityY = 0;
+    int pattern = 0;
+    int switchFrame = 0;
+    double secondVelocityX = 0;
+    double secondVelocityY = 0;
+    bool operator==(const ShotFields&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ShotFields& s);
+
+// Wraps the world's addToScene for everything added to the scene from now on.
+class ShotRecorder {
+public:
+    explicit ShotRecorder(TestWorld& world);
+    ~ShotRecorder();
+    ShotRecorder(const ShotRecorder&) = delete;
+    ShotRecorder& operator=(const ShotRecorder&) = delete;
+
+    // The shots made in the given frame (1 = the first frame), in order.
+    std::vector<ShotFields> madeIn(int frame) const;
+    // The frames in which a shot with this horizontal velocity and offsetY was made.
+    std::vector<int> framesWith(double velocityX, double offsetY) const;
+
+    const Character* shooter = nullptr;  // offsets are taken from its position
+
+private:
+    struct Made {
+        int frame;
+        ShotFields fields;
+    };
+    static void record(std::unique_ptr<Character> c, int list);
+
+    TestWorld& world;
+    Callbacks table;
+    std::vector<Made> made;
+    static ShotRecorder* current;
+};
+
+struct BossPicture {
+    const char* file;
+    const char* key;
+    int width;
+    int height;
+};
+
+template <class Boss>
+struct BossRun {
+    BossRun(const BossPicture& picture, double x, double y)
+        : recorder(world),
+          prototype(std::make_unique<Boss>(&world.back, picture.file, picture.key, picture.width, picture.height, 0,
+                                           0, world.bullet.get())) {
+        auto clone = std::make_unique<Boss>(*prototype);
+        clone->x = x;
+        clone->y = y;
+        boss = world.add(std::move(clone), EnemyList);
+        recorder.shooter = boss;
+    }
+    // The clone shares the prototype's picture: empty the scene first.
+    ~BossRun() { world.scene.Clear(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            if (bossPresent()) before.push_back({boss->x, boss->y});
+            world.frame();
+        }
+    }
+    int frame() const { return world.frameNumber; }
+    bool bossPresent() const { return !world.scene.list(EnemyList).empty(); }
+    // Kills the boss before the next frame.
+    void destroy() { boss->takeDamage(boss->hp); }
+
+    struct Position {
+        double x;
+        double y;
+    };
+
+    TestWorld world;
+    ShotRecorder recorder;
+    std::unique_ptr<Boss> prototype;
+    Boss* boss = nullptr;      // valid while bossPresent()
+    std::vector<Position> before;  // the boss's position at the start of each frame
+};
+
+// Log entries from index `from` on.
+std::vector<std::string> logFrom(const TestWorld& world, size_t from);
