@@ -1,1 +1,555 @@
-// stub
+#include "composer.h"
+
+#include "noise.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace datagen {
+
+namespace {
+
+constexpr std::uint32_t kStep = kTicksPerQuarter / 4;  // one sixteenth
+constexpr std::uint32_t kBar = kStep * 16;
+
+enum Channel { kLead = 0, kCounter = 1, kPad = 2, kFigure = 3, kBass = 4, kDrums = 9 };
+
+const std::array<int, 7>& scaleSteps(Scale s)
+{
+    static const std::array<int, 7> major{0, 2, 4, 5, 7, 9, 11}, minor{0, 2, 3, 5, 7, 8, 10},
+        dorian{0, 2, 3, 5, 7, 9, 10}, phrygian{0, 1, 3, 5, 7, 8, 10}, harmonic{0, 2, 3, 5, 7, 8, 11};
+    switch (s) {
+    case Scale::Major: return major;
+    case Scale::Minor: return minor;
+    case Scale::Dorian: return dorian;
+    case Scale::Phrygian: return phrygian;
+    case Scale::HarmonicMinor: return harmonic;
+    }
+    return major;
+}
+
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+struct Section {
+    char letter;
+    int firstBar;
+    int bars;
+    int occurrence;  // how many times this letter came before
+};
+
+std::vector<Section> sectionsOf(const SongPlan& plan)
+{
+    std::vector<Section> out;
+    int bar = 0;
+    int seen[128] = {};
+    for (const char* c = plan.form; *c; ++c) {
+        int bars = *c == 'I' ? 4 : 8;
+        out.push_back({*c, bar, bars, seen[static_cast<unsigned char>(*c)]++});
+        bar += bars;
+    }
+    return out;
+}
+
+int totalBars(const SongPlan& plan)
+{
+    int bars = 0;
+    for (const Section& s : sectionsOf(plan)) bars += s.bars;
+    return bars;
+}
+
+class Composer {
+public:
+    explicit Composer(const SongPlan& plan) : plan_(plan), steps_(scaleSteps(plan.scale)), rnd_(plan.seed) {}
+
+    std::vector<MidiTrack> run();
+
+private:
+    const SongPlan& plan_;
+    const std::array<int, 7>& steps_;
+    Random rnd_;
+    std::vector<int> chordOfBar_;
+    std::vector<Section> sections_;
+    MidiTrack lead_, counter_, pad_, figure_, bass_, drums_;
+
+    // Scale index (degree + 7 * octave, 0 the tonic) to MIDI key.
+    int keyOf(int index) const { return plan_.tonic + steps_[((index % 7) + 7) % 7] + 12 * floorDiv(index, 7); }
+    std::vector<int> chordTones(int degree, int count = 3) const
+    {
+        std::vector<int> tones;
+        for (int i = 0; i < count; ++i) tones.push_back(degree + 2 * i);
+        return tones;
+    }
+    int humanise(int velocity) { return std::clamp(velocity + rnd_.below(9) - 4, 1, 127); }
+
+    void planChords();
+    void setUp(MidiTrack& track, int channel, int program, int volume, int pan, int reverb, const char* name);
+    void writeDrums();
+    void drumBar(int bar, const Section& section, bool lastBarOfSection, bool firstBarOfSection);
+    void writeBass();
+    void writePadAndFigure();
+    void writeMelody();
+    void melodySection(const Section& section);
+    void bridgeLine(const Section& section);
+};
+
+void Composer::planChords()
+{
+    sections_ = sectionsOf(plan_);
+    for (const Section& s : sections_) {
+        const std::vector<int>& chords = s.letter == 'B' ? plan_.chorusChords : s.letter == 'C' ? plan_.bridgeChords : plan_.verseChords;
+        for (int i = 0; i < s.bars; ++i) chordOfBar_.push_back(chords[static_cast<size_t>(i) % chords.size()]);
+    }
+}
+
+void Composer::setUp(MidiTrack& track, int channel, int program, int volume, int pan, int reverb, const char* name)
+{
+    track.name(name);
+    track.control(0, channel, 121, 0);  // reset controllers
+    if (channel != kDrums) track.program(0, channel, program);
+    track.control(0, channel, 7, volume);
+    track.control(0, channel, 10, pan);
+    track.control(0, channel, 91, reverb);
+    track.control(0, channel, 93, channel == kPad ? 40 : 10);
+}
+
+// ---- Drums -------------------------------------------------------------------------
+
+struct DrumPattern {
+    const char* kick;
+    const char* snare;
+    const char* hat;      // closed hi-hat, or ride where `ride` is set
+    const char* accent;   // open hat / extra voice
+    int accentKey;
+    bool ride;
+};
+
+const DrumPattern& patternOf(Groove g)
+{
+    static const DrumPattern rock{"x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "..............x.", 46, false};
+    static const DrumPattern rock16{"x.....x.x.......", "....x.......x...", "xxxxxxxxxxxxxxxx", "......x.......x.", 46, false};
+    static const DrumPattern fourFloor{"x...x...x...x...", "....x.......x...", "x.x.x.x.x.x.x.x.", "..x...x...x...x.", 46, false};
+    static const DrumPattern breakbeat{"x.........x.....", "....x..x.x..x..x", "x.x.x.x.x.x.x.x.", "..............x.", 46, false};
+    static const DrumPattern metal{"x.x.x.x.x.x.x.x.", "....x.......x...", "x.x.x.x.x.x.x.x.", "x.......x.......", 49, true};
+    static const DrumPattern blast{"xxxxxxxxxxxxxxxx", "....x.......x...", "x.x.x.x.x.x.x.x.", "x...x...x...x...", 57, true};
+    static const DrumPattern halfTime{"x.....x...x.....", "........x.......", "x.x.x.x.x.x.x.x.", "......x.......x.", 46, false};
+    static const DrumPattern march{"x.......x.......", "..x.x..x..x.x.xx", "x...x...x...x...", "....x.......x...", 39, false};
+    static const DrumPattern taiko{"x..x..x...x.x...", "....x.......x...", "x.x.x.x.x.x.x.x.", "x.....x...x.....", 41, false};
+    static const DrumPattern ballad{"x.......x.......", "....x.......x...", "x.x.x.x.x.x.x.x.", "................", 37, true};
+    switch (g) {
+    case Groove::Rock: return rock;
+    case Groove::Rock16: return rock16;
+    case Groove::FourFloor: return fourFloor;
+    case Groove::Breakbeat: return breakbeat;
+    case Groove::Metal: return metal;
+    case Groove::Blast: return blast;
+    case Groove::HalfTime: return halfTime;
+    case Groove::March: return march;
+    case Groove::Taiko: return taiko;
+    case Groove::Ballad: return ballad;
+    }
+    return rock;
+}
+
+void Composer::drumBar(int bar, const Section& section, bool lastBar, bool firstBar)
+{
+    const DrumPattern& p = patternOf(plan_.groove);
+    const std::uint32_t start = static_cast<std::uint32_t>(bar) * kBar;
+    const bool calm = plan_.groove == Groove::Ballad;
+    const bool intro = section.letter == 'I';
+    const bool bridge = section.letter == 'C';
+    const int snareKey = calm ? 37 : 38;
+    const int hatKey = p.ride ? 51 : 42;
+    auto hit = [&](int step, int key, int velocity) {
+        drums_.note(start + static_cast<std::uint32_t>(step) * kStep, kStep, kDrums, key, humanise(velocity));
+    };
+
+    // The last bar of a section turns into a fill over its second half.
+    const int fillFrom = lastBar ? (section.letter == 'C' || plan_.groove == Groove::Ballad ? 12 : 8) : 16;
+    const int toms[] = {50, 48, 47, 45, 43, 41, 43, 41};
+    for (int step = 0; step < 16; ++step) {
+        bool strong = step % 4 == 0;
+        if (step >= fillFrom) {
+            if (section.letter == 'C' && !calm) {
+                hit(step, 38, 60 + (step - fillFrom) * 12);  // rising snare roll
+            } else if (calm) {
+                if (step % 2 == 0) hit(step, toms[(step - fillFrom) / 2 + 2], 55);
+            } else {
+                if (step % 2 == 0 || plan_.density >= 2) hit(step, step % 4 == 3 ? 38 : toms[step - fillFrom], 92);
+                if (step % 4 == 0) hit(step, 36, 100);
+            }
+            continue;
+        }
+        // Intro bars and the bridge are sparser: no snare in the first half of the intro,
+        // half-time feel in the bridge.
+        bool introHush = intro && bar - section.firstBar < 2;
+        if (bridge && !calm) {
+            if (step == 0 || step == 10) hit(step, 36, 96);
+            if (step == 8) hit(step, 38, 96);
+            if (step % 2 == 0) hit(step, hatKey, strong ? 70 : 55);
+            continue;
+        }
+        if (p.kick[step] == 'x') hit(step, 36, strong ? 108 : 94);
+        if (p.snare[step] == 'x' && !introHush) {
+            bool backbeat = step == 4 || step == 12 || (plan_.groove == Groove::HalfTime && step == 8);
+            hit(step, snareKey, backbeat ? (calm ? 70 : 112) : (calm ? 40 : 64));
+        }
+        bool accent = p.accent[step] == 'x' && !introHush;
+        if (p.hat[step] == 'x' && !(accent && p.accentKey == 46))
+            hit(step, hatKey, calm ? (strong ? 56 : 40) : (strong ? 92 : 68));
+        if (accent) hit(step, p.accentKey, calm ? 50 : 84);
+    }
+    // Crash on the downbeat of every section and of every second half of a chorus.
+    bool chorusHalf = section.letter == 'B' && bar - section.firstBar == 4;
+    if ((firstBar || chorusHalf) && !(intro && section.occurrence == 0 && plan_.groove == Groove::Ballad)) {
+        drums_.note(start, kStep * 4, kDrums, calm ? 52 : 49, calm ? 60 : 110);
+        if (!calm) drums_.note(start, kStep, kDrums, 36, 115);
+    }
+}
+
+void Composer::writeDrums()
+{
+    for (const Section& s : sections_)
+        for (int i = 0; i < s.bars; ++i) drumBar(s.firstBar + i, s, i == s.bars - 1, i == 0);
+}
+
+// ---- Bass --------------------------------------------------------------------------
+
+void Composer::writeBass()
+{
+    const int bars = static_cast<int>(chordOfBar_.size());
+    for (int bar = 0; bar < bars; ++bar) {
+        int degree = chordOfBar_[static_cast<size_t>(bar)];
+        int root = keyOf(degree);
+        while (root > 47) root -= 12;
+        while (root < 35) root += 12;
+        int fifth = keyOf(degree + 4) % 12 + (root / 12) * 12;
+        if (fifth < root) fifth += 12;
+        int nextRoot = keyOf(chordOfBar_[static_cast<size_t>((bar + 1) % bars)]);
+        while (nextRoot > 47) nextRoot -= 12;
+        while (nextRoot < 35) nextRoot += 12;
+        const std::uint32_t start = static_cast<std::uint32_t>(bar) * kBar;
+        auto play = [&](int step, int length, int key, int velocity) {
+            bass_.note(start + static_cast<std::uint32_t>(step) * kStep, static_cast<std::uint32_t>(length) * kStep - 10, kBass, key,
+                       humanise(velocity));
+        };
+        bool lastOfPhrase = bar % 4 == 3;
+        switch (plan_.bass) {
+        case BassStyle::Eighths:
+            for (int s = 0; s < 16; s += 2) {
+                int key = s == 14 && lastOfPhrase ? (nextRoot > root ? nextRoot - 1 : nextRoot + 2) : root;
+                play(s, 2, s == 12 ? root + 12 : key, s % 8 == 0 ? 104 : 88);
+            }
+            break;
+        case BassStyle::Octaves:
+            for (int s = 0; s < 16; s += 2) play(s, 2, s % 4 == 2 ? root + 12 : root, s % 4 == 0 ? 104 : 92);
+            break;
+        case BassStyle::RootFifth:
+            play(0, 4, root, 104);
+            play(4, 4, fifth, 90);
+            play(8, 4, root + 12, 96);
+            play(12, 4, lastOfPhrase ? nextRoot - 1 : fifth, 90);
+            break;
+        case BassStyle::Syncopated:
+            play(0, 3, root, 110);
+            play(3, 3, root, 90);
+            play(6, 2, root + 12, 96);
+            play(10, 2, root, 100);
+            play(12, 2, fifth, 90);
+            play(14, 2, lastOfPhrase ? nextRoot : root + 12, 92);
+            break;
+        case BassStyle::Gallop:
+            for (int beat = 0; beat < 4; ++beat) {
+                play(beat * 4, 2, root, 108);
+                play(beat * 4 + 2, 1, root, 90);
+                play(beat * 4 + 3, 1, beat == 3 && lastOfPhrase ? nextRoot : root, 90);
+            }
+            break;
+        case BassStyle::Long:
+            play(0, 8, root, 84);
+            play(8, 6, fifth, 74);
+            play(14, 2, lastOfPhrase ? nextRoot : root + 12, 70);
+            break;
+        }
+    }
+}
+
+// ---- Chords and the accompaniment figure -------------------------------------------
+
+// Chord keys voiced inside 52..72, chosen to move as little as possible from `previous`.
+std::vector<int> voiceLead(const std::vector<int>& pitchClasses, const std::vector<int>& previous)
+{
+    std::vector<int> best;
+    int bestCost = 1 << 30;
+    for (int inversion = 0; inversion < 3; ++inversion) {
+        for (int base = 48; base <= 66; base += 1) {
+            std::vector<int> v;
+            int last = -1;
+            for (int i = 0; i < 3; ++i) {
+                int pc = pitchClasses[static_cast<size_t>((i + inversion) % 3)];
+                int key = base + ((pc - base) % 12 + 12) % 12;
+                while (key <= last) key += 12;
+                v.push_back(key);
+                last = key;
+            }
+            if (v.front() < 52 || v.back() > 74) continue;
+            int cost = 0;
+            for (size_t i = 0; i < v.size(); ++i) cost += previous.empty() ? std::abs(v[i] - 62) : std::abs(v[i] - previous[i]);
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = v;
+            }
+        }
+    }
+    return best;
+}
+
+void Composer::writePadAndFigure()
+{
+    std::vector<int> voicing;
+    for (size_t bar = 0; bar < chordOfBar_.size(); ++bar) {
+        int degree = chordOfBar_[bar];
+        std::vector<int> pcs;
+        for (int idx : chordTones(degree)) pcs.push_back(keyOf(idx) % 12);
+        voicing = voiceLead(pcs, voicing);
+        const std::uint32_t start = static_cast<std::uint32_t>(bar) * kBar;
+        const Section* section = nullptr;
+        for (const Section& s : sections_)
+            if (static_cast<int>(bar) >= s.firstBar && static_cast<int>(bar) < s.firstBar + s.bars) section = &s;
+        const bool chorus = section->letter == 'B';
+        for (int key : voicing) pad_.note(start, kBar - 20, kPad, key, chorus ? 80 : 66);
+
+        auto play = [&](int step, int length, int key, int velocity) {
+            figure_.note(start + static_cast<std::uint32_t>(step) * kStep, static_cast<std::uint32_t>(length) * kStep - 12, kFigure, key,
+                         humanise(velocity));
+        };
+        std::vector<int> arp{voicing[0], voicing[1], voicing[2], voicing[0] + 12};
+        switch (plan_.figure) {
+        case Figure::Arpeggio16: {
+            static const int order[16] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 2, 1, 3};
+            for (int s = 0; s < 16; ++s) play(s, 1, arp[static_cast<size_t>(order[s])] + 12, s % 4 == 0 ? 88 : 70);
+            break;
+        }
+        case Figure::Arpeggio8: {
+            static const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+            for (int s = 0; s < 16; s += 2) play(s, 2, arp[static_cast<size_t>(order[s / 2])], s % 8 == 0 ? 86 : 70);
+            break;
+        }
+        case Figure::Stabs:
+            for (int s : {2, 6, 10, 14})
+                for (int key : voicing) play(s, 1, key + 12, s == 14 ? 90 : 78);
+            break;
+        case Figure::PowerChords: {
+            int root = voicing[0] % 12 + 40;
+            if (root > 47) root -= 12;
+            static const char* rhythm = "x.xxx.xxx.xxx.x.";
+            for (int s = 0; s < 16; ++s) {
+                if (rhythm[s] != 'x') continue;
+                bool accent = s % 4 == 0;
+                for (int key : {root, root + 7, root + 12}) play(s, accent ? 2 : 1, key, accent ? 100 : 76);
+            }
+            break;
+        }
+        case Figure::Strum: {
+            static const int hits[] = {0, 3, 6, 8, 11, 14};
+            for (int s : hits)
+                for (size_t i = 0; i < voicing.size(); ++i) {
+                    figure_.note(start + static_cast<std::uint32_t>(s) * kStep + static_cast<std::uint32_t>(i) * 12, 2 * kStep, kFigure,
+                                 voicing[i], humanise(s == 0 ? 90 : 72));
+                }
+            break;
+        }
+        case Figure::Broken: {
+            static const int order[8] = {0, 2, 1, 2, 3, 2, 1, 2};
+            for (int s = 0; s < 16; s += 2) play(s, 4, arp[static_cast<size_t>(order[s / 2])] - (s == 0 ? 12 : 0), s == 0 ? 70 : 54);
+            break;
+        }
+        }
+    }
+}
+
+// ---- Melody --------------------------------------------------------------------------
+
+struct MotifNote {
+    int step;    // sixteenths from the start of the motif
+    int length;  // sixteenths
+    int move;    // scale steps from the previous note
+};
+
+using Rhythm = std::vector<std::pair<int, int>>;  // (step, length) within one bar
+
+const std::vector<Rhythm>& rhythmsFor(int density)
+{
+    static const std::vector<Rhythm> calm = {
+        {{0, 6}, {6, 2}, {8, 8}}, {{0, 4}, {4, 4}, {8, 6}, {14, 2}}, {{0, 8}, {8, 4}, {12, 4}}, {{0, 3}, {3, 1}, {4, 8}, {12, 4}}};
+    static const std::vector<Rhythm> lively = {{{0, 3}, {3, 3}, {6, 2}, {8, 4}, {12, 2}, {14, 2}},
+                                               {{0, 2}, {2, 2}, {4, 4}, {8, 2}, {10, 2}, {12, 4}},
+                                               {{0, 4}, {4, 2}, {6, 2}, {8, 6}, {14, 2}},
+                                               {{0, 2}, {3, 3}, {6, 2}, {8, 2}, {10, 4}, {14, 2}}};
+    static const std::vector<Rhythm> driving = {{{0, 2}, {2, 2}, {4, 2}, {6, 2}, {8, 2}, {10, 2}, {12, 4}},
+                                                {{0, 1}, {1, 1}, {2, 2}, {4, 2}, {6, 4}, {10, 2}, {12, 2}, {14, 2}},
+                                                {{0, 3}, {3, 3}, {6, 3}, {9, 3}, {12, 2}, {14, 2}},
+                                                {{0, 2}, {2, 1}, {3, 3}, {6, 2}, {8, 2}, {10, 2}, {12, 2}, {14, 2}}};
+    return density <= 0 ? calm : density == 1 ? lively : driving;
+}
+
+// A two-bar motif: two rhythm cells and a contour of small steps with the odd leap.
+std::vector<MotifNote> makeMotif(Random& rnd, int density)
+{
+    const std::vector<Rhythm>& cells = rhythmsFor(density);
+    const Rhythm& first = cells[static_cast<size_t>(rnd.below(static_cast<int>(cells.size())))];
+    const Rhythm& second = cells[static_cast<size_t>(rnd.below(static_cast<int>(cells.size())))];
+    static const int moves[] = {-2, -1, -1, 1, 1, 2, 0, 3, -3, 1, -1, 4};
+    std::vector<MotifNote> motif;
+    int direction = rnd.chance(0.5f) ? 1 : -1;
+    for (int bar = 0; bar < 2; ++bar)
+        for (auto [step, length] : bar == 0 ? first : second) {
+            int move = motif.empty() ? 0 : moves[rnd.below(12)] * direction;
+            if (rnd.chance(0.25f)) direction = -direction;
+            motif.push_back({step + bar * 16, length, move});
+        }
+    // The motif closes on a held note.
+    MotifNote& last = motif.back();
+    last.length = 32 - last.step;
+    return motif;
+}
+
+void Composer::melodySection(const Section& section)
+{
+    const bool chorus = section.letter == 'B';
+    Random motifRandom(plan_.seed * 31 + static_cast<std::uint64_t>(section.letter));
+    std::vector<MotifNote> motif = makeMotif(motifRandom, chorus ? std::min(plan_.density + 1, 2) : plan_.density);
+    std::vector<MotifNote> answer = makeMotif(motifRandom, plan_.density);
+    // A varied copy of the motif: same rhythm, new second half of the contour.
+    std::vector<MotifNote> variant = motif;
+    for (size_t i = variant.size() / 2; i < variant.size(); ++i) variant[i].move = -variant[i].move;
+
+    const int low = chorus ? 0 : -3, high = chorus ? 11 : 8;
+    int current = chorus ? 4 : 2;
+    const int velocity = chorus ? 104 : 92;
+    std::uint32_t sectionStart = static_cast<std::uint32_t>(section.firstBar) * kBar;
+    const std::vector<MotifNote>* phrases[4] = {&motif, &motif, &variant, &answer};
+    for (int phrase = 0; phrase < 4 && phrase * 2 < section.bars; ++phrase) {
+        const std::vector<MotifNote>& notes = *phrases[phrase];
+        const bool cadence = phrase == 3;
+        for (size_t n = 0; n < notes.size(); ++n) {
+            const MotifNote& note = notes[n];
+            int bar = section.firstBar + phrase * 2 + note.step / 16;
+            int chord = chordOfBar_[static_cast<size_t>(bar)];
+            int next = current + note.move;
+            if (next > high || next < low) next = current - note.move;
+            // Strong beats land on a tone of the chord beneath.
+            if (note.step % 8 == 0) {
+                int best = next, bestDistance = 99;
+                for (int tone : chordTones(chord))
+                    for (int octave = -2; octave <= 2; ++octave) {
+                        int candidate = tone + 7 * octave;
+                        if (std::abs(candidate - next) < bestDistance && candidate >= low && candidate <= high) {
+                            best = candidate;
+                            bestDistance = std::abs(candidate - next);
+                        }
+                    }
+                next = best;
+            }
+            // The section's last note comes home to the chord's root, or to its third the
+            // first time round.
+            if (cadence && n + 1 == notes.size()) {
+                int target = chord + (section.occurrence % 2 == 0 && section.letter != 'B' ? 2 : 0);
+                while (target - next > 3) target -= 7;
+                while (next - target > 3) target += 7;
+                next = target;
+            }
+            current = next;
+            std::uint32_t tick = sectionStart + static_cast<std::uint32_t>(phrase * 2 * 16 + note.step) * kStep;
+            std::uint32_t length = static_cast<std::uint32_t>(note.length) * kStep;
+            int accent = note.step % 4 == 0 ? 8 : 0;
+            lead_.note(tick, length - kStep / 4, kLead, keyOf(current), humanise(velocity + accent - 6));
+            // Second time round the chorus gains a harmony a third below.
+            if (chorus && section.occurrence > 0)
+                counter_.note(tick, length - kStep / 4, kCounter, keyOf(current - 2), humanise(velocity - 22));
+        }
+    }
+}
+
+// The bridge: the lead rests and the counter voice sings long notes over the chords.
+void Composer::bridgeLine(const Section& section)
+{
+    int current = 4;
+    for (int i = 0; i < section.bars; ++i) {
+        int bar = section.firstBar + i;
+        int chord = chordOfBar_[static_cast<size_t>(bar)];
+        for (int half = 0; half < 2; ++half) {
+            int best = current, bestDistance = 99;
+            for (int tone : chordTones(chord))
+                for (int octave = -1; octave <= 2; ++octave) {
+                    int candidate = tone + 7 * octave;
+                    int distance = std::abs(candidate - current - (half ? 1 : -1));
+                    if (candidate >= 0 && candidate <= 10 && distance < bestDistance && candidate != current) {
+                        best = candidate;
+                        bestDistance = distance;
+                    }
+                }
+            current = best;
+            std::uint32_t tick = static_cast<std::uint32_t>(bar) * kBar + static_cast<std::uint32_t>(half) * 8 * kStep;
+            counter_.note(tick, 8 * kStep - 30, kCounter, keyOf(current), humanise(86));
+        }
+    }
+}
+
+void Composer::writeMelody()
+{
+    for (const Section& s : sections_) {
+        if (s.letter == 'A' || s.letter == 'B') melodySection(s);
+        if (s.letter == 'C') bridgeLine(s);
+    }
+}
+
+// Key signature from the tonic and scale, as sharps (positive) or flats (negative).
+int keySignatureOf(int tonic, Scale scale)
+{
+    static const int majorSharps[12] = {0, -5, 2, -3, 4, -1, 6, 1, -4, 3, -2, 5};
+    int shift = scale == Scale::Major ? 0 : scale == Scale::Dorian ? 10 : scale == Scale::Phrygian ? 8 : 3;
+    return majorSharps[(tonic % 12 + shift) % 12];
+}
+
+std::vector<MidiTrack> Composer::run()
+{
+    planChords();
+    const Instruments& in = plan_.instruments;
+    setUp(lead_, kLead, in.lead, 104, 64, 40, "Melody");
+    setUp(counter_, kCounter, in.counter, 84, 84, 50, "Counter melody");
+    setUp(pad_, kPad, in.pad, 68, 44, 70, "Chords");
+    setUp(figure_, kFigure, in.figure, 74, 30, 40, "Accompaniment");
+    setUp(bass_, kBass, in.bass, 100, 64, 20, "Bass");
+    setUp(drums_, kDrums, 0, 100, 64, 30, "Drums");
+
+    writeDrums();
+    writeBass();
+    writePadAndFigure();
+    writeMelody();
+
+    const std::uint32_t end = static_cast<std::uint32_t>(chordOfBar_.size()) * kBar;
+    MidiTrack tempo;
+    tempo.name(plan_.title);
+    tempo.timeSignature(0, 4, 2);
+    tempo.keySignature(0, keySignatureOf(plan_.tonic, plan_.scale), plan_.scale != Scale::Major);
+    tempo.tempo(0, plan_.bpm);
+    std::vector<MidiTrack> tracks{tempo, lead_, counter_, pad_, figure_, bass_, drums_};
+    for (MidiTrack& t : tracks) t.endAt(end);
+    return tracks;
+}
+
+}  // namespace
+
+double lengthInSeconds(const SongPlan& plan) { return totalBars(plan) * 4 * 60.0 / plan.bpm; }
+
+std::vector<MidiTrack> compose(const SongPlan& plan)
+{
+    double seconds = lengthInSeconds(plan);
+    if (seconds < 60 || seconds > 150) throw std::runtime_error("track length out of range: " + std::to_string(seconds));
+    return Composer(plan).run();
+}
+
+}  // namespace datagen

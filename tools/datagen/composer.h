@@ -1,4 +1,53 @@
+// A small composition engine: from a plan (key, tempo, form, chord progressions,
+// instruments and styles) it writes a looping piece with drums, bass, chords, an
+// accompaniment figure and a melody built from repeating, varied motifs.
 #pragma once
+
+#include "midi_writer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace datagen {
-struct SongPlan { const char* file; };
-}
+
+enum class Scale { Major, Minor, Dorian, Phrygian, HarmonicMinor };
+enum class Groove { Rock, Rock16, FourFloor, Breakbeat, Metal, Blast, HalfTime, March, Taiko, Ballad };
+enum class BassStyle { Eighths, Octaves, RootFifth, Syncopated, Gallop, Long };
+enum class Figure { Arpeggio16, Arpeggio8, Stabs, PowerChords, Strum, Broken };
+
+struct Instruments {
+    int lead;     // General MIDI program numbers, 0-based
+    int counter;
+    int pad;
+    int figure;
+    int bass;
+};
+
+struct SongPlan {
+    const char* file;
+    const char* title;
+    int bpm;
+    int tonic;  // MIDI key of the tonic in the melody's octave
+    Scale scale;
+    // Sections, one letter each: I intro (4 bars), A verse, B chorus, C bridge (8 bars).
+    const char* form;
+    // Chord roots as scale degrees 0..6, one per bar, for A, B and C; repeated to fill.
+    std::vector<int> verseChords;
+    std::vector<int> chorusChords;
+    std::vector<int> bridgeChords;
+    Instruments instruments;
+    Groove groove;
+    BassStyle bass;
+    Figure figure;
+    int density;  // melody: 0 calm, 1 lively, 2 driving
+    std::uint64_t seed;
+};
+
+constexpr int kTicksPerQuarter = 480;
+
+// The tracks of the finished piece: the tempo track first.
+std::vector<MidiTrack> compose(const SongPlan& plan);
+double lengthInSeconds(const SongPlan& plan);
+
+}  // namespace datagen

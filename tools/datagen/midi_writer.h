@@ -1,0 +1,42 @@
+// Builds Standard MIDI File tracks and writes format-1 files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datagen {
+
+class MidiTrack {
+public:
+    void name(const std::string& text);
+    void tempo(std::uint32_t tick, double bpm);
+    void timeSignature(std::uint32_t tick, int numerator, int denominatorPower);
+    void keySignature(std::uint32_t tick, int sharps, bool minor);
+    void program(std::uint32_t tick, int channel, int program);
+    void control(std::uint32_t tick, int channel, int controller, int value);
+    void note(std::uint32_t tick, std::uint32_t length, int channel, int key, int velocity);
+    // Every note ends by `tick`, and the track ends exactly there.
+    void endAt(std::uint32_t tick) { end_ = tick; }
+
+    // Delta-timed events with running status, ending with the end-of-track event.
+    std::vector<std::uint8_t> encode() const;
+
+private:
+    struct Event {
+        std::uint32_t tick;
+        int order;  // at one tick: note-offs, then set-up events, then note-ons
+        std::vector<std::uint8_t> bytes;
+    };
+    struct Note {
+        std::uint32_t tick, length;
+        int channel, key, velocity;
+    };
+    std::vector<Event> events_;
+    std::vector<Note> notes_;
+    std::uint32_t end_ = 0;
+};
+
+void writeMidi(const std::string& path, int ticksPerQuarter, const std::vector<MidiTrack>& tracks);
+
+}  // namespace datagen
