@@ -61,11 +61,11 @@ TEST(Zako9, FliesInThenDriftsBetween13And333) {
 
 TEST(Zako9, FirstFrameStopsTheDistanceAndChangesTheMusicOnce) {
     Zako9Run run;
-    run.frames(200);
-    EXPECT_EQ(run.world.logged("stop_distance").size(), 1u);
-    EXPECT_EQ(run.world.logged("music").size(), 1u);
-    ASSERT_GE(run.world.log.size(), 3u);
-    EXPECT_EQ(logFrom(run.world, 0), (std::vector<std::string>{"stop_distance", "stop_music", "music int01.mid"}));
+    run.frames(1);
+    const std::vector<std::string> firstFrame = {"stop_distance", "stop_music", "music int01.mid"};
+    EXPECT_EQ(run.world.log, firstFrame);
+    run.frames(199);
+    EXPECT_EQ(run.world.log, firstFrame);
 }
 
 TEST(Zako9, SpreadDuringTheFlyInAtCounts5_10And20) {
@@ -125,26 +125,14 @@ TEST(Zako9, BeamsInTheBandsEndsIncluded) {
     EXPECT_EQ(run.recorder.madeIn(beamFrames.front()), beams);
 }
 
-// Killed in the frame before `killFrame`, during the fly-in or the drift.
 TEST(Zako9, EndsStageOneAfterItsExplosions) {
-    for (int killAfter : {0, 60, 400}) {
+    for (int killAfter : {0, 60, 400}) {  // before its first frame, flying in, drifting
         SCOPED_TRACE(killAfter);
         Zako9Run run;
         run.frames(killAfter);
-        run.destroy();
-        const size_t mark = run.world.log.size();
-        run.frames(3);
-        EXPECT_TRUE(run.world.logged("switch").empty());
-        run.frames(1);
-        const std::vector<std::string> tail = logFrom(run.world, mark);
-        ASSERT_GE(tail.size(), 3u);
-        EXPECT_EQ(std::vector<std::string>(tail.end() - 3, tail.end()),
-                  (std::vector<std::string>{"sound 5", "start_distance", "switch 0 1"}));
-        EXPECT_EQ(run.world.logged("explosion").size(), 4u);
+        expectStageEndsAfterExplosions(run, "switch 0 1");
         // Even a boss killed before its first frame changes the music.
         EXPECT_EQ(run.world.logged("music int01.mid").size(), 1u);
-        run.frames(1);
-        EXPECT_FALSE(run.bossPresent());
     }
 }
 

@@ -2,6 +2,8 @@
 // Runs one boss in a TestWorld and records every enemy shot as it is made:
 // the frame, where it starts relative to the boss at that moment, and how it
 // is set to fly.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -97,3 +99,21 @@ struct BossRun {
 
 // Log entries from index `from` on.
 std::vector<std::string> logFrom(const TestWorld& world, size_t from);
+
+// Kills the boss now: its four explosions come on the next four frames, and
+// only after the last one does it end the stage with `switchEntry`.
+template <class Boss>
+void expectStageEndsAfterExplosions(BossRun<Boss>& run, const std::string& switchEntry) {
+    run.destroy();
+    const size_t mark = run.world.log.size();
+    run.frames(3);
+    EXPECT_TRUE(run.world.logged("switch").empty());
+    run.frames(1);
+    const std::vector<std::string> tail = logFrom(run.world, mark);
+    ASSERT_GE(tail.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(tail.end() - 3, tail.end()),
+              (std::vector<std::string>{"sound 5", "start_distance", switchEntry}));
+    EXPECT_EQ(run.world.logged("explosion").size(), 4u);
+    run.frames(1);
+    EXPECT_FALSE(run.bossPresent());
+}
