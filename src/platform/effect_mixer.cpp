@@ -3,7 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <memory>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -16,10 +17,6 @@ SDL_AudioFormat sdlFormat(int bits) {
     }
 }
 
-struct StreamDeleter {
-    void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
-};
-
 }  // namespace
 
 bool convertToDeviceFormat(const PcmFormat& format, const uint8_t* data, size_t size, std::vector<int16_t>& out) {
@@ -30,23 +27,21 @@ bool convertToDeviceFormat(const PcmFormat& format, const uint8_t* data, size_t 
     out.clear();
     if (size == 0) return true;
 
-    std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
-        SDL_NewAudioStream(from, static_cast<Uint8>(format.channels), format.samplesPerSecond, AUDIO_S16SYS,
-                           kAudioChannels, kAudioRate));
-    if (!stream) return false;
-    // Fed in pieces: SDL takes an int length.
-    constexpr size_t kPiece = 1 << 20;
-    for (size_t done = 0; done < size;) {
-        const size_t n = std::min(kPiece / frameBytes * frameBytes, size - done);
-        if (SDL_AudioStreamPut(stream.get(), data + done, static_cast<int>(n)) != 0) return false;
-        done += n;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(format.channels), format.samplesPerSecond, AUDIO_S16SYS,
+                          kAudioChannels, kAudioRate) < 0 ||
+        size > static_cast<size_t>(INT32_MAX / 8 / std::max(cvt.len_mult, 1))) {
+        return false;
     }
-    if (SDL_AudioStreamFlush(stream.get()) != 0) return false;
-    const int available = SDL_AudioStreamAvailable(stream.get());
-    out.resize(static_cast<size_t>(available) / sizeof(int16_t));
-    const int got = SDL_AudioStreamGet(stream.get(), out.data(), available);
-    if (got < 0) return false;
-    out.resize(static_cast<size_t>(got) / sizeof(int16_t) / kAudioChannels * kAudioChannels);
+    cvt.len = static_cast<int>(size);
+    std::vector<uint8_t> work(size * static_cast<size_t>(cvt.len_mult));
+    std::copy(data, data + size, work.begin());
+    cvt.buf = work.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
+    const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : size;
+    const size_t frames = bytes / (sizeof(int16_t) * kAudioChannels);
+    out.resize(frames * kAudioChannels);
+    std::memcpy(out.data(), work.data(), frames * sizeof(int16_t) * kAudioChannels);
     return true;
 }
 

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "media/music.h"
+#include "platform/midi_synth.h"
+#include "platform/offline_audio.h"
+#include "platform/random.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first seed whose next generator value is r.
+uint32_t seedGiving(int r) {
+    for (uint32_t seed = 0;; ++seed) {
+        seedRandom(seed);
+        if (nextRandom() == r) {
+            seedRandom(seed);
+            return seed;
+        }
+    }
+}
+
+const std::vector<std::string> kPlaylist = {"crystal_r.mid", "db.mid",       "Ravin'_U.mid", "samurai.mid",
+                                            "sigh3.mid",     "prophesy.mid", "BetheWind.mid"};
+
+TEST(Playlist, LowestDrawTakesTheFirstTrackAndKeepsTheOthersInOrder) {
+    Playlist playlist;
+    playlist.RefillPlaylist();
+    seedRandom(seedGiving(0));
+    EXPECT_EQ(playlist.PickTrack(), "crystal_r.mid");
+    EXPECT_EQ(playlist.entries(), std::vector<std::string>(kPlaylist.begin() + 1, kPlaylist.end()));
+}
+
+TEST(Playlist, HighestDrawTakesTheLastTrack) {
+    Playlist playlist;
+    playlist.RefillPlaylist();
+    seedRandom(seedGiving(32767));
+    EXPECT_EQ(playlist.PickTrack(), "BetheWind.mid");
+    EXPECT_EQ(playlist.entries(), std::vector<std::string>(kPlaylist.begin(), kPlaylist.end() - 1));
+}
+
+TEST(Playlist, FivePicksBetweenRefillsAreAllDifferent) {
+    for (uint32_t seed : {1u, 42u, 1234u, 99999u}) {
+        seedRandom(seed);
+        Playlist playlist;
+        playlist.RefillPlaylist();
+        std::set<std::string> picked;
+        for (int i = 0; i < 5; ++i) {
+            auto track = playlist.PickTrack();
+            ASSERT_TRUE(track);
+            EXPECT_TRUE(std::count(kPlaylist.begin(), kPlaylist.end(), *track)) << *track;
+            picked.insert(*track);
+        }
+        EXPECT_EQ(picked.size(), 5u) << "seed " << seed;
+        EXPECT_EQ(playlist.entries().size(), 2u);
+    }
+}
+
+TEST(Playlist, AnEmptyPlaylistGivesNoTrack) {
+    Playlist playlist;
+    EXPECT_FALSE(playlist.PickTrack());
+    playlist.RefillPlaylist();
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(playlist.PickTrack());
+    EXPECT_FALSE(playlist.PickTrack());
+}
+
+// A one-note standard MIDI file: the note lasts a quarter second, the track half a second.
+std::string oneNoteMidi() {
+    const std::string track = std::string("\x00\xC0\x00", 3)           // piano
+                              + std::string("\x00\x90\x3C\x64", 4)     // note on, middle C
+                              + std::string("\x81\x70\x80\x3C\x00", 5)  // 240 ticks later: off
+                              + std::string("\x81\x70\xFF\x2F\x00", 5);  // end of track
+    const char len = char(track.size());
+    return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + std::string("MTrk\0\0\0", 7) + len + track;
+}
+
+struct TempDir {
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "orq-music-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string write(const std::string& name, const std::string& bytes) const {
+        const std::string file = (path / name).string();
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+    fs::path path;
+};
+
+// A device that writes down what its players are asked.
+struct RecordingAudio : AudioDevice {
+    struct Player : MidiPlayer {
+        explicit Player(std::vector<std::string>& log) : log(log) { log.push_back("new"); }
+        ~Player() override { log.push_back("delete"); }
+        bool load(const uint8_t*, size_t size) override {
+            log.push_back("load " + std::to_string(size));
+            return true;
+        }
+        void play(int plays) override { log.push_back("play " + std::to_string(plays)); }
+        void stop() override { log.push_back("stop"); }
+        std::vector<std::string>& log;
+    };
+
+    int addSound(const PcmFormat&, const uint8_t*, size_t) override { return -1; }
+    void restartSound(int) override {}
+    void removeSound(int) override {}
+    bool hasSynth() const override { return synth; }
+    std::unique_ptr<MidiPlayer> newMidiPlayer() override { return std::make_unique<Player>(log); }
+    bool audible() const override { return false; }
+
+    bool synth = true;
+    std::vector<std::string> log;
+};
+
+struct MusicSteps : ::testing::Test {
+    void SetUp() override {
+        track = dir.write("track.mid", oneNoteMidi());
+        music.setDevice(&audio);
+    }
+    // PlayMusic, with what it wrote on standard output.
+    int play(const std::string& file, std::string& said) {
+        testing::internal::CaptureStdout();
+        const int result = music.PlayMusic(file);
+        said = testing::internal::GetCapturedStdout();
+        return result;
+    }
+    std::vector<std::string> logSince(size_t from) const {
+        return std::vector<std::string>(audio.log.begin() + long(from), audio.log.end());
+    }
+
+    TempDir dir;
+    std::string track;
+    RecordingAudio audio;
+    Music music;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(MusicSteps, ATrackPlaysOnAFreshPlayer201Times) {
+    std::string said;
+    EXPECT_EQ(play(track, said), 0);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(audio.log, (Log{"new", "load " + std::to_string(oneNoteMidi().size()), "play 201"}));
+    EXPECT_TRUE(music.hasPlayer());
+    EXPECT_TRUE(music.hasTrack());
+}
+
+TEST_F(MusicSteps, StopMusicReleasesTheTrackAndASecondStopDoesNothing) {
+    std::string said;
+    play(track, said);
+    const size_t mark = audio.log.size();
+    music.StopMusic();
+    EXPECT_EQ(logSince(mark), (Log{"stop", "delete"}));
+    EXPECT_FALSE(music.hasPlayer());
+    music.StopMusic();
+    EXPECT_EQ(logSince(mark), (Log{"stop", "delete"}));
+}
+
+TEST_F(MusicSteps, AMissingFileLeavesThePlayerWithoutATrack) {
+    std::string said;
+    EXPECT_NE(play((dir.path / "none.mid").string(), said), 0);
+    EXPECT_EQ(said, "エラー？\n");
+    EXPECT_TRUE(music.hasPlayer());
+    EXPECT_FALSE(music.hasTrack());
+    // Stopping then only stops; the player stays until shutdown.
+    const size_t mark = audio.log.size();
+    music.StopMusic();
+    EXPECT_EQ(logSince(mark), (Log{"stop"}));
+    EXPECT_TRUE(music.hasPlayer());
+    EXPECT_EQ(music.ShutdownMusic(), 0);
+    EXPECT_EQ(logSince(mark), (Log{"stop", "delete"}));
+    EXPECT_FALSE(music.hasPlayer());
+}
+
+TEST_F(MusicSteps, AFileThatIsNotMidiFailsToLoad) {
+    std::string said;
+    EXPECT_NE(play(dir.write("bad.mid", "RIFF0000WAVE"), said), 0);
+    EXPECT_EQ(said, "エラー？\n");
+    EXPECT_FALSE(music.hasTrack());
+}
+
+TEST_F(MusicSteps, WithoutASynthesizerNothingIsMade) {
+    audio.synth = false;
+    std::string said;
+    EXPECT_NE(play(track, said), 0);
+    EXPECT_EQ(said, "エラーです\n");
+    EXPECT_TRUE(audio.log.empty());
+    EXPECT_FALSE(music.hasPlayer());
+}
+
+TEST_F(MusicSteps, ShutdownWithNothingLoadedReturns0) {
+    EXPECT_EQ(music.ShutdownMusic(), 0);
+    EXPECT_TRUE(audio.log.empty());
+    music.StopMusic();
+    EXPECT_TRUE(audio.log.empty());
+}
+
+TEST_F(MusicSteps, ANewTrackReplacesOneStillPlaying) {
+    std::string said;
+    play(track, said);
+    const size_t mark = audio.log.size();
+    play(track, said);
+    EXPECT_EQ(logSince(mark).front(), "delete");
+    EXPECT_EQ(logSince(mark).back(), "play 201");
+}
+
+// Peak sample of out[from, to) in frames.
+int peak(const std::vector<int16_t>& out, int from, int to) {
+    int p = 0;
+    for (int i = from * 2; i < to * 2; ++i) p = std::max(p, std::abs(int(out[size_t(i)])));
+    return p;
+}
+
+TEST(MusicSynthesis, AGeneratedTrackSoundsThroughTheSoundFontAndRepeats) {
+    if (findSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+    auto synth = MidiSynth::create();
+    ASSERT_TRUE(synth);
+    ASSERT_TRUE(synth->hasSoundFont());
+    OfflineAudio audio(std::move(synth));
+    Music music;
+    music.setDevice(&audio);
+    TempDir dir;
+    ASSERT_EQ(music.PlayMusic(dir.write("note.mid", oneNoteMidi())), 0);
+
+    const int second = 44100;
+    std::vector<int16_t> out(size_t(2 * second) * 2);
+    for (int done = 0; done < 2 * second; done += 512) audio.render(out.data() + size_t(done) * 2, std::min(512, 2 * second - done));
+    EXPECT_GT(peak(out, 0, second / 4), 1000);
+    // The half-second track has come round again by its fourth play.
+    EXPECT_GT(peak(out, 3 * second / 2, 3 * second / 2 + second / 4), 1000);
+
+    // Stopping silences the note at once, even in the middle of it.
+    music.StopMusic();
+    std::vector<int16_t> after(size_t(second / 2) * 2);
+    audio.render(after.data(), second / 2);
+    EXPECT_LT(peak(after, second / 10, second / 2), 50);
+}
+
+}  // namespace
