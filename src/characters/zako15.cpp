@@ -6,9 +6,10 @@ namespace {
 // Index k points k sixteenths of a circle clockwise from straight up; sines
 // and cosines rounded to two decimals.
 constexpr ShotVelocity kDirections[16] = {
-    {0, -1},        {0.38, -0.92},  {0.71, -0.71},  {0.92, -0.38}, {1, 0},          {0.92, 0.38},
-    {0.71, 0.71},   {0.38, 0.92},   {0, 1},         {-0.38, 0.92}, {-0.71, 0.71},   {-0.92, 0.38},
-    {-1, 0},        {-0.92, -0.38}, {-0.71, -0.71}, {-0.38, -0.92},
+    {0, -1},  {0.38, -0.92},  {0.71, -0.71},  {0.92, -0.38},
+    {1, 0},   {0.92, 0.38},   {0.71, 0.71},   {0.38, 0.92},
+    {0, 1},   {-0.38, 0.92},  {-0.71, 0.71},  {-0.92, 0.38},
+    {-1, 0},  {-0.92, -0.38}, {-0.71, -0.71}, {-0.38, -0.92},
 };
 constexpr double kShotSpeed = 5.0;
 // Close to the player, and wherever the table has no direction.
