@@ -107,9 +107,9 @@ void paintZako4(Canvas& canvas)
 {
     Painter p(canvas);
     const Color yellow = rgb(0xffd23a), yellowDark = rgb(0x8a5a10);
-    p.part(polygon({{72, 16}, {92, 1.5f}, {98, 2}, {92, 16}}), metal(kSteelLight, kSteelDark, 2.5f));
-    p.part(polygon({{72, 16}, {92, 30.5f}, {98, 30}, {92, 16}}), metal(kSteelLight, kSteelDark, 2.5f));
-    p.flat(ellipse({97, 16}, {3, 5}), rgb(0xff8a2a));
+    p.part(polygon({{70, 16}, {88, 2}, {94, 2.5f}, {90, 16}}), metal(kSteelLight, kSteelDark, 2.5f));
+    p.part(polygon({{70, 16}, {88, 30}, {94, 29.5f}, {90, 16}}), metal(kSteelLight, kSteelDark, 2.5f));
+    p.flat(ellipse({96, 16}, {2.5f, 5}), rgb(0xff8a2a));
     Shape body = polygon({{3, 13}, {20, 7}, {86, 8}, {95, 12}, {95, 20}, {86, 24}, {20, 25}, {3, 19}});
     p.part(body, metal(yellow, yellowDark, 5));
     for (int i = 0; i < 3; ++i) {
