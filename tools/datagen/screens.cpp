@@ -96,8 +96,9 @@ struct Dialogue {
 void paintDialogue(Canvas& canvas, const Dialogue& d)
 {
     Painter p(canvas);
-    const float frameX0 = 16, frameY0 = 150, frameX1 = 336, frameY1 = 462;
-    const float panelX0 = 356, panelY0 = 300, panelX1 = static_cast<float>(canvas.width()) - 16, panelY1 = 462;
+    // Everything stays above row 380, clear of the blinking prompt below it.
+    const float frameX0 = 16, frameY0 = 170, frameX1 = 236, frameY1 = 372;
+    const float panelX0 = 256, panelY0 = 240, panelX1 = static_cast<float>(canvas.width()) - 16, panelY1 = 372;
 
     // Portrait window: the boss, larger than in play, against a dark lit backdrop.
     Shape frame = rect(frameX0, frameY0, frameX1, frameY1, 14);
@@ -130,7 +131,7 @@ void paintDialogue(Canvas& canvas, const Dialogue& d)
 
     // The largest size at which every line fits the panel.
     const int room = static_cast<int>(panelX1 - panelX0) - 60;
-    int size = 34;
+    int size = 32;
     while (size > 16) {
         Font trial(Face::SansBold, size);
         bool fits = std::all_of(d.lines.begin(), d.lines.end(), [&](const std::string& l) { return trial.measure(l) <= room; });
@@ -138,11 +139,11 @@ void paintDialogue(Canvas& canvas, const Dialogue& d)
         size -= 2;
     }
     Font speech(Face::SansBold, size);
-    int y = static_cast<int>(panelY0) + 28;
+    int y = static_cast<int>(panelY0) + 18;
     for (const std::string& line : d.lines) {
         Mask m = speech.render(line, 4);
         drawText(canvas, m, static_cast<int>(panelX0) + 30, y, plainStyle(rgb(0xffffff), rgb(0xbfe8ff), 2.5f));
-        y += speech.lineHeight() + 14;
+        y += speech.lineHeight() + 8;
     }
 }
 
