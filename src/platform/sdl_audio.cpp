@@ -100,7 +100,7 @@ std::unique_ptr<AudioDevice> openAudioDevice() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return silent("no window, so no sound device");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(std::string("no sound device (") + SDL_GetError() + ")");
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+    if (!driver || std::strcmp(driver, "dummy") == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return silent(std::string("no sound device (audio driver ") + (driver ? driver : "none") + ")");
     }
