@@ -40,6 +40,25 @@ void engineFlame(Painter& p, Vec2 nozzle, float length, float radius)
     p.gradient(flame, rgb(0xfff0b0), nozzle, rgb(0xff6a20), {nozzle.x + length, nozzle.y});
 }
 
+// A row of small raised bolts from `a` to `b`.
+void rivets(Painter& p, Vec2 a, Vec2 b, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
+        p.part(circle({mix(a.x, b.x, t), mix(a.y, b.y, t)}, 1.8f), metal(rgb(0xe8ecf4), rgb(0x50566e), 1.5f), 0.9f);
+    }
+}
+
+// Dark cooling slits, evenly spaced to the right of `first`.
+void vents(Painter& p, Vec2 first, int count, float spacing, float width, float height)
+{
+    for (int i = 0; i < count; ++i) {
+        float x = first.x + static_cast<float>(i) * spacing;
+        p.flat(rect(x, first.y, x + width, first.y + height, 1.5f), rgb(0x0a0a14), 0.9f, true);
+        p.flat(rect(x, first.y + height - 1.2f, x + width, first.y + height, 0.5f), rgb(0xff6a3a), 0.6f, true);
+    }
+}
+
 }  // namespace
 
 // Stage 1: a gunmetal battlecruiser with a triple beam battery at its bow.
@@ -62,6 +81,15 @@ void drawZako9(Painter& p)
     p.engrave(polygon({{60, 46}, {190, 40}, {206, 60}, {206, 140}, {190, 160}, {64, 152}}), 0.45f);
     p.flat(polygon({{48, 150}, {200, 154}, {196, 164}, {56, 160}}), crimson, 0.9f, true);
     for (int i = 0; i < 6; ++i) p.lamp({74 + static_cast<float>(i) * 22, 157}, 2.4f, rgb(0xffe05a));
+    p.flat(polygon({{90, 26}, {196, 28}, {206, 40}, {96, 38}}), crimson, 0.9f, true);
+    vents(p, {186, 64}, 3, 9, 5, 26);
+    vents(p, {186, 110}, 3, 9, 5, 26);
+    rivets(p, {92, 48}, {182, 48}, 8);
+    rivets(p, {92, 146}, {182, 146}, 8);
+    p.engrave(rect(96, 56, 116, 140, 3), 0.45f);
+    // Belly turret.
+    p.part(rect(70, 168, 110, 184, 5), metal(rgb(0x9aa2bc), hullDark, 3));
+    cannonLeft(p, {46, 176}, 30, 4, glow);
 
     // Bridge tower.
     p.part(rect(138, 8, 186, 34, 5), metal(rgb(0xaab2c8), hullDark, 5));
@@ -162,6 +190,13 @@ void drawZako14(Painter& p)
     p.flat(rect(70, 120, 262, 128), brass, 0.95f, true);
     for (int i = 0; i < 7; ++i) p.lamp({100 + static_cast<float>(i) * 22, 148}, 2.6f, rgb(0xffe05a));
     for (int i = 0; i < 4; ++i) p.flat(rect(104 + i * 34.0f, 160, 126 + i * 34.0f, 166, 2), rgb(0x0a2a3a), 1, true);
+    rivets(p, {100, 70}, {250, 70}, 11);
+    rivets(p, {104, 136}, {236, 136}, 9);
+    for (int i = 0; i < 3; ++i) p.engrave(rect(110 + i * 44.0f, 84, 146 + i * 44.0f, 112, 4), 0.45f);
+    vents(p, {222, 88}, 3, 9, 5, 22);
+    // Radar dish beside the mast.
+    p.part(ellipse({180, 14}, {12, 5}), metal(kGunLight, kGunDark, 2));
+    p.part(capsule({180, 16}, {180, 24}, 2), metal(kGunLight, kGunDark, 1.5f));
 
     // Launcher tower at the bow: five ports from top to bottom.
     Shape tower = unite(rect(34, 0.5f, 80, 176, 10), rect(60, 60, 100, 170, 8));

@@ -329,7 +329,7 @@ void Composer::writePadAndFigure()
         switch (plan_.figure) {
         case Figure::Arpeggio16: {
             static const int order[16] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 2, 1, 3};
-            for (int s = 0; s < 16; ++s) play(s, 1, arp[static_cast<size_t>(order[s])] + 12, s % 4 == 0 ? 88 : 70);
+            for (int s = 0; s < 16; ++s) play(s, 1, arp[static_cast<size_t>(order[s])], s % 4 == 0 ? 84 : 64);
             break;
         }
         case Figure::Arpeggio8: {
@@ -339,7 +339,7 @@ void Composer::writePadAndFigure()
         }
         case Figure::Stabs:
             for (int s : {2, 6, 10, 14})
-                for (int key : voicing) play(s, 1, key + 12, s == 14 ? 90 : 78);
+                for (int key : voicing) play(s, 1, key, s == 14 ? 86 : 74);
             break;
         case Figure::PowerChords: {
             int root = voicing[0] % 12 + 40;

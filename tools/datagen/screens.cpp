@@ -22,7 +22,10 @@ TextStyle chromeStyle(float outline)
 {
     TextStyle s;
     s.top = rgb(0xffffff);
-    s.bottom = rgb(0x4a8aff);
+    s.bottom = rgb(0xa8d8ff);
+    s.horizon = 0.52f;
+    s.lowTop = rgb(0x1a3a9a);
+    s.lowBottom = rgb(0xd8f0ff);
     s.outline = kInk;
     s.outlineWidth = outline;
     s.shadowOffset = 0;

@@ -199,7 +199,10 @@ void drawText(Canvas& canvas, const Mask& mask, int x, int y, const TextStyle& s
         for (int i = 0; i < mask.width; ++i) {
             float a = mask.at(i, j);
             if (a <= 0) continue;
-            Color c = mix(style.top, style.bottom, clamp01(static_cast<float>(j - first) / span));
+            float t = clamp01(static_cast<float>(j - first) / span);
+            Color c = style.horizon < 0 || t < style.horizon
+                          ? mix(style.top, style.bottom, style.horizon < 0 ? t : t / style.horizon)
+                          : mix(style.lowTop, style.lowBottom, (t - style.horizon) / (1 - style.horizon));
             if (style.bevel > 0) {
                 // Edges facing the upper left catch the light, the others fall into shade.
                 float gx = height.at(i + 1, j) - height.at(i - 1, j);

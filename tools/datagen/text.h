@@ -57,6 +57,11 @@ struct TextStyle {
     Color shadow = rgb(0x0d0b1c);
     int shadowOffset = 0;   // drop shadow down and right, 0 for none
     float bevel = 0;        // strength of the lit-edge effect, 0 for none
+    // Chrome: below `horizon` (a share of the letter height, < 0 for none) the gradient
+    // starts again from `lowTop` to `lowBottom`, like a polished surface reflecting.
+    float horizon = -1;
+    Color lowTop{0.1f, 0.2f, 0.5f};
+    Color lowBottom{0.8f, 0.9f, 1.0f};
 };
 
 // Paints the mask with its top-left corner at (x, y).
