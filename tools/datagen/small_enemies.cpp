@@ -29,8 +29,9 @@ void paintZako1(Canvas& canvas)
     Painter p(canvas);
     const Color red = rgb(0xe23a3a), redDark = rgb(0x6a1024);
     // Fins above and below.
-    p.part(polygon({{24, 14}, {44, 2}, {52, 4}, {40, 20}}), metal(rgb(0xff8a5a), redDark, 3));
-    p.part(polygon({{24, 87}, {40, 81}, {52, 97}, {44, 99}}), metal(rgb(0xff8a5a), redDark, 3));
+    p.part(polygon({{30, 14}, {48, 2}, {54, 4}, {46, 26}}), metal(rgb(0xff8a5a), redDark, 3));
+    p.part(polygon({{30, 87}, {46, 75}, {54, 97}, {48, 99}}), metal(rgb(0xff8a5a), redDark, 3));
+    p.part(polygon({{40, 40}, {54, 46}, {54, 58}, {40, 64}}), metal(rgb(0xff8a5a), redDark, 3));
     gunLeft(p, {4, 22}, 22, 3.5f);
     Shape body = capsule({30, 22}, {30, 79}, 17);
     p.part(body, metal(red, redDark, 7));
@@ -202,8 +203,8 @@ void paintZako11(Canvas& canvas)
     Painter p(canvas);
     const Color blue = rgb(0x3a6aff), blueDark = rgb(0x101a6a);
     const Color gold = rgb(0xffd25a), goldDark = rgb(0x8a5010);
-    Shape upper = polygon({{26, 20}, {40, 2}, {54, 3}, {50, 18}, {34, 24}});
-    Shape lower = polygon({{26, 30}, {34, 28}, {52, 34}, {50, 47}, {38, 48}});
+    Shape upper = polygon({{24, 22}, {36, 2}, {48, 1.5f}, {54, 8}, {48, 20}});
+    Shape lower = polygon({{24, 28}, {48, 30}, {53, 40}, {46, 48}, {34, 47}});
     p.part(upper, metal(gold, goldDark, 3));
     p.part(lower, metal(gold, goldDark, 3));
     p.shade(grown(upper, -3.5f), metal(blue, blueDark, 4));
