@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev libfluidsynth-dev
+  libsdl2-dev libsdl2-ttf-dev libfreetype-dev libfluidsynth-dev
   fluid-soundfont-gm timgm6mb-soundfont fonts-dejavu-core espeak-ng
   libgtest-dev libbenchmark-dev
   xvfb xauth

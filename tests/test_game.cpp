@@ -94,6 +94,7 @@ TEST_F(GameTest, JoystickButtonsOneToFourStartTheGame) {
 
 TEST_F(GameTest, StagesShowDistanceAndHpAndCountOnlyWhileRunning) {
     Game& g = *game();
+    g.scenes[Stage2].Clear();  // a stage without a ship still shows HP:0
     g.currentScene = Stage2;
     EXPECT_EQ(g.distanceText(), "00 Mile");
     EXPECT_EQ(g.hpText(), "HP:0");

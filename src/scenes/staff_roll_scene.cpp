@@ -1,5 +1,10 @@
-#include "scenes/scene.h"
+#include "scenes/script.h"
 #include "scenes/scripts.h"
 
-// TODO(scripts): the schedule.
-void FillStaffRoll(Scene&) {}
+namespace {
+constexpr Placement kStaffRoll[] = {
+    {Kind::StaffRoll, BackgroundList, 0, 0, 0},
+};
+}  // namespace
+
+void FillStaffRoll(Scene& scene) { runScript(scene, kStaffRoll); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "headless/autopilot.h"
 #include "headless/bmp_writer.h"
 #include "headless/input_script.h"
 #include "platform/clock.h"
@@ -29,14 +30,16 @@ struct Options {
     bool state = false;
     std::map<int, std::vector<std::string>> shots;
     std::string dataDir;
+    bool autopilot = false;
+    bool god = false;
 };
 
+constexpr const char* kUsage =
+    "usage: orq-headless [--frames N] [--seed S] [--input FILE] [--trace FILE|-] [--state]\n"
+    "                    [--shot F:PATH]... [--data DIR] [--autopilot] [--god]\n";
+
 [[noreturn]] void usage(const char* why) {
-    std::fprintf(stderr,
-                 "orq-headless: %s\n"
-                 "usage: orq-headless [--frames N] [--seed S] [--input FILE] [--trace FILE|-] [--state]\n"
-                 "                    [--shot F:PATH]... [--data DIR]\n",
-                 why);
+    std::fprintf(stderr, "orq-headless: %s\n%s", why, kUsage);
     std::exit(2);
 }
 
@@ -55,7 +58,10 @@ Options parseOptions(int argc, char** argv) {
             return argv[++i];
         };
         long long n = 0;
-        if (arg == "--frames") {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (arg == "--frames") {
             if (!parseInt(value(), n) || n < 0) usage("--frames needs a whole number");
             o.frames = static_cast<int>(n);
         } else if (arg == "--seed") {
@@ -74,6 +80,10 @@ Options parseOptions(int argc, char** argv) {
                 usage("--shot needs FRAME:PATH");
             }
             o.shots[static_cast<int>(n)].push_back(spec.substr(colon + 1));
+        } else if (arg == "--autopilot") {
+            o.autopilot = true;
+        } else if (arg == "--god") {
+            o.god = true;
         } else if (arg == "--data") {
             o.dataDir = value();
         } else {
@@ -195,8 +205,10 @@ int main(int argc, char** argv) {
         // Each pass of the main loop begins the next frame.
         if (frame >= options.frames) return WindowEvent::Close;
         ++frame;
-        const KeySet keys = script.keysAt(frame);
+        KeySet keys = script.keysAt(frame);
         if (keys.count("escape")) return WindowEvent::EscapePressed;
+        if (options.god) keepPlayerAlive(*game());
+        if (options.autopilot) keys.merge(autopilotKeys(*game()));
         script.apply(keys, input);
         return WindowEvent::None;
     };

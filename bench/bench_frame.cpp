@@ -1,0 +1,62 @@
+// What one frame of play costs, and the picture loads that happen during it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "platform/bmp.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "shell/app.h"
+
+namespace {
+
+struct HeadlessGame {
+    HeadlessGame() {
+        std::filesystem::current_path(ORQ_DATA_DIR);
+        setClockSource(&clock);
+        setInputSource(&input);
+        startGame(video, 11);
+    }
+    ~HeadlessGame() {
+        shutdownGame();
+        setClockSource(nullptr);
+        setInputSource(nullptr);
+    }
+    void frame() {
+        ++frames;
+        clock.set(static_cast<uint32_t>(1000ull * frames / 60));
+        game()->Frame();
+    }
+    SimulatedClock clock;
+    LatchedInput input;
+    OffscreenVideo video;
+    int frames = 0;
+};
+
+void BM_Stage1Frame(benchmark::State& state) {
+    HeadlessGame g;
+    g.input.setKey(Key::Return, true);
+    g.frame();
+    g.input.setKey(Key::Return, false);
+    g.input.setKey(Key::X, true);  // keep firing: shots reload their picture
+    for (int i = 0; i < 900; ++i) g.frame();
+    for (auto _ : state) g.frame();
+}
+BENCHMARK(BM_Stage1Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_TitleFrame(benchmark::State& state) {
+    HeadlessGame g;
+    for (auto _ : state) g.frame();
+}
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadPicture(benchmark::State& state, const char* file, int width, int height) {
+    std::filesystem::current_path(ORQ_DATA_DIR);
+    Surface surface(width, height);
+    for (auto _ : state) benchmark::DoNotOptimize(loadBmp(file, surface));
+}
+BENCHMARK_CAPTURE(BM_LoadPicture, shot, "tama3.bmp", 12, 12)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadPicture, explosion, "Exp4.bmp", 80, 80)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadPicture, background, "bg01.bmp", 2462, 480)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
