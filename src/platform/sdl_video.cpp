@@ -43,8 +43,11 @@ std::unique_ptr<SdlVideo> SdlVideo::open() {
     }
     auto sdl = std::make_unique<Sdl>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    sdl->window = SDL_CreateWindow("ORQ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
-                                   SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Created at the desktop's own size, so it covers the desktop even where
+    // no window manager carries out the full-screen request.
+    SDL_Rect desktop{0, 0, 1280, 960};
+    SDL_GetDisplayBounds(0, &desktop);
+    sdl->window = SDL_CreateWindow("ORQ", desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!sdl->window) {
         std::fprintf(stderr, "orq: cannot open the window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -106,8 +109,17 @@ void SdlVideo::present() {
 
 void SdlVideo::toggleFullscreen() {
     sdl_->fullscreen = !sdl_->fullscreen;
-    SDL_SetWindowFullscreen(sdl_->window, sdl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!sdl_->fullscreen) {
+    if (sdl_->fullscreen) {
+        // Cover the desktop first: without a window manager the full-screen
+        // request alone does not resize the window.
+        SDL_Rect desktop;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl_->window), &desktop) == 0) {
+            SDL_SetWindowPosition(sdl_->window, desktop.x, desktop.y);
+            SDL_SetWindowSize(sdl_->window, desktop.w, desktop.h);
+        }
+        SDL_SetWindowFullscreen(sdl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(sdl_->window, 0);
         SDL_SetWindowSize(sdl_->window, 1280, 960);
         SDL_SetWindowPosition(sdl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
