@@ -25,10 +25,10 @@ struct Job {
 std::vector<Job> allJobs()
 {
     std::vector<Job> jobs;
-    for (const datagen::PictureSpec& spec : datagen::pictureCatalogue())
-        jobs.push_back({spec.file, [&spec](const std::string& dir) { datagen::writePicture(spec, dir); }});
-    for (const datagen::SoundSpec& spec : datagen::soundCatalogue())
-        jobs.push_back({spec.file, [&spec](const std::string& dir) { datagen::writeSound(spec, dir); }});
+    for (const datagen::PictureSpec& entry : datagen::pictureCatalogue())
+        jobs.push_back({entry.file, [&entry](const std::string& dir) { datagen::writePicture(entry, dir); }});
+    for (const datagen::SoundSpec& entry : datagen::soundCatalogue())
+        jobs.push_back({entry.file, [&entry](const std::string& dir) { datagen::writeSound(entry, dir); }});
     for (const datagen::SongPlan& plan : datagen::songCatalogue())
         jobs.push_back({plan.file, [&plan](const std::string& dir) { datagen::writeSong(plan, dir); }});
     return jobs;

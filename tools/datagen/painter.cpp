@@ -83,9 +83,9 @@ void Painter::shade(const Shape& shape, const Material& m, bool clip)
 
         Color base = mix(m.top, m.bottom, clamp01((p.y - top) / height));
         float diffuse = std::max(0.0f, dot(n, kLight));
-        float spec = std::pow(std::max(0.0f, dot(n, kHalfway)), m.gloss) * m.specular;
+        float shine = std::pow(std::max(0.0f, dot(n, kHalfway)), m.gloss) * m.specular;
         float rim = std::max(0.0f, dot(n, kRimDirection));
-        Color c = base * (m.ambient + m.diffuse * diffuse) + Color{spec, spec, spec} + m.rim * (rim * rim * 0.6f);
+        Color c = base * (m.ambient + m.diffuse * diffuse) + Color{shine, shine, shine} + m.rim * (rim * rim * 0.6f);
         float alpha = coverage;
         if (clip) alpha *= canvas_.at(x, y).a;
         canvas_.blend(x, y, c, alpha);

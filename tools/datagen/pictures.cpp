@@ -37,11 +37,11 @@ const std::vector<PictureSpec>& pictureCatalogue()
     return catalogue;
 }
 
-void writePicture(const PictureSpec& spec, const std::string& directory)
+void writePicture(const PictureSpec& picture, const std::string& directory)
 {
-    Canvas canvas(spec.width, spec.height);
-    spec.paint(canvas);
-    writeBmp(directory + "/" + spec.file, spec.width, spec.height, toRgb24(canvas, spec.transparency));
+    Canvas canvas(picture.width, picture.height);
+    picture.paint(canvas);
+    writeBmp(directory + "/" + picture.file, picture.width, picture.height, toRgb24(canvas, picture.transparency));
 }
 
 }  // namespace datagen

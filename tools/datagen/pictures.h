@@ -20,7 +20,7 @@ struct PictureSpec {
 };
 
 const std::vector<PictureSpec>& pictureCatalogue();
-void writePicture(const PictureSpec& spec, const std::string& directory);
+void writePicture(const PictureSpec& picture, const std::string& directory);
 
 // Sprites, each painted at the picture's own size.
 void paintShip(Canvas& canvas);

@@ -156,9 +156,9 @@ const std::vector<SoundSpec>& soundCatalogue()
     return catalogue;
 }
 
-void writeSound(const SoundSpec& spec, const std::string& directory)
+void writeSound(const SoundSpec& sound, const std::string& directory)
 {
-    writeWav(directory + "/" + spec.file, spec.synthesise());
+    writeWav(directory + "/" + sound.file, sound.synthesise());
 }
 
 }  // namespace datagen

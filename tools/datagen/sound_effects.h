@@ -12,6 +12,6 @@ struct SoundSpec {
 };
 
 const std::vector<SoundSpec>& soundCatalogue();
-void writeSound(const SoundSpec& spec, const std::string& directory);
+void writeSound(const SoundSpec& sound, const std::string& directory);
 
 }  // namespace datagen

@@ -74,12 +74,12 @@ Options parseOptions(int argc, char** argv) {
         } else if (arg == "--state") {
             o.state = true;
         } else if (arg == "--shot") {
-            const std::string spec = value();
-            const auto colon = spec.find(':');
-            if (colon == std::string::npos || !parseInt(spec.substr(0, colon), n) || colon + 1 == spec.size()) {
+            const std::string shot = value();
+            const auto colon = shot.find(':');
+            if (colon == std::string::npos || !parseInt(shot.substr(0, colon), n) || colon + 1 == shot.size()) {
                 usage("--shot needs FRAME:PATH");
             }
-            o.shots[static_cast<int>(n)].push_back(spec.substr(colon + 1));
+            o.shots[static_cast<int>(n)].push_back(shot.substr(colon + 1));
         } else if (arg == "--autopilot") {
             o.autopilot = true;
         } else if (arg == "--god") {
