@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "headless/input_script.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each test process gets its own folder: ctest runs tests side by side.
-fs::path scratch(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("orq_runner_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    return dir / name;
-}
 
 std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,12 +36,13 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(HeadlessRunner, SameSeedAndInputGiveIdenticalTracesAndShots) {
-    const auto input = scratch("input.txt");
+    TempDir dir;
+    const auto input = fs::path(dir.file("input.txt"));
     std::ofstream(input) << "10 return\n11 -\n40 x,down\n90 z,up,left\n150 -\n";
     std::vector<std::string> traces, shots;
     for (int run = 0; run < 2; ++run) {
-        const auto trace = scratch("trace" + std::to_string(run) + ".jsonl");
-        const auto shot = scratch("shot" + std::to_string(run) + ".bmp");
+        const auto trace = fs::path(dir.file("trace" + std::to_string(run) + ".jsonl"));
+        const auto shot = fs::path(dir.file("shot" + std::to_string(run) + ".bmp"));
         ASSERT_EQ(runHeadless("--frames 200 --seed 42 --state --input " + input.string() + " --trace " + trace.string() +
                               " --shot 180:" + shot.string()),
                   0);
@@ -67,8 +61,9 @@ TEST(HeadlessRunner, SameSeedAndInputGiveIdenticalTracesAndShots) {
 }
 
 TEST(HeadlessRunner, EscapeEndsTheRunEarlyWithCodeZero) {
-    const auto input = scratch("escape.txt");
-    const auto trace = scratch("escape.jsonl");
+    TempDir dir;
+    const auto input = fs::path(dir.file("escape.txt"));
+    const auto trace = fs::path(dir.file("escape.jsonl"));
     std::ofstream(input) << "30 escape\n";
     ASSERT_EQ(runHeadless("--frames 600 --input " + input.string() + " --trace " + trace.string()), 0);
     EXPECT_EQ(lines(readAll(trace)).back(), "{\"frame\":30,\"event\":\"quit\",\"code\":0}");
@@ -112,8 +107,9 @@ TEST(InputScript, ReportsTheBadLine) {
 
 // The whole cycle, flown by the runner's pilot that cannot die.
 TEST(HeadlessRunner, AutopilotPlaysTheWholeCycleBackToTheTitle) {
-    const auto input = scratch("cycle.txt");
-    const auto trace = scratch("cycle.jsonl");
+    TempDir dir;
+    const auto input = fs::path(dir.file("cycle.txt"));
+    const auto trace = fs::path(dir.file("cycle.jsonl"));
     std::ofstream(input) << "10 return\n11 -\n";
     ASSERT_EQ(runHeadless("--frames 24000 --seed 3 --autopilot --god --input " + input.string() + " --trace " +
                           trace.string()),

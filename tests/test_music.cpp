@@ -14,6 +14,7 @@
 #include "platform/midi_synth.h"
 #include "platform/offline_audio.h"
 #include "platform/random.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -83,20 +84,6 @@ std::string oneNoteMidi() {
     const char len = char(track.size());
     return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + std::string("MTrk\0\0\0", 7) + len + track;
 }
-
-struct TempDir {
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "orq-music-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        const std::string file = (path / name).string();
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-    fs::path path;
-};
 
 // A device that writes down what its players are asked.
 struct RecordingAudio : AudioDevice {

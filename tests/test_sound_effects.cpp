@@ -10,6 +10,7 @@
 #include "media/sound_effects.h"
 #include "media/wav_reader.h"
 #include "platform/offline_audio.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -43,20 +44,6 @@ const std::string kPcm = "\x01\x02\x03\x04\x05\x06\x07\x08";
 const std::string kFmt16 = chunk("fmt ", fmtBody(1, 1, 22050, 16));
 const std::string kFmt18 = chunk("fmt ", fmtBody(1, 1, 22050, 16) + le16(0));
 const std::string kData = chunk("data", kPcm);
-
-struct TempDir {
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "orq-sound-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        const std::string file = (path / name).string();
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-    fs::path path;
-};
 
 struct WavCase {
     const char* name;
