@@ -1,5 +1,7 @@
 #include "characters/enemy.h"
 
+#include "characters/volley.h"
+
 Enemy::Enemy(Surface* target, std::string file, std::string key, int w, int h, int px, int py, const Tama* bullet)
     : Character(target, std::move(file), std::move(key), w, h), startX(px), startY(py), bulletPrototype(bullet) {
     x = px;
@@ -11,14 +13,8 @@ Enemy::Enemy(const Enemy& source) : Character(source), bulletPrototype(source.bu
 void Enemy::OnDestroyed() { playSound(4); }
 
 void Enemy::fireShot(double offsetX, double offsetY, double velocityX, double velocityY, int pattern) const {
-    auto shot = std::make_unique<Tama>(*bulletPrototype);
-    shot->x = x + offsetX;
-    shot->y = y + offsetY;
-    shot->velocityX = velocityX;
-    shot->velocityY = velocityY;
-    shot->pattern = pattern;
-    shot->loadImage();
-    addToScene(std::move(shot), EnemyShotList);
+    const ShotRow row{offsetX, offsetY, velocityX, velocityY, pattern};
+    fireShotRows(*this, *bulletPrototype, std::span(&row, 1));
 }
 
 void Enemy::fireVolley(double offsetX, double offsetY, std::span<const ShotVelocity> velocities) const {
