@@ -1,5 +1,7 @@
 // orq-headless: runs the real game with an off-screen back buffer, a
 // simulated clock and scripted input, and reports what happens as JSON Lines.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -172,7 +174,12 @@ int main(int argc, char** argv) {
     std::FILE* traceOut = nullptr;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
     if (options.traceFile == "-") {
-        traceOut = stdout;
+        // The trace keeps standard output to itself; what the game prints
+        // there (the music's error texts) goes to standard error instead.
+        std::fflush(stdout);
+        traceFile.reset(fdopen(dup(STDOUT_FILENO), "w"));
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        traceOut = traceFile.get();
     } else if (!options.traceFile.empty()) {
         traceFile.reset(std::fopen(options.traceFile.c_str(), "w"));
         if (!traceFile) {
