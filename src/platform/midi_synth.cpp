@@ -105,6 +105,8 @@ std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
     // Samples come in as presets are chosen: a fraction of the load time and memory.
     fluid_settings_setint(fluid->settings, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(fluid->settings, "synth.lock-memory", 0);
+    // FluidSynth's default 0.2 leaves the music far below the effects.
+    fluid_settings_setnum(fluid->settings, "synth.gain", 0.5);
     fluid->synth = new_fluid_synth(fluid->settings);
     if (!fluid->synth) return nullptr;
 
