@@ -72,9 +72,8 @@ void EffectMixer::mixInto(int16_t* out, int frames) {
         if (!v.playing) continue;
         const size_t n = std::min(wanted, v.samples.size() - v.position);
         const int16_t* in = v.samples.data() + v.position;
-        // A little headroom, so effects over the music rarely clip.
         for (size_t i = 0; i < n; ++i) {
-            out[i] = static_cast<int16_t>(std::clamp(out[i] + in[i] * 4 / 5, -32768, 32767));
+            out[i] = static_cast<int16_t>(std::clamp(out[i] + in[i], -32768, 32767));
         }
         v.position += n;
         if (v.position >= v.samples.size()) v.playing = false;

@@ -46,6 +46,8 @@ public:
     int addSound(const PcmFormat& format, const uint8_t* data, size_t size) override {
         std::vector<int16_t> samples;
         if (!convertToDeviceFormat(format, data, size, samples)) return -1;
+        // A little headroom, so effects over the music rarely clip.
+        for (int16_t& s : samples) s = static_cast<int16_t>(s * 4 / 5);
         SDL_LockAudioDevice(id_);
         const int sound = mixer_.add(std::move(samples));
         SDL_UnlockAudioDevice(id_);
