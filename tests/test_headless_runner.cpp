@@ -111,7 +111,7 @@ TEST(HeadlessRunner, AutopilotPlaysTheWholeCycleBackToTheTitle) {
     const auto input = fs::path(dir.file("cycle.txt"));
     const auto trace = fs::path(dir.file("cycle.jsonl"));
     std::ofstream(input) << "10 return\n11 -\n";
-    ASSERT_EQ(runHeadless("--frames 24000 --seed 3 --autopilot --god --input " + input.string() + " --trace " +
+    ASSERT_EQ(runHeadless("--frames 18500 --seed 3 --autopilot --god --input " + input.string() + " --trace " +
                           trace.string()),
               0);
     const std::vector<std::string> wanted = {
