@@ -50,6 +50,14 @@ void BM_TitleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
 
+// A scene change or a return to the window reloads every picture of the scene.
+void BM_RestoreScene(benchmark::State& state) {
+    HeadlessGame g;
+    Scene& scene = game()->scenes[state.range(0)];
+    for (auto _ : state) scene.Restore();
+}
+BENCHMARK(BM_RestoreScene)->Arg(Stage1)->Arg(StaffRollScene)->Arg(TitleScene)->Unit(benchmark::kMillisecond);
+
 void BM_LoadPicture(benchmark::State& state, const char* file, int width, int height) {
     std::filesystem::current_path(ORQ_DATA_DIR);
     Surface surface(width, height);

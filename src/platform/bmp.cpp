@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -65,9 +64,13 @@ bool fail(const std::string& path, const char* why) {
 }  // namespace
 
 bool loadBmp(const std::string& path, Surface& into) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return fail(path, "file not found or not readable");
-    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::streamoff fileSize = file.tellg();
+    if (fileSize < 0) return fail(path, "file not readable");
+    std::vector<uint8_t> data(static_cast<size_t>(fileSize));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(data.data()), fileSize)) return fail(path, "file not readable");
     const Bytes in{data};
 
     if (!in.has(0, 18) || data[0] != 'B' || data[1] != 'M') return fail(path, "not a BMP file");
@@ -139,23 +142,32 @@ bool loadBmp(const std::string& path, Surface& into) {
         const size_t fileRow = topDown ? y : static_cast<size_t>(height - 1 - y);
         const uint8_t* p = data.data() + pixelOffset + fileRow * stride;
         uint16_t* out = into.row(y);
-        for (int x = 0; x < into.width(); ++x) {
-            switch (bpp) {
-                case 1: out[x] = palette[(p[x / 8] >> (7 - x % 8)) & 1]; break;
-                case 4: out[x] = palette[(p[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
-                case 8: out[x] = palette[p[x]]; break;
-                case 16: {
+        const int w = into.width();
+        switch (bpp) {
+            case 1:
+                for (int x = 0; x < w; ++x) out[x] = palette[(p[x / 8] >> (7 - x % 8)) & 1];
+                break;
+            case 4:
+                for (int x = 0; x < w; ++x) out[x] = palette[(p[x / 2] >> (x % 2 ? 0 : 4)) & 0xF];
+                break;
+            case 8:
+                for (int x = 0; x < w; ++x) out[x] = palette[p[x]];
+                break;
+            case 16:
+                for (int x = 0; x < w; ++x) {
                     const uint32_t v = p[2 * x] | (p[2 * x + 1] << 8);
                     out[x] = rgb565(r.value8(v), g.value8(v), b.value8(v));
-                    break;
                 }
-                case 24: out[x] = rgb565(p[3 * x + 2], p[3 * x + 1], p[3 * x]); break;
-                default: {
+                break;
+            case 24:
+                for (int x = 0; x < w; ++x) out[x] = rgb565(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
+                break;
+            default:
+                for (int x = 0; x < w; ++x) {
                     const uint32_t v = p[4 * x] | (p[4 * x + 1] << 8) | (p[4 * x + 2] << 16) |
                                        (static_cast<uint32_t>(p[4 * x + 3]) << 24);
                     out[x] = rgb565(r.value8(v), g.value8(v), b.value8(v));
                 }
-            }
         }
     }
     return true;

@@ -67,7 +67,8 @@ void InputScript::apply(const KeySet& keys, LatchedInput& input) const {
     for (const auto& [name, key] : kKeys) input.setKey(key, keys.count(name) > 0);
     input.setJoystickAttached(usesJoystick_);
     if (!usesJoystick_) return;
-    for (int b = 0; b < 4; ++b) input.setButton(b, keys.count("j" + std::to_string(b + 1)) > 0);
+    const char* const buttons[] = {"j1", "j2", "j3", "j4"};
+    for (int b = 0; b < 4; ++b) input.setButton(b, keys.count(buttons[b]) > 0);
     const auto axis = [&](const char* low, const char* high) -> uint32_t {
         if (keys.count(low)) return 0;
         if (keys.count(high)) return 65535;

@@ -116,7 +116,10 @@ public:
     void state(const Game& g) {
         const Scene& s = g.scenes[g.currentScene];
         std::string lists;
-        for (int i = 0; i < 6; ++i) lists += (i ? "," : "") + std::to_string(s.list(i).size());
+        for (int i = 0; i < 6; ++i) {
+            if (i > 0) lists += ',';
+            lists += std::to_string(s.list(i).size());
+        }
         line("\"event\":\"state\",\"scene\":" + std::to_string(g.currentScene) + ",\"step\":" + std::to_string(s.step) +
              ",\"distance\":" + std::to_string(g.distance) + ",\"running\":" + std::to_string(g.distanceRunning) +
              ",\"hp\":" + std::to_string(g.PlayerHp()) + ",\"lists\":[" + lists + "]");
