@@ -1,10 +1,26 @@
+#include <cstdio>
 #include <ctime>
 
 #include "platform/sdl_video.h"
 #include "shell/app.h"
+#include "shell/command_line.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const CommandLineResult commandLine = parseCommandLine(argc, argv);
+    if (!commandLine.ok()) {
+        std::fprintf(stderr, "orq: %s\n%s", commandLine.error.c_str(), usageText().c_str());
+        return kExitUsage;
+    }
+    const CommandLine& options = commandLine.options;
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", versionText().c_str());
+        return 0;
+    }
     auto video = SdlVideo::open();
     if (!video) return 0;  // no window: nothing was created
-    return runGame(*video, static_cast<uint32_t>(std::time(nullptr)));
+    return runGame(*video, options.seed.value_or(static_cast<uint32_t>(std::time(nullptr))));
 }
