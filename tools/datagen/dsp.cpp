@@ -17,10 +17,16 @@ float Noise::next()
 
 void StateVariableFilter::run(float input, float cutoffHz)
 {
-    float f = 2 * std::sin(kPi * std::min(cutoffHz, kSampleRate * 0.22f) / static_cast<float>(kSampleRate));
-    low_ += f * band_;
-    high_ = input - low_ - damping_ * band_;
-    band_ += f * high_;
+    // Kept below Nyquist, where the prewarped gain would run off to infinity.
+    const float hz = std::clamp(cutoffHz, 10.0f, kSampleRate * 0.45f);
+    const float g = std::tan(kPi * hz / static_cast<float>(kSampleRate));
+    const float a1 = 1 / (1 + g * (g + damping_)), a2 = g * a1, a3 = g * a2;
+    const float v3 = input - state2_;
+    band_ = a1 * state1_ + a2 * v3;
+    low_ = state2_ + a2 * state1_ + a3 * v3;
+    high_ = input - damping_ * band_ - low_;
+    state1_ = 2 * band_ - state1_;
+    state2_ = 2 * low_ - state2_;
 }
 
 float OnePoleLowPass::run(float input, float cutoffHz)

@@ -25,7 +25,8 @@ private:
     std::uint32_t state_;
 };
 
-// Chamberlin state-variable filter; cutoff may change every sample.
+// Zero-delay-feedback (trapezoidal) state-variable filter: stable for every cutoff
+// and resonance, so the cutoff may sweep freely from sample to sample.
 class StateVariableFilter {
 public:
     explicit StateVariableFilter(float resonance = 0.7f) : damping_(1.0f / resonance) {}
@@ -36,6 +37,7 @@ public:
 
 private:
     float damping_;
+    float state1_ = 0, state2_ = 0;
     float low_ = 0, band_ = 0, high_ = 0;
 };
 

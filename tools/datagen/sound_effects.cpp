@@ -2,10 +2,12 @@
 #include "sound_effects.h"
 
 #include "dsp.h"
+#include "sound_check.h"
 #include "voices.h"
 #include "wav_writer.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace datagen {
 
@@ -45,51 +47,69 @@ Samples hitTick()
     return s;
 }
 
-// A noise burst with a falling filter and a low thump.
-Samples blast(float seconds, float brightness, float decay, float thumpHz, std::uint32_t seed)
+// An explosion that sounds for its whole length: a bright crack that closes down
+// fast, a noisy body under 1 kHz that rolls on, a deep rumble and a falling thump.
+struct Blast {
+    float seconds;
+    float crackHz;  // where the crack's filter opens
+    float bodyHz;   // the body's filter, falling from here towards 150 Hz
+    float thumpHz;  // start of the thump's fall
+    float crackLevel;
+    std::uint32_t seed;
+};
+
+Samples blast(const Blast& b)
 {
-    Samples s(samplesFor(seconds));
-    Noise noise(seed);
-    StateVariableFilter body(0.9f);
+    Samples s(samplesFor(b.seconds));
+    Noise noise(b.seed), rumbleNoise(b.seed * 7 + 1);
+    StateVariableFilter crack(0.8f), body(0.9f), bodyTwo(0.7f), rumble(0.7f);
+    // The decay rates scale with the length, so every blast dies away only at its end.
+    const float length = b.seconds;
     float phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         float t = timeOf(i);
-        body.run(noise.next(), brightness * std::exp(-t * 4.5f) + 180);
-        phase += (thumpHz * std::exp(-t * 7) + 38) / kSampleRate;
-        float thump = std::sin(2 * kPi * phase) * std::exp(-t * 9);
-        s[i] = (body.low() * 1.4f + thump * 0.9f) * punch(t, 0.003f, decay);
+        float left = 1 - t / length;
+        float n = noise.next();
+        crack.run(n, b.crackHz * std::exp(-t * 14) + 300);
+        body.run(n, b.bodyHz * std::exp(-t * 2.2f / length) + 150);
+        bodyTwo.run(body.low(), b.bodyHz * 1.2f * std::exp(-t * 2.2f / length) + 180);
+        rumble.run(rumbleNoise.next(), 90 + 60 * left);
+        phase += (b.thumpHz * std::exp(-t * 7) + 38) / kSampleRate;
+        float thump = std::sin(2 * kPi * phase) * std::exp(-t * 8);
+        float crackPart = crack.low() * b.crackLevel * punch(t, 0.002f, 16);
+        float bodyPart = bodyTwo.low() * 2.6f * punch(t, 0.004f, 3.0f / length);
+        float rumblePart = rumble.low() * 4.0f * std::sqrt(std::max(left, 0.0f)) * punch(t, 0.02f, 1.2f / length);
+        s[i] = crackPart + bodyPart + rumblePart + thump * 0.8f * punch(t, 0.003f, 0);
     }
-    saturate(s, 1.8f);
+    saturate(s, 1.6f);
     return s;
 }
 
-Samples smallExplosion() { return blast(0.6f, 5200, 6.5f, 120, 7); }
+Samples smallExplosion() { return blast({.seconds = 0.6f, .crackHz = 4800, .bodyHz = 900, .thumpHz = 130, .crackLevel = 0.9f, .seed = 7}); }
 
 // Several blasts on top of a long rumble, with crackle as it dies away.
 Samples bigExplosion()
 {
     Samples s(samplesFor(2.3f), 0.0f);
-    mixInto(s, blast(1.4f, 6500, 3.2f, 90, 11), 0, 1.0f);
-    mixInto(s, blast(1.0f, 4200, 4.0f, 70, 13), samplesFor(0.22f), 0.8f);
-    mixInto(s, blast(1.2f, 3000, 3.5f, 55, 17), samplesFor(0.55f), 0.75f);
-    Noise noise(19), sparkle(23);
-    OnePoleLowPass rumble;
+    mixInto(s, blast({.seconds = 2.3f, .crackHz = 6000, .bodyHz = 800, .thumpHz = 90, .crackLevel = 1.0f, .seed = 11}), 0, 1.0f);
+    mixInto(s, blast({.seconds = 1.4f, .crackHz = 4200, .bodyHz = 700, .thumpHz = 70, .crackLevel = 0.8f, .seed = 13}), samplesFor(0.25f), 0.7f);
+    mixInto(s, blast({.seconds = 1.2f, .crackHz = 3000, .bodyHz = 600, .thumpHz = 55, .crackLevel = 0.7f, .seed = 17}), samplesFor(0.6f), 0.6f);
+    s.resize(samplesFor(2.3f));
+    Noise sparkle(23);
     StateVariableFilter crackle(3);
     for (size_t i = 0; i < s.size(); ++i) {
         float t = timeOf(i);
-        float low = rumble.run(noise.next(), 260) * 2.2f * punch(t, 0.05f, 1.5f);
-        float spark = sparkle.next();
-        crackle.run(spark > 0.985f ? 1.0f : 0.0f, 2500);
-        s[i] += low + crackle.band() * 0.5f * std::exp(-t * 1.2f) * (t > 0.3f ? 1.0f : 0.0f);
+        crackle.run(sparkle.next() > 0.985f ? 1.0f : 0.0f, 2500);
+        s[i] += crackle.band() * 0.5f * std::exp(-t * 1.2f) * (t > 0.3f ? 1.0f : 0.0f);
     }
-    saturate(s, 2.2f);
+    saturate(s, 1.8f);
     return s;
 }
 
 // The player's ship: a falling power-down whine over an explosion.
 Samples playerDeath()
 {
-    Samples s = blast(1.5f, 4800, 2.6f, 100, 29);
+    Samples s = blast({.seconds = 1.5f, .crackHz = 4500, .bodyHz = 850, .thumpHz = 100, .crackLevel = 0.9f, .seed = 29});
     StateVariableFilter tone(1.5f);
     float phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -138,8 +158,8 @@ Samples finished(Samples s, float peak)
 Samples finishedShot() { return finished(playerShot(), 0.8f); }
 Samples finishedTick() { return finished(hitTick(), 0.6f); }
 Samples finishedSmall() { return finished(smallExplosion(), 0.85f); }
-Samples finishedBig() { return finished(bigExplosion(), 0.9f); }
-Samples finishedDeath() { return finished(playerDeath(), 0.9f); }
+Samples finishedBig() { return finished(bigExplosion(), 0.88f); }
+Samples finishedDeath() { return finished(playerDeath(), 0.88f); }
 Samples finishedSiren() { return finished(warningSiren(), 0.75f); }
 Samples finishedFortress() { return finished(fortressVoice(), 0.85f); }
 Samples finishedCarrier() { return finished(carrierVoice(), 0.85f); }
@@ -158,7 +178,9 @@ const std::vector<SoundSpec>& soundCatalogue()
 
 void writeSound(const SoundSpec& sound, const std::string& directory)
 {
-    writeWav(directory + "/" + sound.file, sound.synthesise());
+    const Samples s = sound.synthesise();
+    if (std::string fault = soundFault(s); !fault.empty()) throw std::runtime_error(fault);
+    writeWav(directory + "/" + sound.file, s);
 }
 
 }  // namespace datagen

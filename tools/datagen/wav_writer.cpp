@@ -7,6 +7,8 @@
 
 namespace datagen {
 
+std::int16_t toPcm16(float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+
 void writeWav(const std::string& path, const Samples& samples)
 {
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
@@ -24,10 +26,7 @@ void writeWav(const std::string& path, const Samples& samples)
     out.u16le(16);  // bits per sample
     out.text("data");
     out.u32le(dataBytes);
-    for (float v : samples) {
-        long q = std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
-        out.u16le(static_cast<std::uint16_t>(static_cast<std::int16_t>(q)));
-    }
+    for (float v : samples) out.u16le(static_cast<std::uint16_t>(toPcm16(v)));
     out.save(path);
 }
 

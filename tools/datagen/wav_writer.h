@@ -3,10 +3,13 @@
 
 #include "dsp.h"
 
+#include <cstdint>
 #include <string>
 
 namespace datagen {
 
+// A sample as it is written: clamped to full scale and rounded.
+std::int16_t toPcm16(float v);
 void writeWav(const std::string& path, const Samples& samples);
 
 }  // namespace datagen
