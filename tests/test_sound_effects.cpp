@@ -142,12 +142,17 @@ TEST_F(SoundSlots, DifferentSlotsSoundTogether) {
     for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], int16_t(1000 + i + 1)) << i;
 }
 
-TEST_F(SoundSlots, LoudSoundsTogetherClipInsteadOfWrapping) {
-    ASSERT_TRUE(load(1, std::vector<int16_t>(8, 30000), "a.wav"));
-    ASSERT_TRUE(load(2, std::vector<int16_t>(8, 30000), "b.wav"));
-    sound.PlaySound(1);
-    sound.PlaySound(2);
-    EXPECT_EQ(render(4), std::vector<int16_t>(8, 32767));
+TEST_F(SoundSlots, LoudSoundsTogetherAreHeldUnderFullScaleInsteadOfWrapping) {
+    for (int sign : {1, -1}) {
+        ASSERT_TRUE(load(1, std::vector<int16_t>(8, int16_t(sign * 30000)), "a.wav"));
+        ASSERT_TRUE(load(2, std::vector<int16_t>(8, int16_t(sign * 30000)), "b.wav"));
+        sound.PlaySound(1);
+        sound.PlaySound(2);
+        for (int16_t s : render(4)) {
+            EXPECT_GT(sign * s, 25000) << sign;
+            EXPECT_LE(sign * s, 29204) << sign;  // the limiter's ceiling, 1 dB under full scale
+        }
+    }
 }
 
 TEST_F(SoundSlots, AnEmptySlotPlaysNothing) {

@@ -66,14 +66,14 @@ bool EffectMixer::sounding(int sound) const {
     return sound >= 0 && sound < static_cast<int>(voices_.size()) && voices_[static_cast<size_t>(sound)].playing;
 }
 
-void EffectMixer::mixInto(int16_t* out, int frames) {
+void EffectMixer::mixInto(float* out, int frames) {
     const size_t wanted = static_cast<size_t>(frames) * kAudioChannels;
     for (Voice& v : voices_) {
         if (!v.playing) continue;
         const size_t n = std::min(wanted, v.samples.size() - v.position);
         const int16_t* in = v.samples.data() + v.position;
         for (size_t i = 0; i < n; ++i) {
-            out[i] = static_cast<int16_t>(std::clamp(out[i] + in[i], -32768, 32767));
+            out[i] += static_cast<float>(in[i]) * (1.0f / 32768.0f);
         }
         v.position += n;
         if (v.position >= v.samples.size()) v.playing = false;

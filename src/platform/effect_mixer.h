@@ -18,8 +18,8 @@ public:
     int add(std::vector<int16_t> samples);
     void restart(int sound);
     void remove(int sound);
-    // Adds every sounding voice into out (frames stereo frames), clipping.
-    void mixInto(int16_t* out, int frames);
+    // Adds every sounding voice into out (frames stereo frames, full scale 1.0).
+    void mixInto(float* out, int frames);
     bool sounding(int sound) const;
 
 private:

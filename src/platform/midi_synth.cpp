@@ -107,6 +107,9 @@ std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
     fluid_settings_setint(fluid->settings, "synth.lock-memory", 0);
     // FluidSynth's default 0.2 leaves the music far below the effects.
     fluid_settings_setnum(fluid->settings, "synth.gain", 0.5);
+    // A track that comes round again goes on like one continuous piece: the notes
+    // still ringing at its end are not cut off at the seam.
+    fluid_settings_setint(fluid->settings, "player.reset-synth", 0);
     fluid->synth = new_fluid_synth(fluid->settings);
     if (!fluid->synth) return nullptr;
 
@@ -137,6 +140,6 @@ std::unique_ptr<MidiPlayer> MidiSynth::newPlayer() {
     return std::make_unique<FluidPlayer>(fluid_->synth, player, fluid_->lock);
 }
 
-void MidiSynth::render(int16_t* out, int frames) { fluid_synth_write_s16(fluid_->synth, frames, out, 0, 2, out, 1, 2); }
+void MidiSynth::render(float* out, int frames) { fluid_synth_write_float(fluid_->synth, frames, out, 0, 2, out, 1, 2); }
 
 void MidiSynth::setLock(void (*lock)(void*), void (*unlock)(void*), void* context) { fluid_->lock = {lock, unlock, context}; }

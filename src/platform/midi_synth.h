@@ -27,8 +27,9 @@ public:
 
     bool hasSoundFont() const { return soundFontId_ >= 0; }
     std::unique_ptr<MidiPlayer> newPlayer();
-    // Writes frames stereo frames of synthesised sound into out (overwrites).
-    void render(int16_t* out, int frames);
+    // Writes frames interleaved stereo frames of synthesised sound into out
+    // (overwrites), full scale 1.0.
+    void render(float* out, int frames);
 
     // While an audio thread renders, players lock it out around their changes.
     void setLock(void (*lock)(void*), void (*unlock)(void*), void* context);

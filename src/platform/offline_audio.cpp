@@ -1,6 +1,5 @@
 #include "platform/offline_audio.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -30,11 +29,4 @@ std::unique_ptr<MidiPlayer> OfflineAudio::newMidiPlayer() {
     return std::make_unique<SilentPlayer>();
 }
 
-void OfflineAudio::render(int16_t* out, int frames) {
-    if (synth_) {
-        synth_->render(out, frames);
-    } else {
-        std::fill(out, out + static_cast<size_t>(frames) * kAudioChannels, int16_t{0});
-    }
-    mixer_.mixInto(out, frames);
-}
+void OfflineAudio::render(int16_t* out, int frames) { output_.render(synth_.get(), mixer_, out, frames); }

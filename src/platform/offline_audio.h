@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/effect_mixer.h"
 #include "platform/midi_synth.h"
+#include "platform/output_stage.h"
 
 // A device without a sound card: it keeps the sounds and players like the real
 // one and produces its output only when asked. Silent in the headless runner
@@ -28,4 +29,5 @@ public:
 private:
     std::unique_ptr<MidiSynth> synth_;
     EffectMixer mixer_;
+    OutputMix output_;
 };

@@ -10,6 +10,7 @@
 #include "platform/effect_mixer.h"
 #include "platform/midi_synth.h"
 #include "platform/offline_audio.h"
+#include "platform/output_stage.h"
 
 namespace {
 
@@ -46,8 +47,6 @@ public:
     int addSound(const PcmFormat& format, const uint8_t* data, size_t size) override {
         std::vector<int16_t> samples;
         if (!convertToDeviceFormat(format, data, size, samples)) return -1;
-        // A little headroom, so effects over the music rarely clip.
-        for (int16_t& s : samples) s = static_cast<int16_t>(s * 4 / 5);
         SDL_LockAudioDevice(id_);
         const int sound = mixer_.add(std::move(samples));
         SDL_UnlockAudioDevice(id_);
@@ -71,12 +70,7 @@ public:
         auto* audio = static_cast<SdlAudio*>(self);
         auto* out = reinterpret_cast<int16_t*>(stream);
         const int frames = len / static_cast<int>(sizeof(int16_t) * kAudioChannels);
-        if (audio->synth_) {
-            audio->synth_->render(out, frames);
-        } else {
-            std::memset(stream, 0, static_cast<size_t>(len));
-        }
-        audio->mixer_.mixInto(out, frames);
+        audio->output_.render(audio->synth_.get(), audio->mixer_, out, frames);
     }
 
 private:
@@ -86,6 +80,7 @@ private:
     SDL_AudioDeviceID id_ = 0;
     std::unique_ptr<MidiSynth> synth_;
     EffectMixer mixer_;
+    OutputMix output_;
 };
 
 std::unique_ptr<AudioDevice> silent(const std::string& why) {
