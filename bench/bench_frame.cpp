@@ -3,33 +3,25 @@
 
 #include <filesystem>
 
+#include "headless/session.h"
 #include "platform/bmp.h"
-#include "platform/clock.h"
-#include "platform/input.h"
 #include "shell/app.h"
 
 namespace {
 
+struct InDataFolder {
+    InDataFolder() { std::filesystem::current_path(ORQ_DATA_DIR); }
+};
+
 struct HeadlessGame {
-    HeadlessGame() {
-        std::filesystem::current_path(ORQ_DATA_DIR);
-        setClockSource(&clock);
-        setInputSource(&input);
-        startGame(video, 11);
-    }
-    ~HeadlessGame() {
-        shutdownGame();
-        setClockSource(nullptr);
-        setInputSource(nullptr);
-    }
     void frame() {
         ++frames;
-        clock.set(static_cast<uint32_t>(1000ull * frames / 60));
+        session.clock.set(static_cast<uint32_t>(1000ull * frames / 60));
         game()->Frame();
     }
-    SimulatedClock clock;
-    LatchedInput input;
-    OffscreenVideo video;
+    InDataFolder folder;  // first: the game reads its pictures from there
+    HeadlessSession session{11};
+    LatchedInput& input = session.input;
     int frames = 0;
 };
 

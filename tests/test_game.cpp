@@ -3,11 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/input.h"
-#include "platform/random.h"
+#include "headless/session.h"
+#include "platform/platform.h"
 #include "shell/app.h"
-#include "shell/trace.h"
 
 namespace {
 
@@ -22,18 +20,6 @@ struct RecordingTrace : TraceSink {
 
 // The real game, started headless on an off-screen back buffer.
 struct GameTest : ::testing::Test {
-    void SetUp() override {
-        setTraceSink(&trace);
-        setClockSource(&clock);
-        setInputSource(&input);
-        startGame(video, 1234);
-    }
-    void TearDown() override {
-        shutdownGame();
-        setTraceSink(nullptr);
-        setClockSource(nullptr);
-        setInputSource(nullptr);
-    }
     // Counts yellow pixels in the head-up display's row of text.
     int yellowPixelsNear(int x0) {
         int count = 0;
@@ -43,9 +29,9 @@ struct GameTest : ::testing::Test {
         return count;
     }
     RecordingTrace trace;
-    SimulatedClock clock;
-    LatchedInput input;
-    OffscreenVideo video;
+    HeadlessSession session{1234, &trace};
+    LatchedInput& input = session.input;
+    OffscreenVideo& video = session.video;
 };
 
 // A bare player ship for carrying between scenes.

@@ -6,10 +6,8 @@
 
 #include "characters/zako13.h"
 #include "characters/zako14.h"
-#include "platform/clock.h"
-#include "platform/input.h"
+#include "headless/session.h"
 #include "shell/app.h"
-#include "shell/trace.h"
 
 namespace {
 
@@ -30,29 +28,15 @@ struct FrameTrace : TraceSink {
 };
 
 struct ScriptTest : ::testing::Test {
-    void SetUp() override {
-        setTraceSink(&trace);
-        setClockSource(&clock);
-        setInputSource(&input);
-        startGame(video, 7);
-    }
-    void TearDown() override {
-        shutdownGame();
-        setTraceSink(nullptr);
-        setClockSource(nullptr);
-        setInputSource(nullptr);
-    }
     void runFrames(int n) {
         for (int i = 0; i < n; ++i) {
             ++trace.frame;
-            clock.set(static_cast<uint32_t>(1000ull * trace.frame / 60));
+            session.clock.set(static_cast<uint32_t>(1000ull * trace.frame / 60));
             game()->Frame();
         }
     }
     FrameTrace trace;
-    SimulatedClock clock;
-    LatchedInput input;
-    OffscreenVideo video;
+    HeadlessSession session{7, &trace};
 };
 
 // List sizes and the kinds of each scene right after a restart.

@@ -214,14 +214,17 @@ TEST(Zako4, IsNotRemovedInAFrameInWhichItFires) {
 // ---- Zako5 ----
 
 TEST(Zako5, DrawsItsFigureWhenTheCopyIsMade) {
-    seedRandom(77);
+    TestWorld world;
+    RandomGenerator expected;
+    expected.seed(77);
     std::vector<int> draws;
-    for (int i = 0; i < 8; ++i) draws.push_back(nextRandom() % 4);
-    seedRandom(77);
-    EnemyRun<Zako5> run(600, 200, 48, 88);  // prototype first: it draws nothing
-    const Zako5 second(*run.prototype);
+    for (int i = 0; i < 8; ++i) draws.push_back(expected.next() % 4);
+    seedRandom(77);  // the world's generator, which the characters draw from
+    const Zako5 prototype(&world.back, "enemy.bmp", "Enemy", 48, 88, 0, 0, world.bullet.get());  // draws nothing
+    const Zako5 first(prototype);
+    const Zako5 second(prototype);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(run.enemy->moves[i], draws[i]);
+        EXPECT_EQ(first.moves[i], draws[i]);
         EXPECT_EQ(second.moves[i], draws[4 + i]);
     }
 }

@@ -1,6 +1,9 @@
 #include "characters/character.h"
 
+#include <cxxabi.h>
+
 #include <cstdlib>
+#include <typeinfo>
 
 #include "platform/bmp.h"
 #include "platform/clock.h"
@@ -90,4 +93,13 @@ void Character::Draw() {
         source.right = 640 - truncToInt(x);
     }
     blit(dx, dy, source, true);
+}
+
+std::string kindName(const Character& character) {
+    const char* mangled = typeid(character).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : mangled;
+    const auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
 }

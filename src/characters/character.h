@@ -99,5 +99,8 @@ private:
     std::unique_ptr<Surface> ownedSurface;  // set on prototypes only
 };
 
+// The class name of a character, e.g. "Zako9".
+std::string kindName(const Character& character);
+
 // Truncation toward zero, the way positions become pixels.
 inline int truncToInt(double v) { return static_cast<int>(v); }

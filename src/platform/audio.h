@@ -54,7 +54,7 @@ public:
     virtual bool audible() const = 0;
 };
 
-// The real device when a window is open and the sound card can be opened;
-// otherwise a silent one, and one line on standard error says so. The
-// SoundFont is loaded here, once.
+// The real device when the sound card can be opened; otherwise a silent one,
+// and one line on standard error says so. The SoundFont is loaded here, once.
+// Only the game's main opens it: tests and the runner use OfflineAudio.
 std::unique_ptr<AudioDevice> openAudioDevice();

@@ -4,9 +4,6 @@
 #include <thread>
 
 namespace {
-SystemClock systemClock;
-ClockSource* current = &systemClock;
-
 std::chrono::steady_clock::time_point startTime() {
     static const auto start = std::chrono::steady_clock::now();
     return start;
@@ -19,7 +16,3 @@ uint32_t SystemClock::now() {
 }
 
 void SystemClock::block(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-uint32_t tickCount() { return current->now(); }
-void blockFor(uint32_t ms) { current->block(ms); }
-void setClockSource(ClockSource* source) { current = source ? source : &systemClock; }

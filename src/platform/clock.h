@@ -28,7 +28,6 @@ private:
     uint32_t time_ = 0;
 };
 
+// The installed platform's clock (platform.h).
 uint32_t tickCount();
 void blockFor(uint32_t ms);
-// Installs the clock used by tickCount and blockFor; nullptr restores the real one.
-void setClockSource(ClockSource* source);

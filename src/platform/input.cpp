@@ -1,9 +1,5 @@
 #include "platform/input.h"
 
-namespace {
-InputSource* current = nullptr;
-}
-
 void LatchedInput::setKey(Key key, bool down) {
     const auto i = static_cast<std::size_t>(key);
     if (down && !down_[i]) latched_[i] = true;
@@ -49,7 +45,3 @@ bool LatchedInput::joystick(JoystickState& state) {
     buttonsLatched_ = 0;
     return true;
 }
-
-bool keyPressed(Key key) { return current && current->keyPressed(key); }
-bool readJoystick(JoystickState& state) { return current && current->joystick(state); }
-void setInputSource(InputSource* source) { current = source; }

@@ -45,7 +45,6 @@ private:
     bool attached_ = false;
 };
 
+// The installed platform's input (platform.h).
 bool keyPressed(Key key);
 bool readJoystick(JoystickState& state);
-// Installs the input the game reads; nullptr means no input at all.
-void setInputSource(InputSource* source);

@@ -93,8 +93,6 @@ std::unique_ptr<AudioDevice> silent(const std::string& why) {
 }  // namespace
 
 std::unique_ptr<AudioDevice> openAudioDevice() {
-    // Tests and the headless runner have no window and must stay silent.
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return silent("no window, so no sound device");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(std::string("no sound device (") + SDL_GetError() + ")");
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0) {

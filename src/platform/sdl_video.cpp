@@ -36,7 +36,7 @@ struct SdlVideo::Sdl {
     SteadyClock::time_point deadline = SteadyClock::now();
 };
 
-std::unique_ptr<SdlVideo> SdlVideo::open() {
+std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "orq: cannot start the display: %s\n", SDL_GetError());
         return nullptr;
@@ -69,16 +69,15 @@ std::unique_ptr<SdlVideo> SdlVideo::open() {
     SDL_RenderSetIntegerScale(sdl->renderer, SDL_TRUE);
     sdl->texture = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 640, 480);
     SDL_ShowCursor(SDL_DISABLE);
-    return std::unique_ptr<SdlVideo>(new SdlVideo(std::move(sdl)));
+    return std::unique_ptr<SdlVideo>(new SdlVideo(std::move(sdl), input));
 }
 
-SdlVideo::SdlVideo(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)), back_(640, 480) {
-    setInputSource(&input_);
+SdlVideo::SdlVideo(std::unique_ptr<Sdl> sdl, LatchedInput& input)
+    : sdl_(std::move(sdl)), back_(640, 480), input_(input) {
     updateController();
 }
 
 SdlVideo::~SdlVideo() {
-    setInputSource(nullptr);
     if (sdl_->controller) SDL_GameControllerClose(sdl_->controller);
     if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
     SDL_DestroyRenderer(sdl_->renderer);

@@ -8,22 +8,22 @@
 // The real window: covers the desktop and shows the 640 x 480 picture at the
 // largest whole scale that fits, with black borders. Alt+Enter switches to a
 // normal window of twice the size and back. The keyboard and the first game
-// controller feed its input.
+// controller feed the input it is given.
 class SdlVideo : public Video {
 public:
     // Null when no window can be opened (the reason goes to standard error).
-    static std::unique_ptr<SdlVideo> open();
+    // The window's keys and buttons go into input, which must outlive it.
+    static std::unique_ptr<SdlVideo> open(LatchedInput& input);
     ~SdlVideo() override;
 
     Surface& backBuffer() override { return back_; }
     void present() override;
     WindowEvent nextEvent() override;
     void waitForEvents() override;
-    InputSource& input() { return input_; }
 
 private:
     struct Sdl;
-    explicit SdlVideo(std::unique_ptr<Sdl> sdl);
+    SdlVideo(std::unique_ptr<Sdl> sdl, LatchedInput& input);
     void pumpEvents();
     void toggleFullscreen();
     void updateController();
@@ -31,6 +31,6 @@ private:
 
     std::unique_ptr<Sdl> sdl_;
     Surface back_;
-    LatchedInput input_;
+    LatchedInput& input_;
     std::deque<WindowEvent> pending_;
 };

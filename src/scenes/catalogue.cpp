@@ -1,16 +1,7 @@
 #include "scenes/catalogue.h"
 
-#include "shell/game.h"
-
-namespace {
-Catalogue prototypes;
-}
-
-const Catalogue& catalogue() { return prototypes; }
-
-void BuildCatalogue(Game& game) {
-    Surface* back = game.backBuffer();
-    Catalogue& c = prototypes;
+Catalogue BuildCatalogue(Surface* back) {
+    Catalogue c;
     c.bg = std::make_unique<Bg>(back, "bg01.bmp", "BG", 2462, 480, 0, 0);
     c.tama = std::make_unique<Tama>(back, "tama3.bmp", "Tama", 12, 12, 0, 0);
     const Tama* bullet = c.tama.get();
@@ -38,7 +29,5 @@ void BuildCatalogue(Game& game) {
     c.exp2 = std::make_unique<Exp>(back, "Exp2.bmp", "Exp2", 80, 80, 0, 0);
     c.exp3 = std::make_unique<Exp>(back, "Exp3.bmp", "Exp3", 80, 80, 0, 0);
     c.exp4 = std::make_unique<Exp>(back, "Exp4.bmp", "Exp4", 80, 80, 0, 0);
-    for (Scene& scene : game.scenes) scene.explosionPrototypes = {c.exp1.get(), c.exp2.get(), c.exp3.get(), c.exp4.get()};
+    return c;
 }
-
-void DeleteCatalogue() { prototypes = Catalogue{}; }

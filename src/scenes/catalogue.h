@@ -24,8 +24,6 @@
 #include "characters/zako6.h"
 #include "characters/zako9.h"
 
-class Game;
-
 // One prototype of every kind, built once at start-up. They own the picture
 // surfaces that every copy shares, so they outlive the scenes.
 struct Catalogue {
@@ -56,10 +54,6 @@ struct Catalogue {
     std::unique_ptr<Exp> exp4;
 };
 
-// Builds the prototypes in their fixed order and hands every scene the four
-// explosion prototypes.
-void BuildCatalogue(Game& game);
-// Deletes the prototypes; only after every scene has been emptied.
-void DeleteCatalogue();
-// The prototypes; empty before BuildCatalogue.
-const Catalogue& catalogue();
+// Builds the prototypes in their fixed order, drawing into backBuffer. The
+// catalogue must outlive every scene that holds copies of them.
+Catalogue BuildCatalogue(Surface* backBuffer);

@@ -2,7 +2,11 @@
 
 #include <climits>
 
-#include "shell/trace.h"
+#include "platform/trace.h"
+
+namespace {
+void traceDestroyed(const Character& c) { traceSink().destroyed(kindName(c), truncToInt(c.x), truncToInt(c.y)); }
+}  // namespace
 
 Scene::~Scene() { Clear(); }
 

@@ -18,8 +18,7 @@ struct KindInfo {
     std::unique_ptr<Character> (*copy)(const Character&);
 };
 
-KindInfo kindInfo(Kind kind) {
-    const Catalogue& c = catalogue();
+KindInfo kindInfo(const Catalogue& c, Kind kind) {
     switch (kind) {
         case Kind::Jiki: return {c.jiki.get(), copyAs<Jiki>};
         case Kind::Bg: return {c.bg.get(), copyAs<Bg>};
@@ -47,10 +46,10 @@ KindInfo kindInfo(Kind kind) {
 
 }  // namespace
 
-void runScript(Scene& scene, std::span<const Placement> rows) {
+void runScript(Scene& scene, const Catalogue& catalogue, std::span<const Placement> rows) {
     std::map<Kind, std::unique_ptr<Character>> workingCopies;
     for (const Placement& row : rows) {
-        const KindInfo info = kindInfo(row.kind);
+        const KindInfo info = kindInfo(catalogue, row.kind);
         if (!info.prototype) continue;  // no catalogue (some tests run without one)
         auto& working = workingCopies[row.kind];
         if (!working) working = info.copy(*info.prototype);

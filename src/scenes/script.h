@@ -4,6 +4,7 @@
 #include "characters/character.h"
 
 class Scene;
+struct Catalogue;
 
 // The kinds a script can place.
 enum class Kind {
@@ -25,4 +26,4 @@ struct Placement {
 // Adds the rows to the scene in order. Each kind forms one group: a working
 // copy of its prototype, made at the group's first row, from which every
 // member is copied; the working copies go when the script ends.
-void runScript(Scene& scene, std::span<const Placement> rows);
+void runScript(Scene& scene, const Catalogue& catalogue, std::span<const Placement> rows);

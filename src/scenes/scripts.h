@@ -1,10 +1,12 @@
 #pragma once
 
 class Scene;
+struct Catalogue;
 
-// The scripts that fill the five scenes at every restart.
-void FillStage1(Scene& scene);
-void FillStage2(Scene& scene);
-void FillStage3(Scene& scene);
-void FillStaffRoll(Scene& scene);
-void FillTitle(Scene& scene);
+// The scripts that fill the five scenes at every restart with copies of the
+// catalogue's prototypes.
+void FillStage1(Scene& scene, const Catalogue& catalogue);
+void FillStage2(Scene& scene, const Catalogue& catalogue);
+void FillStage3(Scene& scene, const Catalogue& catalogue);
+void FillStaffRoll(Scene& scene, const Catalogue& catalogue);
+void FillTitle(Scene& scene, const Catalogue& catalogue);

@@ -7,4 +7,4 @@ constexpr Placement kStaffRoll[] = {
 };
 }  // namespace
 
-void FillStaffRoll(Scene& scene) { runScript(scene, kStaffRoll); }
+void FillStaffRoll(Scene& scene, const Catalogue& catalogue) { runScript(scene, catalogue, kStaffRoll); }

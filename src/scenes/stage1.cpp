@@ -60,4 +60,4 @@ constexpr Placement kStage1[] = {
 };
 }  // namespace
 
-void FillStage1(Scene& scene) { runScript(scene, kStage1); }
+void FillStage1(Scene& scene, const Catalogue& catalogue) { runScript(scene, catalogue, kStage1); }

@@ -38,4 +38,4 @@ constexpr Placement kStage2[] = {
 };
 }  // namespace
 
-void FillStage2(Scene& scene) { runScript(scene, kStage2); }
+void FillStage2(Scene& scene, const Catalogue& catalogue) { runScript(scene, catalogue, kStage2); }

@@ -76,4 +76,4 @@ constexpr Placement kStage3[] = {
 };
 }  // namespace
 
-void FillStage3(Scene& scene) { runScript(scene, kStage3); }
+void FillStage3(Scene& scene, const Catalogue& catalogue) { runScript(scene, catalogue, kStage3); }

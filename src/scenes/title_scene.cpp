@@ -24,4 +24,4 @@ constexpr Placement kTitle[] = {
 };
 }  // namespace
 
-void FillTitle(Scene& scene) { runScript(scene, kTitle); }
+void FillTitle(Scene& scene, const Catalogue& catalogue) { runScript(scene, catalogue, kTitle); }

@@ -3,14 +3,13 @@
 #include <memory>
 
 #include "media/sound_effects.h"
-#include "platform/random.h"
 #include "scenes/catalogue.h"
 #include "scenes/scripts.h"
-#include "shell/trace.h"
 
 namespace {
 
 std::unique_ptr<Game> theGame;
+Catalogue prototypes;  // outlives the Game: its scenes hold copies of them
 Playlist playlist;
 bool appActive = false;
 bool appStarted = false;
@@ -58,18 +57,18 @@ void stopDistanceCounter() { theGame->distanceRunning = 0; }
 void switchScene(int from, int to) {
     stopMusic();
     playPickedTrack();
-    traceSink()->scene(from, to);
+    traceSink().scene(from, to);
     theGame->ChangeScene(from, to);
 }
 
 int playSound(int slot) {
-    traceSink()->sound(slot);
+    traceSink().sound(slot);
     return theGame->sound.PlaySound(slot);
 }
 
 int playMusic(const std::string& file) {
     musicIsPlaying = true;
-    traceSink()->music(file);
+    traceSink().music(file);
     return theGame->music.PlayMusic(file);
 }
 
@@ -77,13 +76,13 @@ int shutdownMusic() { return theGame->music.ShutdownMusic(); }
 
 void stopMusic() {
     if (!musicIsPlaying) return;
-    traceSink()->stopMusic();
+    traceSink().stopMusic();
     theGame->music.StopMusic();
     musicIsPlaying = false;
 }
 
 void restartGame() {
-    traceSink()->restart();
+    traceSink().restart();
     playlist.RefillPlaylist();
     startDistanceCounter();
     theGame->currentScene = TitleScene;
@@ -92,20 +91,20 @@ void restartGame() {
         scene.Clear();
         scene.SetStep(0);
     }
-    FillStage1(theGame->scenes[Stage1]);
-    FillStage2(theGame->scenes[Stage2]);
-    FillStage3(theGame->scenes[Stage3]);
-    FillStaffRoll(theGame->scenes[StaffRollScene]);
-    FillTitle(theGame->scenes[TitleScene]);
+    FillStage1(theGame->scenes[Stage1], prototypes);
+    FillStage2(theGame->scenes[Stage2], prototypes);
+    FillStage3(theGame->scenes[Stage3], prototypes);
+    FillStaffRoll(theGame->scenes[StaffRollScene], prototypes);
+    FillTitle(theGame->scenes[TitleScene], prototypes);
     theGame->Restore();
     stopMusic();
     playPickedTrack();
 }
 
-void startGame(Video& video, uint32_t seed) {
+void startGame(Platform& platform, uint32_t seed) {
     musicIsPlaying = false;
-    seedRandom(seed);
-    theGame = std::make_unique<Game>(video, 640, 480, 16);
+    platform.random.seed(seed);
+    theGame = std::make_unique<Game>(platform, 640, 480, 16);
     theGame->InitDisplay();
     theGame->sceneSwitchHook = switchScene;
     for (Scene& scene : theGame->scenes) {
@@ -114,7 +113,11 @@ void startGame(Video& video, uint32_t seed) {
     }
     theGame->InitSound();
     LoadSoundEffects(theGame->sound);
-    BuildCatalogue(*theGame);
+    prototypes = BuildCatalogue(theGame->backBuffer());
+    for (Scene& scene : theGame->scenes) {
+        scene.explosionPrototypes = {prototypes.exp1.get(), prototypes.exp2.get(), prototypes.exp3.get(),
+                                     prototypes.exp4.get()};
+    }
     restartGame();
     appStarted = true;
     appActive = true;
@@ -147,12 +150,12 @@ int runMainLoop() {
 
 void shutdownGame() {
     theGame.reset();
-    DeleteCatalogue();
+    prototypes = Catalogue{};
     appStarted = false;
     appActive = false;
 }
 
-int runGame(Video& video, uint32_t seed) {
-    startGame(video, seed);
+int runGame(Platform& platform, uint32_t seed) {
+    startGame(platform, seed);
     return runMainLoop();
 }

@@ -2,21 +2,22 @@
 #include <cstdint>
 
 #include "characters/character.h"
+#include "platform/platform.h"
 #include "shell/game.h"
-#include "platform/video.h"
 
 // The process-wide side of the game: start-up, the main loop, the eleven
 // callbacks, the restart sequence and shutdown.
 
 // Start-up up to the main loop: the Game, its display and scenes, sound,
-// prototypes and the first restart. The random generator is seeded with seed.
-void startGame(Video& video, uint32_t seed);
+// prototypes and the first restart, all on the platform, which must outlive
+// the game (until shutdownGame). Its random generator is seeded with seed.
+void startGame(Platform& platform, uint32_t seed);
 // The main loop until the window goes away; returns the exit code.
 int runMainLoop();
 // Deletes the Game, then the prototypes.
 void shutdownGame();
 // Start-up, main loop and shutdown in one.
-int runGame(Video& video, uint32_t seed);
+int runGame(Platform& platform, uint32_t seed);
 
 // The one Game, or nullptr outside startGame..shutdownGame.
 Game* game();

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/audio.h"
 #include "platform/input.h"
 
-Game::Game(Video& v, int width, int height, int bpp)
-    : video(v), screenWidth(width), screenHeight(height), bitsPerPixel(bpp) {}
+Game::Game(Platform& p, int width, int height, int bpp)
+    : platform(p), platformScope(p), video(p.video), screenWidth(width), screenHeight(height), bitsPerPixel(bpp) {}
 
 Game::~Game() {
     // Scenes go from the title down to stage 1.
@@ -58,7 +57,6 @@ void Game::ChangeScene(int from, int to) {
 }
 
 bool Game::InitSound() {
-    audio = openAudioDevice();
-    music.setDevice(audio.get());
-    return sound.InitSound(*audio);
+    music.setDevice(&platform.audio);
+    return sound.InitSound(platform.audio);
 }

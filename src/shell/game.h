@@ -5,17 +5,18 @@
 #include "media/music.h"
 #include "media/sound_effects.h"
 #include "platform/hud_text.h"
-#include "platform/video.h"
+#include "platform/platform.h"
 #include "scenes/scene.h"
 
 // Scene indices.
 enum SceneIndex { Stage1 = 0, Stage2 = 1, Stage3 = 2, StaffRollScene = 3, TitleScene = 4 };
 
 // The one top-level object: the display, the five scenes, the sound slots,
-// the music and the distance counter.
+// the music and the distance counter. While it lives, its platform is the
+// one the characters reach through the free functions.
 class Game {
 public:
-    Game(Video& video, int screenWidth, int screenHeight, int bitsPerPixel);
+    Game(Platform& platform, int screenWidth, int screenHeight, int bitsPerPixel);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -27,7 +28,7 @@ public:
     bool AnyButton() const;
     int PlayerHp() const { return scenes[currentScene].PlayerHp(); }
     void ChangeScene(int from, int to);
-    // Opens the audio device and hands it to the sound slots and the music;
+    // Hands the platform's audio device to the sound slots and the music;
     // true when it reaches a loudspeaker.
     bool InitSound();
     void ReleaseSound() { sound.ReleaseSound(); }
@@ -38,6 +39,8 @@ public:
     std::string distanceText() const;
     std::string hpText() const;
 
+    Platform& platform;
+    PlatformScope platformScope;  // installed first and removed last: the scenes use it to the end
     Video& video;
     int screenWidth;
     int screenHeight;
@@ -45,8 +48,6 @@ public:
     int distanceRunning = 0;
     std::array<Scene, 5> scenes;
     int currentScene = 0;
-    // Declared before the sound and the music, which play through it.
-    std::unique_ptr<AudioDevice> audio;
     SoundEffects sound;
     Music music;
     void (*sceneSwitchHook)(int from, int to) = nullptr;

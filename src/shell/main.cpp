@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/platform.h"
 #include "platform/sdl_video.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
@@ -20,7 +21,12 @@ int main(int argc, char** argv) {
         std::printf("%s\n", versionText().c_str());
         return 0;
     }
-    auto video = SdlVideo::open();
+    LatchedInput keys;
+    auto video = SdlVideo::open(keys);
     if (!video) return 0;  // no window: nothing was created
-    return runGame(*video, options.seed.value_or(static_cast<uint32_t>(std::time(nullptr))));
+    SystemClock clock;
+    auto audio = openAudioDevice();
+    TraceSink noTrace;
+    Platform platform{*video, keys, clock, *audio, noTrace};
+    return runGame(platform, options.seed.value_or(static_cast<uint32_t>(std::time(nullptr))));
 }

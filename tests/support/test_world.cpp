@@ -60,8 +60,6 @@ const Callbacks kRecordingCallbacks{addToSceneCb,  spawnExplosionCb, getPlayerPo
 TestWorld::TestWorld() {
     assert(current == nullptr);
     current = this;
-    setClockSource(&clock);
-    setInputSource(&input);
     clock.set(1000);
     scene.SetScreenSize(640, 480);
     scene.SetCallbacks(&kRecordingCallbacks);
@@ -76,8 +74,6 @@ TestWorld::TestWorld() {
 
 TestWorld::~TestWorld() {
     scene.Clear();
-    setClockSource(nullptr);
-    setInputSource(nullptr);
     current = nullptr;
 }
 

@@ -11,8 +11,8 @@
 
 #include "characters/exp.h"
 #include "characters/tama.h"
-#include "platform/clock.h"
-#include "platform/input.h"
+#include "platform/offline_audio.h"
+#include "platform/platform.h"
 #include "platform/surface.h"
 #include "scenes/scene.h"
 
@@ -41,6 +41,11 @@ struct TestWorld {
     Surface back{640, 480};
     SimulatedClock clock;
     LatchedInput input;
+    OffscreenVideo video;  // unused: the characters draw into back
+    OfflineAudio audio;    // unused: the callbacks only log sounds
+    TraceSink trace;
+    Platform platform{video, input, clock, audio, trace};
+    PlatformScope platformScope{platform};
     Scene scene;
     // What getPlayerPosition reports when the scene has no player; nullopt
     // means "no player": nothing is written.

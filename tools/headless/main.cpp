@@ -16,11 +16,9 @@
 #include "headless/autopilot.h"
 #include "headless/bmp_writer.h"
 #include "headless/input_script.h"
-#include "platform/clock.h"
-#include "platform/input.h"
-#include "platform/video.h"
-#include "shell/app.h"
-#include "shell/trace.h"
+#include "headless/session.h"
+#include "platform/platform.h"
+#include "shell/game.h"
 
 namespace {
 
@@ -205,25 +203,22 @@ int main(int argc, char** argv) {
     int frame = 0;
     JsonTrace trace(traceOut, frame);
     RunnerClock clock(trace, frame);
-    LatchedInput input;
-    setTraceSink(&trace);
-    setClockSource(&clock);
-    setInputSource(&input);
+    HeadlessSession session(options.seed, &trace, &clock);
+    Game& game = session.game();
 
-    OffscreenVideo video;
-    video.onNextEvent = [&]() {
+    session.video.onNextEvent = [&]() {
         // Each pass of the main loop begins the next frame.
         if (frame >= options.frames) return WindowEvent::Close;
         ++frame;
         KeySet keys = script.keysAt(frame);
         if (keys.count("escape")) return WindowEvent::EscapePressed;
-        if (options.god) keepPlayerAlive(*game());
-        if (options.autopilot) keys.merge(autopilotKeys(*game()));
-        script.apply(keys, input);
+        if (options.god) keepPlayerAlive(game);
+        if (options.autopilot) keys.merge(autopilotKeys(game));
+        script.apply(keys, session.input);
         return WindowEvent::None;
     };
-    video.onPresent = [&](const Surface& back) {
-        if (options.state) trace.state(*game());
+    session.video.onPresent = [&](const Surface& back) {
+        if (options.state) trace.state(game);
         auto shots = options.shots.find(frame);
         if (shots == options.shots.end()) return;
         for (const std::string& path : shots->second) {
@@ -231,10 +226,7 @@ int main(int argc, char** argv) {
         }
     };
 
-    const int code = runGame(video, options.seed);
+    const int code = session.run();
     trace.quit(code);
-    setTraceSink(nullptr);
-    setClockSource(nullptr);
-    setInputSource(nullptr);
     return code;
 }

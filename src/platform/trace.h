@@ -1,10 +1,8 @@
 #pragma once
 #include <string>
 
-class Character;
-
-// What the game reports as it runs, for the headless runner's trace. With no
-// sink installed every report is dropped.
+// What the game reports as it runs: the headless runner writes it out, tests
+// record it. The base class drops every report.
 class TraceSink {
 public:
     virtual ~TraceSink() = default;
@@ -16,9 +14,6 @@ public:
     virtual void destroyed(const std::string& /*kind*/, int /*x*/, int /*y*/) {}
 };
 
-void setTraceSink(TraceSink* sink);
-TraceSink* traceSink();
-
-// The class name of a character, e.g. "Zako9".
-std::string kindName(const Character& character);
-void traceDestroyed(const Character& character);
+// The installed platform's trace (platform.h); one that drops everything
+// while none is installed.
+TraceSink& traceSink();

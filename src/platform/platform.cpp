@@ -1,0 +1,27 @@
+#include "platform/platform.h"
+
+namespace {
+Platform* installed = nullptr;
+
+// What the free functions fall back on while no platform is installed.
+SystemClock realClock;
+RandomGenerator defaultRandom;
+TraceSink noTrace;
+
+RandomGenerator& generator() { return installed ? installed->random : defaultRandom; }
+}  // namespace
+
+PlatformScope::PlatformScope(Platform& platform) : previous_(installed) { installed = &platform; }
+PlatformScope::~PlatformScope() { installed = previous_; }
+
+bool keyPressed(Key key) { return installed && installed->input.keyPressed(key); }
+bool readJoystick(JoystickState& state) { return installed && installed->input.joystick(state); }
+
+uint32_t tickCount() { return installed ? installed->clock.now() : realClock.now(); }
+void blockFor(uint32_t ms) { installed ? installed->clock.block(ms) : realClock.block(ms); }
+
+void seedRandom(uint32_t seed) { generator().seed(seed); }
+int nextRandom() { return generator().next(); }
+int Random(int n) { return n * nextRandom() / 32768; }
+
+TraceSink& traceSink() { return installed ? installed->trace : noTrace; }

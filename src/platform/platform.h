@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/trace.h"
+#include "platform/video.h"
+
+// Everything the game reaches outside itself. Whoever builds it owns the
+// pieces and keeps them alive while the game runs: the game's main (the real
+// window and sound card), the headless runner and the tests (off-screen video,
+// a simulated clock, scripted input, offline audio). The game only borrows
+// them. The random generator is the one piece held here; the game seeds it.
+struct Platform {
+    Video& video;
+    InputSource& input;
+    ClockSource& clock;
+    AudioDevice& audio;
+    TraceSink& trace;
+    RandomGenerator random{};
+};
+
+// While it lives, the free functions the characters call (keyPressed,
+// readJoystick, tickCount, blockFor, nextRandom, Random, traceSink) act on
+// this platform; afterwards on whatever was installed before. Without any:
+// no keys, no joystick, the real clock, a default generator, no trace.
+class PlatformScope {
+public:
+    explicit PlatformScope(Platform& platform);
+    ~PlatformScope();
+    PlatformScope(const PlatformScope&) = delete;
+    PlatformScope& operator=(const PlatformScope&) = delete;
+
+private:
+    Platform* previous_;
+};

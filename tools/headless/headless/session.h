@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/offline_audio.h"
+#include "platform/platform.h"
+#include "shell/game.h"
+
+// The real game on an off-screen platform: a back buffer without a window,
+// silent offline audio and keys held as the caller sets them. The clock and
+// the trace are the caller's, or else a simulated clock (at 0 until set) and
+// no trace. Constructing it starts the game; destroying it shuts the game
+// down. One session at a time, as there is one Game.
+class HeadlessSession {
+public:
+    explicit HeadlessSession(uint32_t seed, TraceSink* trace = nullptr, ClockSource* clock = nullptr);
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    // The main loop until the video reports Close or Escape; the exit code.
+    int run();
+    Game& game();
+
+    OffscreenVideo video;
+    LatchedInput input;
+    SimulatedClock clock;  // unused when the caller gave a clock
+    OfflineAudio audio;
+
+private:
+    TraceSink noTrace;
+    Platform platform;
+};

@@ -1,0 +1,15 @@
+#include "headless/session.h"
+
+#include "shell/app.h"
+
+HeadlessSession::HeadlessSession(uint32_t seed, TraceSink* trace, ClockSource* clockSource)
+    : platform{video, input, clockSource ? *clockSource : clock, audio, trace ? *trace : noTrace} {
+    startGame(platform, seed);
+}
+
+// The main loop may have shut the game down already; doing it twice is harmless.
+HeadlessSession::~HeadlessSession() { shutdownGame(); }
+
+int HeadlessSession::run() { return runMainLoop(); }
+
+Game& HeadlessSession::game() { return *::game(); }
