@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "media/midi_check.h"
 #include "media/music.h"
 #include "platform/midi_synth.h"
 #include "platform/offline_audio.h"
@@ -83,6 +84,78 @@ std::string oneNoteMidi() {
                               + std::string("\x81\x70\xFF\x2F\x00", 5);  // end of track
     const char len = char(track.size());
     return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + std::string("MTrk\0\0\0", 7) + len + track;
+}
+
+// A standard MIDI file of the given tracks' contents, with a header that says tracks.
+std::string midiOf(const std::vector<std::string>& bodies, int tracks = -1) {
+    if (tracks < 0) tracks = int(bodies.size());
+    std::string file = std::string("MThd\0\0\0\x06\0\x01", 10) + char(tracks >> 8) + char(tracks & 0xFF) + "\x01\xE0";
+    for (const std::string& body : bodies) {
+        const uint32_t n = uint32_t(body.size());
+        file += "MTrk" + std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)} + body;
+    }
+    return file;
+}
+const std::string kEnd("\x00\xFF\x2F\x00", 4);
+const std::string kNote("\x00\x90\x3C\x64\x60\x80\x3C\x00", 8);
+
+struct MidiCase {
+    const char* name;
+    std::string bytes;
+    const char* fault;  // "" when the file is sound
+};
+
+void PrintTo(const MidiCase& c, std::ostream* os) { *os << c.name; }
+
+class MidiStructure : public ::testing::TestWithParam<MidiCase> {};
+
+TEST_P(MidiStructure, IsCheckedBeforeTheSynthesizerGetsIt) {
+    const MidiCase& c = GetParam();
+    std::string why;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(c.bytes.data());
+    EXPECT_EQ(checkMidiFile(bytes, c.bytes.size(), why), *c.fault == 0) << why;
+    EXPECT_EQ(why, c.fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MidiStructure,
+    ::testing::Values(
+        MidiCase{"OneNote", oneNoteMidi(), ""},
+        MidiCase{"RunningStatusAndTwoTracks", midiOf({kNote + std::string("\x00\x3E\x64\x60\x3E\x00", 6) + kEnd, kEnd}), ""},
+        MidiCase{"OtherChunksAreSkipped", midiOf({kEnd}).insert(14, std::string("XFIR\0\0\0\x02" "ab", 10)), ""},
+        MidiCase{"BytesAfterTheEndOfTrackAreIgnored", midiOf({kEnd + "junk"}), ""},
+        MidiCase{"NotMidi", "RIFF0000WAVEfmt ", "not a standard MIDI file"},
+        MidiCase{"HeaderCutShort", std::string("MThd\0\0\0\x10\0\0\0\x01\x01\xE0", 14), "the header chunk is cut short"},
+        MidiCase{"NoTracks", midiOf({}, 0), "no tracks"},
+        MidiCase{"TracksThatAreNotThere", midiOf({kEnd}, 65535), "track 2 of 65535 is missing"},
+        MidiCase{"TrackLongerThanTheFile", midiOf({kEnd}).substr(0, 14 + 8 + 2), "track 1 of 1 runs past the end of the file"},
+        MidiCase{"NumberOfFiveBytes", midiOf({std::string("\x81\x82\x83\x84\x05", 5) + kEnd}),
+                 "track 1 of 1: a variable-length number longer than four bytes"},
+        MidiCase{"NumberCutShort", midiOf({std::string("\x81", 1)}),
+                 "track 1 of 1: a variable-length number is cut short"},
+        MidiCase{"MetaLengthPastTheTrack", midiOf({std::string("\x00\xFF\x03\x7F", 4) + kEnd}),
+                 "track 1 of 1: a meta event runs past the track"},
+        MidiCase{"NoEndOfTrack", midiOf({kNote}), "track 1 of 1: no end-of-track event"},
+        MidiCase{"DataByteWithoutStatus", midiOf({std::string("\x00\x3C\x64", 3) + kEnd}),
+                 "track 1 of 1: a data byte with no status before it"},
+        MidiCase{"ChannelMessageCutShort", midiOf({std::string("\x00\x90\x3C", 3)}),
+                 "track 1 of 1: a channel message is cut short"},
+        MidiCase{"UnreadableChunkName", midiOf({kEnd}).replace(14, 4, "\x01\x02\x03\x04"),
+                 "track 1 of 1: a chunk with an unreadable name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MidiStructure, EveryGeneratedTrackIsSound) {
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(ORQ_DATA_DIR)) {
+        if (entry.path().extension() != ".mid") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string why;
+        EXPECT_TRUE(checkMidiFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why))
+            << entry.path().filename() << ": " << why;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 13);
 }
 
 // A device that writes down what its players are asked.
@@ -175,6 +248,20 @@ TEST_F(MusicSteps, AFileThatIsNotMidiFailsToLoad) {
     EXPECT_NE(play(dir.write("bad.mid", "RIFF0000WAVE"), said), 0);
     EXPECT_EQ(said, "エラー？\n");
     EXPECT_FALSE(music.hasTrack());
+}
+
+TEST_F(MusicSteps, ADamagedTrackNeverReachesThePlayerAndIsNamedOnce) {
+    const std::string file = dir.write("cut.mid", oneNoteMidi().substr(0, 30));
+    for (int time = 0; time < 2; ++time) {
+        std::string said;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(play(file, said), Music::kCannotLoad);
+        const std::string named = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "エラー？\n");
+        EXPECT_EQ(named, time == 0 ? "orq: cannot play music \"" + file + "\": track 1 of 1 runs past the end of the file\n" : "");
+    }
+    EXPECT_EQ(std::count(audio.log.begin(), audio.log.end(), "new"), 2);
+    for (const std::string& step : audio.log) EXPECT_EQ(step.rfind("load", 0), std::string::npos) << step;
 }
 
 TEST_F(MusicSteps, WithoutASynthesizerNothingIsMade) {

@@ -60,7 +60,8 @@ TEST_P(WavRules, ReadsOrRefuses) {
     const std::string file = dir.write("case.wav", GetParam().bytes);
     PcmFormat format;
     std::vector<uint8_t> data;
-    ASSERT_EQ(readWav(file, format, data), GetParam().result);
+    std::string why;
+    ASSERT_EQ(readWav(file, format, data, why), GetParam().result);
     if (GetParam().result != WavResult::Loaded) return;
     EXPECT_EQ(std::string(data.begin(), data.end()), kPcm);
     EXPECT_EQ(format.channels, 1);
@@ -91,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Wav, MissingFileCannotBeOpened) {
     PcmFormat format;
     std::vector<uint8_t> data;
-    EXPECT_EQ(readWav("/nonexistent/orq/none.wav", format, data), WavResult::CannotOpen);
+    std::string why;
+    EXPECT_EQ(readWav("/nonexistent/orq/none.wav", format, data, why), WavResult::CannotOpen);
+    EXPECT_EQ(why, "No such file or directory");
 }
 
 // Sound slots on an offline device whose output the tests render.
@@ -188,14 +191,17 @@ TEST_F(SoundSlots, AMissingFileIsReportedWithItsNameAndLeavesTheSlotEmpty) {
     const std::string file = (dir.path / "bus.wav").string();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(sound.LoadSound(7, file));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ファイルオープンに失敗しました: " + file + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ファイルオープンに失敗しました: " + file + "\n" +
+                                                          "orq: cannot load sound \"" + file +
+                                                          "\": No such file or directory\n");
     EXPECT_FALSE(sound.filled(7));
 }
 
-TEST_F(SoundSlots, AFileThatIsNotAWavIsRefusedWithoutAWord) {
+TEST_F(SoundSlots, AFileThatIsNotAWavIsRefusedWithItsNameAndTheReason) {
+    const std::string file = dir.write("x.wav", "not a wave file");
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(sound.LoadSound(2, dir.write("x.wav", "not a wave file")));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(sound.LoadSound(2, file));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "orq: cannot load sound \"" + file + "\": not a RIFF WAVE file\n");
     EXPECT_FALSE(sound.filled(2));
 }
 

@@ -1,11 +1,11 @@
 #include "media/music.h"
 
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <set>
 
+#include "media/midi_check.h"
 #include "platform/audio.h"
+#include "platform/data_file.h"
 #include "platform/random.h"
 
 namespace {
@@ -19,12 +19,14 @@ void say(const char* text) {
     std::fflush(stdout);
 }
 
-// The whole file, if it is there and is a standard MIDI file.
+// The whole file, if it is there and is a sound standard MIDI file. What is
+// wrong with it is said once per file, with its name.
 bool readMidiFile(const std::string& file, std::vector<uint8_t>& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return bytes.size() >= 14 && std::memcmp(bytes.data(), "MThd", 4) == 0;
+    std::string why;
+    if (readDataFile(file, bytes, why) && checkMidiFile(bytes.data(), bytes.size(), why)) return true;
+    static std::set<std::string> reported;
+    if (reported.insert(file).second) std::fprintf(stderr, "orq: cannot play music \"%s\": %s\n", file.c_str(), why.c_str());
+    return false;
 }
 
 }  // namespace

@@ -9,7 +9,14 @@
 
 namespace {
 const char* const kOpenFailed = "ファイルオープンに失敗しました";
+
+// One line naming the file and the reason; false, for the caller to return.
+bool refused(const std::string& file, const std::string& why) {
+    std::fprintf(stderr, "orq: cannot load sound \"%s\": %s\n", file.c_str(), why.c_str());
+    return false;
 }
+
+}  // namespace
 
 SoundEffects::~SoundEffects() { ReleaseSound(); }
 
@@ -30,15 +37,22 @@ void SoundEffects::ReleaseSound() {
 bool SoundEffects::LoadSound(int slot, const std::string& file) {
     PcmFormat format;
     std::vector<uint8_t> data;
-    const WavResult result = readWav(file, format, data);
+    std::string why;
+    const WavResult result = readWav(file, format, data, why);
     if (result == WavResult::CannotOpen) {
         std::fprintf(stderr, "%s: %s\n", kOpenFailed, file.c_str());
+        refused(file, why);
         showMessageBox(kOpenFailed);
         return false;
     }
-    if (result != WavResult::Loaded || !device_ || slot < 0 || slot >= kSlots || data.empty()) return false;  // an empty buffer cannot be made
+    if (result != WavResult::Loaded) return refused(file, why);
+    if (!device_ || slot < 0 || slot >= kSlots) return false;
+    if (data.empty()) return refused(file, "no samples");  // an empty buffer cannot be made
     const int sound = device_->addSound(format, data.data(), data.size());
-    if (sound < 0) return false;
+    if (sound < 0) {
+        return refused(file, std::to_string(format.bitsPerSample) + "-bit, " + std::to_string(format.channels) +
+                                 "-channel, " + std::to_string(format.samplesPerSecond) + " Hz sound cannot be played");
+    }
     if (slots_[slot] >= 0) device_->removeSound(slots_[slot]);
     slots_[slot] = sound;
     return true;

@@ -17,8 +17,8 @@ public:
     // Empties every slot and lets go of the device.
     void ReleaseSound();
     // Reads the WAV file into the slot; true on success. A file that cannot be
-    // opened is reported in a message box and on standard error; any other
-    // failure leaves the slot empty without a word.
+    // opened is reported in a message box and on standard error; every failure
+    // leaves the slot empty and writes one line naming the file and the reason.
     bool LoadSound(int slot, const std::string& file);
     // Plays the slot from its beginning, cutting it off if it still sounds.
     // 0 when it plays; -1 for an empty slot, which stays silent.

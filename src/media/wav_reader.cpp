@@ -1,100 +1,118 @@
 #include "media/wav_reader.h"
 
 #include <cstring>
-#include <fstream>
+
+#include "platform/data_file.h"
 
 namespace {
+
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 struct Chunk {
     char id[4] = {};
     uint32_t size = 0;
-    std::streamoff dataStart = 0;  // where its contents begin
+    uint64_t dataStart = 0;  // where its contents begin
 };
 
-uint32_t le32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+// The file as a stream of bytes with a read position. Positions are 64-bit:
+// a chunk's 32-bit size may point far past the end without wrapping.
+class Reader {
+public:
+    Reader(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
 
-bool readExactly(std::ifstream& in, void* to, std::streamsize n) {
-    in.read(static_cast<char*>(to), n);
-    return in.gcount() == n;
-}
-
-// The chunk header at the current position.
-bool readHeader(std::ifstream& in, Chunk& chunk) {
-    unsigned char header[8];
-    chunk.dataStart = in.tellg();
-    if (chunk.dataStart < 0 || !readExactly(in, header, 8)) return false;
-    std::memcpy(chunk.id, header, 4);
-    chunk.size = le32(header + 4);
-    chunk.dataStart += 8;
-    return true;
-}
-
-// Past the chunk's contents and its pad byte.
-void skip(std::ifstream& in, const Chunk& chunk) {
-    in.clear();
-    in.seekg(chunk.dataStart + std::streamoff(chunk.size) + std::streamoff(chunk.size & 1));
-}
-
-// Searches from here for the chunk named id, stopping at end (or at the end of
-// the file).
-bool findChunk(std::ifstream& in, const char* id, std::streamoff end, Chunk& chunk) {
-    for (;;) {
-        if (in.tellg() < 0 || in.tellg() + std::streamoff(8) > end) return false;
-        if (!readHeader(in, chunk)) return false;
-        if (std::memcmp(chunk.id, id, 4) == 0) return true;
-        skip(in, chunk);
+    uint64_t position() const { return at_; }
+    void seek(uint64_t to) { at_ = to; }
+    bool has(uint64_t count) const { return at_ <= size_ && count <= size_ - at_; }
+    bool read(void* to, size_t count) {
+        if (!has(count)) return false;
+        if (count) std::memcpy(to, bytes_ + at_, count);
+        at_ += count;
+        return true;
     }
-}
+    const uint8_t* here() const { return bytes_ + at_; }
+
+    // The chunk header at the current position.
+    bool header(Chunk& chunk) {
+        uint8_t h[8];
+        if (!read(h, sizeof h)) return false;
+        std::memcpy(chunk.id, h, 4);
+        chunk.size = le32(h + 4);
+        chunk.dataStart = at_;
+        return true;
+    }
+    // Past the chunk's contents and its pad byte: always at least past its header.
+    void skip(const Chunk& chunk) { at_ = chunk.dataStart + chunk.size + (chunk.size & 1); }
+
+    // Searches from here for the chunk named id, stopping at end (or at the
+    // end of the file).
+    bool find(const char* id, uint64_t end, Chunk& chunk) {
+        for (;;) {
+            if (at_ + 8 > end || !header(chunk)) return false;
+            if (std::memcmp(chunk.id, id, 4) == 0) return true;
+            skip(chunk);
+        }
+    }
+
+private:
+    const uint8_t* bytes_;
+    uint64_t size_;
+    uint64_t at_ = 0;
+};
 
 // The RIFF chunk whose form type is WAVE, searched among the top-level chunks.
-bool findWaveForm(std::ifstream& in, Chunk& form) {
-    constexpr auto noLimit = std::streamoff(1) << 62;
+bool findWaveForm(Reader& in, Chunk& form) {
     for (;;) {
-        if (!findChunk(in, "RIFF", noLimit, form)) return false;
+        if (!in.find("RIFF", UINT64_MAX, form)) return false;
         char type[4];
-        if (!readExactly(in, type, 4)) return false;
+        if (!in.read(type, 4)) return false;
         if (std::memcmp(type, "WAVE", 4) == 0) return true;
-        skip(in, form);
+        in.skip(form);
     }
+}
+
+WavResult reject(std::string& why, std::string reason) {
+    why = std::move(reason);
+    return WavResult::Rejected;
 }
 
 }  // namespace
 
-WavResult readWav(const std::string& file, PcmFormat& format, std::vector<uint8_t>& data) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return WavResult::CannotOpen;
-
+WavResult parseWav(const uint8_t* bytes, size_t size, PcmFormat& format, std::vector<uint8_t>& data, std::string& why) {
+    data.clear();
+    Reader in(bytes, size);
     Chunk form;
-    if (!findWaveForm(in, form)) return WavResult::Rejected;
-    const std::streamoff formEnd = form.dataStart + std::streamoff(form.size);
+    if (!findWaveForm(in, form)) return reject(why, "not a RIFF WAVE file");
+    const uint64_t formEnd = form.dataStart + form.size;
 
     Chunk first;
-    if (!readHeader(in, first)) return WavResult::Rejected;
-    unsigned char fmt[18];
-    if (!readExactly(in, fmt, sizeof fmt)) return WavResult::Rejected;
-    if (le16(fmt) != 1) return WavResult::Rejected;
+    uint8_t fmt[18];
+    if (!in.header(first) || !in.read(fmt, sizeof fmt)) return reject(why, "the format chunk is cut short");
+    if (le16(fmt) != 1) return reject(why, "not PCM (format tag " + std::to_string(le16(fmt)) + ")");
     format.channels = le16(fmt + 2);
     format.samplesPerSecond = static_cast<int>(le32(fmt + 4));
     format.avgBytesPerSecond = static_cast<int>(le32(fmt + 8));
     format.blockAlign = le16(fmt + 12);
     format.bitsPerSample = le16(fmt + 14);
-    skip(in, first);
+    in.skip(first);
 
     Chunk chunk;
-    if (!findChunk(in, "data", formEnd, chunk)) return WavResult::Rejected;
+    if (!in.find("data", formEnd, chunk)) return reject(why, "no data chunk in the WAVE form");
     // A file cut short is refused before the room for its samples is taken.
-    const std::streamoff here = in.tellg();
-    in.seekg(0, std::ios::end);
-    const std::streamoff fileEnd = in.tellg();
-    if (here < 0 || fileEnd - here < std::streamoff(chunk.size)) return WavResult::Rejected;
-    in.seekg(here);
-    data.resize(chunk.size);
-    if (!readExactly(in, data.data(), std::streamsize(chunk.size))) {
-        data.clear();
-        return WavResult::Rejected;
+    if (!in.has(chunk.size)) {
+        return reject(why, "the data chunk is cut short (" + std::to_string(chunk.size) + " bytes announced)");
     }
+    data.assign(in.here(), in.here() + chunk.size);
     return WavResult::Loaded;
+}
+
+WavResult readWav(const std::string& file, PcmFormat& format, std::vector<uint8_t>& data, std::string& why) {
+    std::vector<uint8_t> bytes;
+    if (!readDataFile(file, bytes, why)) {
+        data.clear();
+        return WavResult::CannotOpen;
+    }
+    return parseWav(bytes.data(), bytes.size(), format, data, why);
 }

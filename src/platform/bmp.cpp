@@ -3,10 +3,11 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <set>
 #include <vector>
+
+#include "platform/data_file.h"
 
 namespace {
 
@@ -64,13 +65,9 @@ bool fail(const std::string& path, const char* why) {
 }  // namespace
 
 bool loadBmp(const std::string& path, Surface& into) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return fail(path, "file not found or not readable");
-    const std::streamoff fileSize = file.tellg();
-    if (fileSize < 0) return fail(path, "file not readable");
-    std::vector<uint8_t> data(static_cast<size_t>(fileSize));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(data.data()), fileSize)) return fail(path, "file not readable");
+    std::vector<uint8_t> data;
+    std::string why;
+    if (!readDataFile(path, data, why)) return fail(path, why.c_str());
     const Bytes in{data};
 
     if (!in.has(0, 18) || data[0] != 'B' || data[1] != 'M') return fail(path, "not a BMP file");

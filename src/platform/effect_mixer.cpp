@@ -40,6 +40,8 @@ bool convertToDeviceFormat(const PcmFormat& format, const uint8_t* data, size_t 
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
     const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : size;
     const size_t frames = bytes / (sizeof(int16_t) * kAudioChannels);
+    // A sound shorter than one device frame (one sample at a higher rate) converts to nothing.
+    if (frames == 0) return true;
     out.resize(frames * kAudioChannels);
     std::memcpy(out.data(), work.data(), frames * sizeof(int16_t) * kAudioChannels);
     return true;

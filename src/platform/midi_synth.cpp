@@ -3,6 +3,8 @@
 #include <fluidsynth.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -93,10 +95,14 @@ std::string findSoundFont() {
 }
 
 std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
-    // FluidSynth's own chatter (missing presets, memory locking) is not ours to show.
-    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    // FluidSynth's own log (missing presets, memory locking, parse errors once
+    // per repeat) is not ours to show: we check the files and name them
+    // ourselves. ORQ_FLUIDSYNTH_LOG=1 lets it through, for digging.
+    const char* wanted = std::getenv("ORQ_FLUIDSYNTH_LOG");
+    const bool showLog = wanted && std::strcmp(wanted, "1") == 0;
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+        fluid_set_log_function(level, showLog ? fluid_default_log_function : nullptr, nullptr);
+    }
 
     auto fluid = std::make_unique<Fluid>();
     fluid->settings = new_fluid_settings();
