@@ -68,12 +68,17 @@ bool loadBmp(const std::string& path, Surface& into) {
     std::vector<uint8_t> data;
     std::string why;
     if (!readDataFile(path, data, why)) return fail(path, why.c_str());
+    const char* fault = decodeBmp(data, into);
+    return fault ? fail(path, fault) : true;
+}
+
+const char* decodeBmp(const std::vector<uint8_t>& data, Surface& into) {
     const Bytes in{data};
 
-    if (!in.has(0, 18) || data[0] != 'B' || data[1] != 'M') return fail(path, "not a BMP file");
+    if (!in.has(0, 18) || data[0] != 'B' || data[1] != 'M') return "not a BMP file";
     const uint32_t pixelOffset = in.u32(10);
     const uint32_t headerSize = in.u32(14);
-    if (headerSize < 12 || !in.has(14, headerSize)) return fail(path, "truncated header");
+    if (headerSize < 12 || !in.has(14, headerSize)) return "truncated header";
 
     int64_t width = 0, height = 0;
     uint32_t bpp = 0, compression = 0, paletteCount = 0;
@@ -84,7 +89,7 @@ bool loadBmp(const std::string& path, Surface& into) {
         bpp = in.u16(24);
         paletteEntry = 3;
     } else {
-        if (headerSize < 40) return fail(path, "unknown header");
+        if (headerSize < 40) return "unknown header";
         width = in.s32(18);
         height = in.s32(22);
         bpp = in.u16(28);
@@ -93,20 +98,20 @@ bool loadBmp(const std::string& path, Surface& into) {
     }
     const bool topDown = height < 0;
     if (topDown) height = -height;
-    if (width <= 0 || height <= 0 || width > 1 << 16 || height > 1 << 16) return fail(path, "bad dimensions");
-    if (width < into.width() || height < into.height()) return fail(path, "picture smaller than needed");
+    if (width <= 0 || height <= 0 || width > 1 << 16 || height > 1 << 16) return "bad dimensions";
+    if (width < into.width() || height < into.height()) return "picture smaller than needed";
 
     Masks masks{Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
     if (bpp == 24 || bpp == 32) masks = {Channel(0xFF0000), Channel(0x00FF00), Channel(0x0000FF)};
     const bool bitfields = compression == 3 || compression == 6;
-    if (compression != 0 && !bitfields) return fail(path, "compressed BMP files are not supported");
+    if (compression != 0 && !bitfields) return "compressed BMP files are not supported";
     if (bitfields) {
-        if (bpp != 16 && bpp != 32) return fail(path, "bit fields need 16 or 32 bits per pixel");
+        if (bpp != 16 && bpp != 32) return "bit fields need 16 or 32 bits per pixel";
         // The masks follow a 40-byte header, or sit inside a larger one.
         const size_t at = 14 + 40;
-        if (!in.has(at, 12)) return fail(path, "truncated bit fields");
+        if (!in.has(at, 12)) return "truncated bit fields";
         masks = {Channel(in.u32(at)), Channel(in.u32(at + 4)), Channel(in.u32(at + 8))};
-        if (!masks.contiguous()) return fail(path, "malformed bit fields");
+        if (!masks.contiguous()) return "malformed bit fields";
     }
 
     std::vector<uint16_t> palette;
@@ -114,13 +119,13 @@ bool loadBmp(const std::string& path, Surface& into) {
         const uint32_t maxEntries = 1u << bpp;
         const uint32_t count = (paletteCount == 0 || paletteCount > maxEntries) ? maxEntries : paletteCount;
         size_t at = 14 + headerSize + (compression == 3 && headerSize == 40 ? 12 : 0);
-        if (!in.has(at, count * paletteEntry)) return fail(path, "truncated palette");
+        if (!in.has(at, count * paletteEntry)) return "truncated palette";
         for (uint32_t i = 0; i < count; ++i, at += paletteEntry) {
             palette.push_back(rgb565(data[at + 2], data[at + 1], data[at]));
         }
         palette.resize(maxEntries, 0);
     } else if (bpp != 16 && bpp != 24 && bpp != 32) {
-        return fail(path, "unsupported bits per pixel");
+        return "unsupported bits per pixel";
     }
 
     const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
@@ -129,7 +134,7 @@ bool loadBmp(const std::string& path, Surface& into) {
     for (int y : {0, rows - 1}) {
         if (rows == 0) break;
         const size_t fileRow = topDown ? y : static_cast<size_t>(height - 1 - y);
-        if (!in.has(pixelOffset + fileRow * stride, stride)) return fail(path, "truncated pixel data");
+        if (!in.has(pixelOffset + fileRow * stride, stride)) return "truncated pixel data";
     }
 
     const Channel& r = masks.r;
@@ -167,5 +172,5 @@ bool loadBmp(const std::string& path, Surface& into) {
                 }
         }
     }
-    return true;
+    return nullptr;
 }
