@@ -8,10 +8,8 @@
 
 namespace {
 
-const BossPicture kZako13{"zako13_changedsize.bmp", "Zako13", 294, 230};
-
 struct Zako13Run : BossRun<Zako13> {
-    Zako13Run(double x = 640, double y = 100) : BossRun<Zako13>(kZako13, x, y) {}
+    Zako13Run(double x = 640, double y = 100) : BossRun<Zako13>(Kind::Zako13, x, y) {}
 };
 
 TEST(Zako13, CloneValues) {

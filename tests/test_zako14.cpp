@@ -9,10 +9,8 @@
 
 namespace {
 
-const BossPicture kZako14{"zako14_changedsize.bmp", "Zako14", 274, 190};
-
 struct Zako14Run : BossRun<Zako14> {
-    Zako14Run(double x = 600, double y = 100) : BossRun<Zako14>(kZako14, x, y) {}
+    Zako14Run(double x = 600, double y = 100) : BossRun<Zako14>(Kind::Zako14, x, y) {}
 };
 
 std::vector<int> everyNth(int first, int last, int step) {

@@ -8,10 +8,8 @@
 
 namespace {
 
-const BossPicture kZako9{"zako9_changedsize.bmp", "Zako9", 248, 192};
-
 struct Zako9Run : BossRun<Zako9> {
-    Zako9Run(double x = 660, double y = 100) : BossRun<Zako9>(kZako9, x, y) {}
+    Zako9Run(double x = 660, double y = 100) : BossRun<Zako9>(Kind::Zako9, x, y) {}
 };
 
 // The frames in which y stood at `height` before the step.

@@ -1,59 +1,49 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <memory>
 
-#include "characters/basy_seri.h"
-#include "characters/bg.h"
-#include "characters/exp.h"
-#include "characters/jiki.h"
-#include "characters/op.h"
-#include "characters/push.h"
-#include "characters/staff_roll.h"
-#include "characters/tama.h"
-#include "characters/tobi_seri.h"
-#include "characters/zako1.h"
-#include "characters/zako10.h"
-#include "characters/zako11.h"
-#include "characters/zako12.h"
-#include "characters/zako13.h"
-#include "characters/zako14.h"
-#include "characters/zako15.h"
-#include "characters/zako2.h"
-#include "characters/zako3.h"
-#include "characters/zako4.h"
-#include "characters/zako5.h"
-#include "characters/zako6.h"
-#include "characters/zako9.h"
+#include "characters/character.h"
+
+class Exp;
+class Tama;
+
+// Every kind of character, in the order its prototype is built.
+enum class Kind {
+    Bg, Tama, Jiki, Zako1, Zako2, Zako3, Zako4, Zako5, Zako6, Zako9, Zako10, Zako11, Zako12, Zako13, Zako14, Zako15,
+    TobiSeri, BasySeri, Op, StaffRoll, Push, Exp1, Exp2, Exp3, Exp4,
+    Count,
+};
+constexpr std::size_t kKindCount = static_cast<std::size_t>(Kind::Count);
+constexpr std::size_t kindIndex(Kind kind) { return static_cast<std::size_t>(kind); }
+
+// One row of the kind registry: the picture every copy of the kind shares,
+// and how the kind's prototype and copies are made.
+struct KindInfo {
+    Kind kind;
+    const char* imageFile;
+    const char* imageKey;
+    int width;
+    int height;
+    // The prototype, drawing into backBuffer; shooters clone bullet.
+    std::unique_ptr<Character> (*makePrototype)(const KindInfo& info, Surface* backBuffer, const Tama* bullet);
+    // A character of this kind made with the kind's copy constructor.
+    std::unique_ptr<Character> (*copy)(const Character& source);
+};
+
+// The registry, one row per kind, in Kind order.
+extern const std::array<KindInfo, kKindCount> kKinds;
+inline const KindInfo& kindInfo(Kind kind) { return kKinds[kindIndex(kind)]; }
 
 // One prototype of every kind, built once at start-up. They own the picture
 // surfaces that every copy shares, so they outlive the scenes.
 struct Catalogue {
-    std::unique_ptr<Bg> bg;
-    std::unique_ptr<Tama> tama;
-    std::unique_ptr<Jiki> jiki;
-    std::unique_ptr<Zako1> zako1;
-    std::unique_ptr<Zako2> zako2;
-    std::unique_ptr<Zako3> zako3;
-    std::unique_ptr<Zako4> zako4;
-    std::unique_ptr<Zako5> zako5;
-    std::unique_ptr<Zako6> zako6;
-    std::unique_ptr<Zako9> zako9;
-    std::unique_ptr<Zako10> zako10;
-    std::unique_ptr<Zako11> zako11;
-    std::unique_ptr<Zako12> zako12;
-    std::unique_ptr<Zako13> zako13;
-    std::unique_ptr<Zako14> zako14;
-    std::unique_ptr<Zako15> zako15;
-    std::unique_ptr<TobiSeri> tobiSeri;
-    std::unique_ptr<BasySeri> basySeri;
-    std::unique_ptr<Op> op;
-    std::unique_ptr<StaffRoll> staffRoll;
-    std::unique_ptr<Push> push;
-    std::unique_ptr<Exp> exp1;
-    std::unique_ptr<Exp> exp2;
-    std::unique_ptr<Exp> exp3;
-    std::unique_ptr<Exp> exp4;
+    std::array<std::unique_ptr<Character>, kKindCount> prototypes;
+
+    const Character& operator[](Kind kind) const { return *prototypes[kindIndex(kind)]; }
+    // Exp1 to Exp4, as every scene holds them.
+    std::array<const Exp*, 4> explosions() const;
 };
 
-// Builds the prototypes in their fixed order, drawing into backBuffer. The
-// catalogue must outlive every scene that holds copies of them.
+// Builds every kind's prototype in registry order, drawing into backBuffer.
 Catalogue BuildCatalogue(Surface* backBuffer);

@@ -2,15 +2,9 @@
 #include <span>
 
 #include "characters/character.h"
+#include "scenes/catalogue.h"
 
 class Scene;
-struct Catalogue;
-
-// The kinds a script can place.
-enum class Kind {
-    Jiki, Bg, Zako1, Zako2, Zako3, Zako4, Zako5, Zako6, Zako9, Zako10, Zako11, Zako12, Zako13, Zako14, Zako15,
-    TobiSeri, BasySeri, Op, StaffRoll, Push,
-};
 
 // One row of a scene's schedule: a copy of the kind, where and when it
 // appears, and the list it joins.

@@ -114,10 +114,7 @@ void startGame(Platform& platform, uint32_t seed) {
     theGame->InitSound();
     LoadSoundEffects(theGame->sound);
     prototypes = BuildCatalogue(theGame->backBuffer());
-    for (Scene& scene : theGame->scenes) {
-        scene.explosionPrototypes = {prototypes.exp1.get(), prototypes.exp2.get(), prototypes.exp3.get(),
-                                     prototypes.exp4.get()};
-    }
+    for (Scene& scene : theGame->scenes) scene.explosionPrototypes = prototypes.explosions();
     restartGame();
     appStarted = true;
     appActive = true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/catalogue.h"
 #include "support/test_world.h"
 
 struct ShotFields {
@@ -52,19 +53,12 @@ private:
     static ShotRecorder* current;
 };
 
-struct BossPicture {
-    const char* file;
-    const char* key;
-    int width;
-    int height;
-};
-
 template <class Boss>
 struct BossRun {
-    BossRun(const BossPicture& picture, double x, double y)
+    BossRun(Kind kind, double x, double y)
         : recorder(world),
-          prototype(std::make_unique<Boss>(&world.back, picture.file, picture.key, picture.width, picture.height, 0,
-                                           0, world.bullet.get())) {
+          prototype(std::make_unique<Boss>(&world.back, kindInfo(kind).imageFile, kindInfo(kind).imageKey,
+                                           kindInfo(kind).width, kindInfo(kind).height, 0, 0, world.bullet.get())) {
         auto clone = std::make_unique<Boss>(*prototype);
         clone->x = x;
         clone->y = y;
