@@ -1,0 +1,52 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The game reads its pictures, sounds and music by bare name from its working
+// folder. Before it starts, the folder that holds them is looked for in a
+// fixed order and made the working folder.
+
+// Every file the game reads, by the name it reads it under.
+const std::vector<std::string>& gameDataFiles();
+
+// One place where the data may be.
+struct DataPlace {
+    std::string what;  // how the place was found, for the error message
+    std::filesystem::path folder;
+};
+
+// What the search starts from; the defaults are the folders this build
+// installs to and writes its data into.
+struct DataSearchInputs {
+    std::string option;       // --data DIR, empty when not given
+    std::string environment;  // ORQ_DATA_DIR, empty when unset
+    std::filesystem::path workingFolder;
+    std::filesystem::path installedFolder = installedDataFolder();
+    std::filesystem::path executable;  // the running program; empty when unknown
+    std::filesystem::path buildFolder = buildDataFolder();
+
+    static std::filesystem::path installedDataFolder();
+    static std::filesystem::path buildDataFolder();
+};
+
+// The places in the order they are tried: --data (or else ORQ_DATA_DIR), the
+// working folder, the installed data folder, the data folder beside the
+// program's installed place, the build tree's data folder.
+std::vector<DataPlace> dataPlaces(const DataSearchInputs& inputs);
+
+// A folder holds the game's data when at least one of its files is there: a
+// folder with a file or two missing still plays, as it always has.
+bool holdsGameData(const std::filesystem::path& folder);
+
+// The first place that holds the data, or none.
+std::optional<std::filesystem::path> findGameData(const std::vector<DataPlace>& places);
+
+// The error for when no place holds the data: names every place tried.
+std::string dataNotFoundMessage(const std::vector<DataPlace>& places);
+
+// The search for the running program: reads ORQ_DATA_DIR, the working folder
+// and the program's own path, and enters the folder it finds. On failure the
+// working folder is left alone and error holds the message.
+bool enterGameData(const std::string& option, std::string& error);
