@@ -116,11 +116,11 @@ TEST(DataSearch, EntersTheFolderItFinds) {
     TempDir data;
     data.write("OP.bmp", "x");
     const fs::path before = fs::current_path();
-    std::string error;
-    const bool entered = enterGameData(data.path.string(), error);
+    const DataSearchOutcome outcome = enterGameData(data.path.string());
     const fs::path now = fs::current_path();
     fs::current_path(before);
-    ASSERT_TRUE(entered) << error;
+    ASSERT_TRUE(outcome.entered) << outcome.error;
+    EXPECT_EQ(outcome.notice, "");
     EXPECT_EQ(fs::canonical(now), fs::canonical(data.path));
 }
 

@@ -42,7 +42,7 @@ bool SoundEffects::LoadSound(int slot, const std::string& file) {
     if (result == WavResult::CannotOpen) {
         std::fprintf(stderr, "%s: %s\n", kOpenFailed, file.c_str());
         refused(file, why);
-        showMessageBox(kOpenFailed);
+        showMessageBox(std::string(kOpenFailed) + "\n" + file);
         return false;
     }
     if (result != WavResult::Loaded) return refused(file, why);

@@ -74,7 +74,7 @@ std::string dataNotFoundMessage(const std::vector<DataPlace>& places) {
     return text;
 }
 
-bool enterGameData(const std::string& option, std::string& error) {
+DataSearchOutcome enterGameData(const std::string& option) {
     DataSearchInputs in;
     in.option = option;
     if (const char* env = std::getenv("ORQ_DATA_DIR")) in.environment = env;
@@ -83,16 +83,24 @@ bool enterGameData(const std::string& option, std::string& error) {
     in.executable = fs::read_symlink("/proc/self/exe", ec);
     if (ec) in.executable.clear();
 
+    DataSearchOutcome outcome;
     const std::vector<DataPlace> places = dataPlaces(in);
     const std::optional<fs::path> found = findGameData(places);
     if (!found) {
-        error = dataNotFoundMessage(places);
-        return false;
+        outcome.error = dataNotFoundMessage(places);
+        return outcome;
     }
     fs::current_path(*found, ec);
     if (ec) {
-        error = "Cannot enter the data folder " + found->string() + ": " + ec.message();
-        return false;
+        outcome.error = "Cannot enter the data folder " + found->string() + ": " + ec.message();
+        return outcome;
     }
-    return true;
+    outcome.entered = true;
+    const DataPlace& first = places.front();
+    const bool named = !in.option.empty() || !in.environment.empty();
+    if (named && first.folder != *found) {
+        outcome.notice = first.folder.string() + " (" + first.what + ") holds none of the game's files; using " +
+                         found->string();
+    }
+    return outcome;
 }

@@ -46,7 +46,14 @@ std::optional<std::filesystem::path> findGameData(const std::vector<DataPlace>& 
 // The error for when no place holds the data: names every place tried.
 std::string dataNotFoundMessage(const std::vector<DataPlace>& places);
 
+// What the search for the running program came to.
+struct DataSearchOutcome {
+    bool entered = false;
+    std::string error;   // when nothing was entered: every place tried
+    std::string notice;  // the folder asked for by name held no data, and another was taken
+};
+
 // The search for the running program: reads ORQ_DATA_DIR, the working folder
 // and the program's own path, and enters the folder it finds. On failure the
-// working folder is left alone and error holds the message.
-bool enterGameData(const std::string& option, std::string& error);
+// working folder is left alone.
+DataSearchOutcome enterGameData(const std::string& option);

@@ -1,10 +1,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/sdl_video.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
+#include "shell/data_search.h"
 
 int main(int argc, char** argv) {
     const CommandLineResult commandLine = parseCommandLine(argc, argv);
@@ -21,6 +23,13 @@ int main(int argc, char** argv) {
         std::printf("%s\n", versionText().c_str());
         return 0;
     }
+    const DataSearchOutcome data = enterGameData(options.dataDir.value_or(""));
+    if (!data.entered) {
+        std::fprintf(stderr, "orq: %s\n", data.error.c_str());
+        showStartupError(data.error);
+        return 1;
+    }
+    if (!data.notice.empty()) std::fprintf(stderr, "orq: %s\n", data.notice.c_str());
     LatchedInput keys;
     auto video = SdlVideo::open(keys);
     if (!video) return 0;  // no window: nothing was created

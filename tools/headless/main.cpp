@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "headless/session.h"
 #include "platform/platform.h"
 #include "shell/game.h"
+#include "shell/data_search.h"
 
 namespace {
 
@@ -190,15 +190,12 @@ int main(int argc, char** argv) {
         traceOut = traceFile.get();
     }
 
-    if (!options.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::current_path(options.dataDir, ec);
-        if (ec) {
-            std::fprintf(stderr, "orq-headless: cannot enter data folder %s: %s\n", options.dataDir.c_str(),
-                         ec.message().c_str());
-            return 2;
-        }
+    const DataSearchOutcome data = enterGameData(options.dataDir);
+    if (!data.entered) {
+        std::fprintf(stderr, "orq-headless: %s\n", data.error.c_str());
+        return 1;
     }
+    if (!data.notice.empty()) std::fprintf(stderr, "orq-headless: %s\n", data.notice.c_str());
 
     int frame = 0;
     JsonTrace trace(traceOut, frame);
