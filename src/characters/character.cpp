@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "platform/bmp.h"
 #include "platform/clock.h"
+#include "platform/picture_cache.h"
 
 Character::Character(Surface* target, std::string file, std::string key, int w, int h)
     : imageFile(std::move(file)), width(w), height(h), targetSurface(target), hitWidth(w), hitHeight(h),
@@ -39,7 +39,7 @@ void Character::assign(const Character& s) {
 int Character::loadImage() {
     if (!imageSurface) return 1;
     imageSurface->restore();
-    loadBmp(imageFile, *imageSurface);
+    loadPicture(imageFile, *imageSurface);
     return 1;
 }
 

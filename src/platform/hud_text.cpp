@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -20,7 +21,35 @@ struct Glyph {
     int top = 0;  // rows from the text's top line to the glyph's first row
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> alpha;
+    struct Covered {
+        int16_t x, y;
+        uint8_t alpha;
+    };
+    std::vector<Covered> covered;  // the pixels with any coverage, row by row
+};
+
+// The blend of the text colour over each possible RGB565 channel value at each
+// coverage, already shifted into place: a pixel then costs three look-ups.
+struct BlendTable {
+    int r = -1, g = -1, b = -1;
+    uint16_t red[256][32];
+    uint16_t green[256][64];
+    uint16_t blue[256][32];
+
+    void build(int cr, int cg, int cb) {
+        r = cr, g = cg, b = cb;
+        for (int a = 0; a < 256; ++a) {
+            for (int v = 0; v < 32; ++v) {
+                const int ur = v << 3;
+                red[a][v] = rgb565(ur + (r - ur) * a / 255, 0, 0);
+                blue[a][v] = rgb565(0, 0, ur + (b - ur) * a / 255);
+            }
+            for (int v = 0; v < 64; ++v) {
+                const int ug = v << 2;
+                green[a][v] = rgb565(0, ug + (g - ug) * a / 255, 0);
+            }
+        }
+    }
 };
 }  // namespace
 
@@ -28,6 +57,7 @@ struct HudText::Font {
     TTF_Font* ttf = nullptr;
     int ascent = 0;
     std::map<Uint16, Glyph> glyphs;
+    BlendTable blend;
 
     const Glyph& glyph(Uint16 ch) {
         auto found = glyphs.find(ch);
@@ -41,10 +71,12 @@ struct HudText::Font {
             if (argb) {
                 g.width = argb->w;
                 g.height = argb->h;
-                g.alpha.resize(static_cast<size_t>(g.width) * g.height);
                 for (int y = 0; y < g.height; ++y) {
                     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-                    for (int x = 0; x < g.width; ++x) g.alpha[static_cast<size_t>(y) * g.width + x] = row[x] >> 24;
+                    for (int x = 0; x < g.width; ++x) {
+                        const auto alpha = static_cast<uint8_t>(row[x] >> 24);
+                        if (alpha) g.covered.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), alpha});
+                    }
                 }
                 SDL_FreeSurface(argb);
             }
@@ -53,6 +85,27 @@ struct HudText::Font {
         return glyphs.emplace(ch, std::move(g)).first->second;
     }
 };
+
+// One string laid out at one place on a target of one size: every covered
+// pixel with its coverage, in drawing order. Overlapping glyphs keep one entry
+// each, so the blend comes out as when the glyphs are drawn one by one.
+struct HudText::Layout {
+    struct Stamp {
+        uint32_t offset;
+        uint8_t alpha;
+    };
+    int x = 0;
+    int y = 0;
+    int targetWidth = 0;
+    int targetHeight = 0;
+    std::string text;
+    std::vector<Stamp> stamps;
+};
+
+namespace {
+// Places where text is drawn; the game uses two.
+constexpr size_t kMaxLayouts = 8;
+}  // namespace
 
 HudText::HudText() {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
@@ -76,21 +129,38 @@ HudText::~HudText() {
 
 void HudText::draw(Surface& target, int x, int y, const std::string& text, int r, int g, int b) {
     if (!font_) return;
-    int penX = x;
-    for (unsigned char ch : text) {
-        const Glyph& glyph = font_->glyph(ch);
-        for (int j = 0; j < glyph.height; ++j) {
-            const int ty = y + glyph.top + j;
-            if (ty < 0 || ty >= target.height()) continue;
-            for (int i = 0; i < glyph.width; ++i) {
-                const int tx = penX + i;
-                const int a = glyph.alpha[static_cast<size_t>(j) * glyph.width + i];
-                if (a == 0 || tx < 0 || tx >= target.width()) continue;
-                const uint16_t under = target.pixel(tx, ty);
-                const int ur = (under >> 11) << 3, ug = ((under >> 5) & 63) << 2, ub = (under & 31) << 3;
-                target.setPixel(tx, ty, rgb565(ur + (r - ur) * a / 255, ug + (g - ug) * a / 255, ub + (b - ub) * a / 255));
+    const auto samePlace = [&](const Layout& l) {
+        return l.x == x && l.y == y && l.targetWidth == target.width() && l.targetHeight == target.height();
+    };
+    auto layout = std::find_if(layouts_.begin(), layouts_.end(), samePlace);
+    if (layout == layouts_.end()) {
+        if (layouts_.size() >= kMaxLayouts) layouts_.erase(layouts_.begin());
+        layouts_.push_back(Layout{x, y, target.width(), target.height(), {}, {}});
+        layout = layouts_.end() - 1;
+        layout->text = text + '.';  // differs, so it is laid out below
+    }
+    if (layout->text != text) {
+        layout->text = text;
+        layout->stamps.clear();
+        int penX = x;
+        for (unsigned char ch : text) {
+            const Glyph& glyph = font_->glyph(ch);
+            for (const Glyph::Covered& c : glyph.covered) {
+                const int tx = penX + c.x;
+                const int ty = y + glyph.top + c.y;
+                if (tx < 0 || tx >= target.width() || ty < 0 || ty >= target.height()) continue;
+                layout->stamps.push_back({static_cast<uint32_t>(ty * target.width() + tx), c.alpha});
             }
+            penX += glyph.advance;
         }
-        penX += glyph.advance;
+    }
+    if (layout->stamps.empty()) return;
+    BlendTable& blend = font_->blend;
+    if (blend.r != r || blend.g != g || blend.b != b) blend.build(r, g, b);
+    uint16_t* pixels = target.row(0);
+    for (const Layout::Stamp& stamp : layout->stamps) {
+        const uint16_t under = pixels[stamp.offset];
+        const int a = stamp.alpha;
+        pixels[stamp.offset] = blend.red[a][under >> 11] | blend.green[a][(under >> 5) & 63] | blend.blue[a][under & 31];
     }
 }

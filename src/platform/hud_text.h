@@ -1,12 +1,14 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/surface.h"
 
 // Text written straight onto a surface, transparent background, in a system
 // font (DejaVu Sans Bold). Without the font the text is left out and one line
-// on standard error says so.
+// on standard error says so. A string is laid out once, when it changes; each
+// draw then only blends its covered pixels onto the target.
 class HudText {
 public:
     HudText();
@@ -18,5 +20,7 @@ public:
 
 private:
     struct Font;
+    struct Layout;
     std::unique_ptr<Font> font_;
+    std::vector<Layout> layouts_;
 };

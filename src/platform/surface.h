@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The transparent colour of every keyed picture: pure green in RGB565.
@@ -18,6 +19,10 @@ struct Rect {
 };
 
 // A 16-bit RGB565 picture in memory: the back buffer and every character's image.
+//
+// The pixels may be shared with other surfaces that hold the same picture (the
+// picture cache hands one decoded file to every surface that loads it); the
+// first write through any mutating accessor gives this surface its own copy.
 class Surface {
 public:
     Surface() = default;
@@ -25,10 +30,10 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    uint16_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
-    void setPixel(int x, int y, uint16_t colour) { pixels_[static_cast<std::size_t>(y) * width_ + x] = colour; }
-    uint16_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-    const uint16_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    uint16_t pixel(int x, int y) const { return pixels_->data[static_cast<std::size_t>(y) * width_ + x]; }
+    void setPixel(int x, int y, uint16_t colour) { writable()[static_cast<std::size_t>(y) * width_ + x] = colour; }
+    uint16_t* row(int y) { return writable() + static_cast<std::size_t>(y) * width_; }
+    const uint16_t* row(int y) const { return pixels_->data.data() + static_cast<std::size_t>(y) * width_; }
 
     void fill(uint16_t colour);
 
@@ -37,6 +42,11 @@ public:
     // inside both surfaces draws nothing and the call returns false.
     bool bltFast(int dx, int dy, const Surface& src, const Rect& srcRect, bool keyed);
 
+    // Makes this surface show other's pixels without copying them; both must
+    // have the same size. Returns false (and changes nothing) otherwise.
+    bool sharePixels(const Surface& other);
+    bool sharesPixelsWith(const Surface& other) const { return pixels_ == other.pixels_; }
+
     // Memory surfaces are never lost by the system; tests mark them lost to
     // exercise the repair path.
     bool isLost() const { return lost_; }
@@ -44,8 +54,26 @@ public:
     void restore() { lost_ = false; }
 
 private:
+    // Where a row's pixels differ from the key: the keyed blit copies these
+    // runs whole instead of testing each pixel.
+    struct Span {
+        int32_t begin;
+        int32_t end;
+    };
+    struct Pixels {
+        std::vector<uint16_t> data;
+        // Built on the first keyed blit after a change; rowSpans has height + 1
+        // entries into spans.
+        bool spansValid = false;
+        std::vector<Span> spans;
+        std::vector<uint32_t> rowSpans;
+    };
+
+    uint16_t* writable();
+    const Pixels& withSpans() const;
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint16_t> pixels_;
+    std::shared_ptr<Pixels> pixels_ = std::make_shared<Pixels>();
     bool lost_ = false;
 };

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/hud_text.h"
+
+namespace {
+
+Surface randomScreen(uint32_t seed) {
+    std::mt19937 rng(seed);
+    Surface s(640, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) s.setPixel(x, y, static_cast<uint16_t>(rng()));
+    return s;
+}
+
+bool samePixels(const Surface& a, const Surface& b) {
+    for (int y = 0; y < a.height(); ++y)
+        if (!std::equal(a.row(y), a.row(y) + a.width(), b.row(y))) return false;
+    return true;
+}
+
+// The head-up display keeps each string's layout between frames: whatever it
+// drew before, the next draw must look as if the text were new.
+TEST(HudText, ReusedLayoutsDrawAsFreshOnes) {
+    struct Draw {
+        int x, y;
+        std::string text;
+    };
+    const std::vector<Draw> frames = {
+        {50, 20, "120 Mile"}, {200, 20, "HP:200"}, {50, 20, "130 Mile"}, {200, 20, "HP:200"},
+        {50, 20, "130 Mile"}, {200, 20, "HP:19"},  {50, 20, "1000000 Mile"}, {630, 470, "HP:7"},
+        {-5, -3, "0 Mile"},   {50, 20, "120 Mile"},
+    };
+    HudText reused;
+    Surface drawn = randomScreen(1);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Draw& d = frames[i];
+        SCOPED_TRACE(d.text);
+        Surface expected = randomScreen(static_cast<uint32_t>(i) + 2);
+        drawn = expected;
+        HudText fresh;
+        fresh.draw(expected, d.x, d.y, d.text, 255, 255, 0);
+        reused.draw(drawn, d.x, d.y, d.text, 255, 255, 0);
+        EXPECT_TRUE(samePixels(drawn, expected));
+    }
+    // Another colour over the same layout.
+    Surface expected = randomScreen(99);
+    drawn = expected;
+    HudText fresh;
+    fresh.draw(expected, 50, 20, "120 Mile", 10, 200, 90);
+    reused.draw(drawn, 50, 20, "120 Mile", 10, 200, 90);
+    EXPECT_TRUE(samePixels(drawn, expected));
+}
+
+}  // namespace
