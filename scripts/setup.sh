@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing ORQ need on Debian, if missing.
+# Installs on Debian what ORQ needs, if missing (through sudo when not root).
+#   scripts/setup.sh play   what building and playing the game needs
+#   scripts/setup.sh test   that, and what the tests, benchmarks and fuzzing need
 set -euo pipefail
+what=${1:-play}
 
-packages=(
+play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libfreetype-dev libfluidsynth-dev
   fluid-soundfont-gm timgm6mb-soundfont fonts-dejavu-core espeak-ng
-  libgtest-dev libbenchmark-dev
-  xvfb xauth
 )
+# Only for the test command: keep the game's own list free of these.
+test_packages=(
+  libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  xvfb xauth xdotool
+)
+
+case "$what" in
+  play) packages=("${play_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/setup.sh play|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
