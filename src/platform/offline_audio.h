@@ -25,6 +25,7 @@ public:
     // The next frames stereo frames of music and effects.
     void render(int16_t* out, int frames);
     bool sounding(int sound) const { return mixer_.sounding(sound); }
+    const OutputLimiter& limiter() const { return output_.limiter(); }
 
 private:
     std::unique_ptr<MidiSynth> synth_;

@@ -21,7 +21,10 @@ void OutputLimiter::process(float* samples, int frames) {
         const float peak = std::max(std::abs(frame[0]), std::abs(frame[1]));
         gain_ += (1.0f - gain_) * kRecovery;
         if (gain_ > 0.9999f) gain_ = 1.0f;  // recovered: pass the samples bit for bit
-        if (peak * gain_ > kOutputCeiling) gain_ = kOutputCeiling / peak;
+        if (peak * gain_ > kOutputCeiling) {
+            gain_ = kOutputCeiling / peak;
+            lowest_ = std::min(lowest_, gain_);
+        }
         if (gain_ < 1.0f) {
             frame[0] *= gain_;
             frame[1] *= gain_;

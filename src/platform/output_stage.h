@@ -21,9 +21,12 @@ class OutputLimiter {
 public:
     void process(float* samples, int frames);
     float gain() const { return gain_; }
+    // The lowest gain since the limiter was made: how hard it has had to work.
+    float lowestGain() const { return lowest_; }
 
 private:
     float gain_ = 1;
+    float lowest_ = 1;
 };
 
 // Full scale 1.0 to 16 bits, rounded; anything past full scale is clamped.
@@ -34,6 +37,7 @@ void floatToPcm16(const float* in, int16_t* out, size_t count);
 class OutputMix {
 public:
     void render(MidiSynth* synth, EffectMixer& effects, int16_t* out, int frames);
+    const OutputLimiter& limiter() const { return limiter_; }
 
 private:
     std::vector<float> mix_;

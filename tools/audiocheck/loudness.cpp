@@ -1,0 +1,208 @@
+#include "loudness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+
+namespace audiocheck {
+
+namespace {
+
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double z1 = 0, z2 = 0;
+    double run(double x) {
+        const double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+// The two K-weighting stages, designed for any rate from their analogue
+// prototypes: a +4 dB shelf over about 1.7 kHz and a high-pass at 38 Hz.
+Biquad highShelf(int rate) {
+    const double gainDb = 3.99984385397, q = 0.7071752369554193, fc = 1681.9744509555319;
+    const double a = std::pow(10.0, gainDb / 40), w = 2 * std::numbers::pi * fc / rate;
+    const double alpha = std::sin(w) / (2 * q), c = std::cos(w), sa = 2 * std::sqrt(a) * alpha;
+    const double a0 = (a + 1) - (a - 1) * c + sa;
+    return {a * ((a + 1) + (a - 1) * c + sa) / a0, -2 * a * ((a - 1) + (a + 1) * c) / a0,
+            a * ((a + 1) + (a - 1) * c - sa) / a0, 2 * ((a - 1) - (a + 1) * c) / a0, ((a + 1) - (a - 1) * c - sa) / a0};
+}
+
+Biquad highPass(int rate) {
+    const double q = 0.5003270373253953, fc = 38.13547087613982;
+    const double w = 2 * std::numbers::pi * fc / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
+    const double a0 = 1 + alpha;
+    return {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+}
+
+// Per frame, the K-weighted power summed over both channels.
+std::vector<double> weightedPower(const Stereo& s, int rate) {
+    const size_t frames = s.size() / 2;
+    std::vector<double> power(frames, 0.0);
+    for (int ch = 0; ch < 2; ++ch) {
+        Biquad shelf = highShelf(rate), pass = highPass(rate);
+        for (size_t f = 0; f < frames; ++f) {
+            const double y = pass.run(shelf.run(s[f * 2 + static_cast<size_t>(ch)]));
+            power[f] += y * y;
+        }
+    }
+    return power;
+}
+
+double toLufs(double meanSquare) {
+    return meanSquare > 0 ? -0.691 + 10 * std::log10(meanSquare) : -std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
+Stereo fromPcm16(const int16_t* samples, size_t count) {
+    Stereo s(count);
+    for (size_t i = 0; i < count; ++i) s[i] = static_cast<float>(samples[i]) / 32768.0f;
+    return s;
+}
+
+double integratedLoudness(const Stereo& s, int rate) {
+    const std::vector<double> power = weightedPower(s, rate);
+    const size_t block = static_cast<size_t>(rate) * 4 / 10, hop = static_cast<size_t>(rate) / 10;
+    if (power.empty()) return toLufs(0);
+    std::vector<double> blocks;
+    if (power.size() < block) {
+        double sum = 0;
+        for (double p : power) sum += p;
+        return toLufs(sum / static_cast<double>(power.size()));
+    }
+    std::vector<double> prefix(power.size() + 1, 0.0);
+    for (size_t i = 0; i < power.size(); ++i) prefix[i + 1] = prefix[i] + power[i];
+    for (size_t start = 0; start + block <= power.size(); start += hop) {
+        blocks.push_back((prefix[start + block] - prefix[start]) / static_cast<double>(block));
+    }
+    auto gatedMean = [&](double gateLufs) {
+        double sum = 0;
+        size_t n = 0;
+        for (double z : blocks) {
+            if (toLufs(z) > gateLufs) {
+                sum += z;
+                ++n;
+            }
+        }
+        return n ? sum / static_cast<double>(n) : 0.0;
+    };
+    const double relativeGate = toLufs(gatedMean(-70.0)) - 10.0;
+    return toLufs(gatedMean(std::max(relativeGate, -70.0)));
+}
+
+double loudnessOfSpan(const Stereo& s, int rate, size_t from, size_t to) {
+    const std::vector<double> power = weightedPower(s, rate);
+    to = std::min(to, power.size());
+    if (from >= to) return toLufs(0);
+    double sum = 0;
+    for (size_t f = from; f < to; ++f) sum += power[f];
+    return toLufs(sum / static_cast<double>(to - from));
+}
+
+double peakDb(const Stereo& s) {
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::abs(v));
+    return peak > 0 ? 20 * std::log10(static_cast<double>(peak)) : -std::numeric_limits<double>::infinity();
+}
+
+size_t clippedSamples(const int16_t* samples, size_t count) {
+    size_t n = 0;
+    for (size_t i = 0; i < count; ++i) n += samples[i] >= 32767 || samples[i] <= -32768;
+    return n;
+}
+
+double largestStep(const Stereo& s, size_t from, size_t to) {
+    double step = 0;
+    to = std::min(to, s.size() / 2);
+    for (size_t f = std::max<size_t>(from, 1); f < to; ++f) {
+        for (size_t ch = 0; ch < 2; ++ch) step = std::max(step, static_cast<double>(std::abs(s[f * 2 + ch] - s[(f - 1) * 2 + ch])));
+    }
+    return step;
+}
+
+double stepPercentile(const Stereo& s, double fraction) {
+    std::vector<float> steps;
+    steps.reserve(s.size());
+    for (size_t i = 2; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 2]));
+    if (steps.empty()) return 0;
+    const size_t k = std::min(steps.size() - 1, static_cast<size_t>(fraction * static_cast<double>(steps.size())));
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(k), steps.end());
+    return steps[k];
+}
+
+Silences innerSilences(const int16_t* samples, size_t from, size_t to, size_t minFrames) {
+    Silences found;
+    size_t run = 0;
+    auto close = [&] {
+        if (run > minFrames) {
+            ++found.count;
+            found.longest = std::max(found.longest, run);
+        }
+        run = 0;
+    };
+    for (size_t f = from; f < to; ++f) {
+        if (samples[f * 2] == 0 && samples[f * 2 + 1] == 0) {
+            ++run;
+        } else {
+            close();
+        }
+    }
+    close();
+    return found;
+}
+
+namespace {
+
+void fft(std::vector<std::complex<double>>& a) {
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const double angle = -2 * std::numbers::pi / static_cast<double>(len);
+        const std::complex<double> step(std::cos(angle), std::sin(angle));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w(1);
+            for (size_t k = 0; k < len / 2; ++k) {
+                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+                w *= step;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+double rollOffHz(const Stereo& s, int rate, double share) {
+    const size_t n = 2048, frames = s.size() / 2;
+    std::vector<double> spectrum(n / 2, 0.0);
+    for (size_t start = 0; start + n <= frames; start += n / 2) {
+        std::vector<std::complex<double>> a(n);
+        for (size_t i = 0; i < n; ++i) {
+            const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
+            a[i] = window * 0.5 * (s[(start + i) * 2] + s[(start + i) * 2 + 1]);
+        }
+        fft(a);
+        for (size_t k = 0; k < n / 2; ++k) spectrum[k] += std::norm(a[k]);
+    }
+    double total = 0;
+    for (double p : spectrum) total += p;
+    double sum = 0;
+    for (size_t k = 0; k < n / 2; ++k) {
+        sum += spectrum[k];
+        if (sum >= share * total) return static_cast<double>(k) * rate / static_cast<double>(n);
+    }
+    return rate / 2.0;
+}
+
+}  // namespace audiocheck

@@ -1,0 +1,47 @@
+// Loudness and level measures of interleaved stereo at the device's rate.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace audiocheck {
+
+// Full scale 1.0, interleaved left and right.
+using Stereo = std::vector<float>;
+
+Stereo fromPcm16(const int16_t* samples, size_t count);
+
+// Integrated loudness after ITU-R BS.1770: K-weighting, 400 ms blocks every
+// 100 ms, the absolute gate at -70 LUFS and the relative gate 10 LU under the
+// gated mean. A sound shorter than one block is measured as one block of its
+// own length. -inf for silence.
+double integratedLoudness(const Stereo& s, int rate);
+
+// K-weighted mean-square level of frames [from, to), in LUFS, ungated.
+double loudnessOfSpan(const Stereo& s, int rate, size_t from, size_t to);
+
+// Largest absolute sample, in dBFS.
+double peakDb(const Stereo& s);
+
+// Samples at the very ends of the 16-bit range.
+size_t clippedSamples(const int16_t* samples, size_t count);
+
+// The largest step from one sample to the next on either channel in frames
+// [from, to); and the step that 99.99 % of all steps stay within.
+double largestStep(const Stereo& s, size_t from, size_t to);
+double stepPercentile(const Stereo& s, double fraction);
+
+// Runs of digital silence (both channels exactly 0) longer than minFrames
+// inside frames [from, to): their count and the longest, in frames.
+struct Silences {
+    size_t count = 0;
+    size_t longest = 0;
+};
+Silences innerSilences(const int16_t* samples, size_t from, size_t to, size_t minFrames);
+
+// The frequency under which the given share of the energy lies (both
+// channels summed to mono).
+double rollOffHz(const Stereo& s, int rate, double share);
+
+}  // namespace audiocheck

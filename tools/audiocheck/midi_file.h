@@ -1,0 +1,22 @@
+// Just enough of a standard MIDI file to time it and to single out its parts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace audiocheck {
+
+struct MidiTiming {
+    double seconds = 0;     // one play, to the end of the longest track
+    double barSeconds = 0;  // one bar at the opening tempo and metre
+};
+
+// Nothing when the file is not a standard MIDI file we can walk.
+std::optional<MidiTiming> timingOf(const std::vector<uint8_t>& midi);
+
+// A copy in which only the notes of the channels in `keep` (bit per channel)
+// sound: every other note-on gets velocity 0, so the file keeps its shape.
+std::vector<uint8_t> onlyChannels(const std::vector<uint8_t>& midi, uint16_t keep);
+
+}  // namespace audiocheck
