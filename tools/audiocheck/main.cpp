@@ -342,6 +342,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (const char* f : kTracks)
         if (wanted(options, f)) files.push_back(f);
+    // Any other MIDI file named is measured the same way.
+    for (const std::string& f : options.only)
+        if (f.ends_with(".mid") && std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
     std::vector<TrackReport> tracks(files.size());
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;

@@ -1,6 +1,7 @@
 #include "composer.h"
 
 #include "noise.h"
+#include "program_levels.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +17,14 @@ constexpr std::uint32_t kStep = kTicksPerQuarter / 4;  // one sixteenth
 constexpr std::uint32_t kBar = kStep * 16;
 
 enum Channel { kLead = 0, kCounter = 1, kPad = 2, kFigure = 3, kBass = 4, kDrums = 9 };
+
+// Each part's level against the lead, in dB, once its program is trimmed: the
+// melody on top, the drums close under it, the accompaniment further back.
+// How far the closing bars ease off, in dB at the last beat.
+constexpr double kTurnaroundDb = 2.5;
+// How much softer the loop's first downbeat starts, in dB.
+constexpr double kOpeningSwellDb = 3.0;
+constexpr float kLeadDb = 0, kCounterDb = -4, kPadDb = -9, kFigureDb = -6, kBassDb = -2, kDrumsDb = 0;
 
 const std::array<int, 7>& scaleSteps(Scale s)
 {
@@ -73,6 +82,7 @@ private:
     std::vector<int> chordOfBar_;
     std::vector<Section> sections_;
     MidiTrack lead_, counter_, pad_, figure_, bass_, drums_;
+    float velocityScale_[16] = {};
 
     // Scale index (degree + 7 * octave, 0 the tonic) to MIDI key.
     int keyOf(int index) const { return plan_.tonic + steps_[((index % 7) + 7) % 7] + 12 * floorDiv(index, 7); }
@@ -85,7 +95,7 @@ private:
     int humanise(int velocity) { return std::clamp(velocity + rnd_.below(9) - 4, 1, 127); }
 
     void planChords();
-    void setUp(MidiTrack& track, int channel, int program, int volume, int pan, int reverb, const char* name);
+    void setUp(MidiTrack& track, int channel, int program, float roleDb, int pan, int reverb, const char* name);
     void writeDrums();
     void drumBar(int bar, const Section& section, bool lastBarOfSection, bool firstBarOfSection);
     void writeBass();
@@ -104,12 +114,15 @@ void Composer::planChords()
     }
 }
 
-void Composer::setUp(MidiTrack& track, int channel, int program, int volume, int pan, int reverb, const char* name)
+void Composer::setUp(MidiTrack& track, int channel, int program, float roleDb, int pan, int reverb, const char* name)
 {
+    const float trim = channel == kDrums ? 0.0f : programTrimDb(program, channel == kBass);
+    const PartLevel level = partLevel(roleDb + trim + plan_.levelDb + (channel == kDrums ? plan_.drumsDb : 0.0f));
+    velocityScale_[channel] = level.velocityScale;
     track.name(name);
     track.control(0, channel, 121, 0);  // reset controllers
     if (channel != kDrums) track.program(0, channel, program);
-    track.control(0, channel, 7, volume);
+    track.control(0, channel, 7, level.volume);
     track.control(0, channel, 10, pan);
     track.control(0, channel, 91, reverb);
     track.control(0, channel, 93, channel == kPad ? 40 : 10);
@@ -137,7 +150,7 @@ const DrumPattern& patternOf(Groove g)
     static const DrumPattern halfTime{"x.....x...x.....", "........x.......", "x.x.x.x.x.x.x.x.", "......x.......x.", 46, false};
     static const DrumPattern march{"x.......x.......", "..x.x..x..x.x.xx", "x...x...x...x...", "....x.......x...", 39, false};
     static const DrumPattern taiko{"x..x..x...x.x...", "....x.......x...", "x.x.x.x.x.x.x.x.", "x.....x...x.....", 41, false};
-    static const DrumPattern ballad{"x.......x.......", "....x.......x...", "x.x.x.x.x.x.x.x.", "................", 37, true};
+    static const DrumPattern ballad{"x.......x.......", "....x.......x...", "x.x.x.x.x.x.x.x.", "....x.......x...", 44, true};
     switch (g) {
     case Groove::Rock: return rock;
     case Groove::Rock16: return rock16;
@@ -182,30 +195,31 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
             }
             continue;
         }
-        // Intro bars and the bridge are sparser: no snare in the first half of the intro,
-        // half-time feel in the bridge.
-        bool introHush = intro && bar - section.firstBar < 2;
+        // The bridge has a half-time feel; the intro opens only its very first bar
+        // sparser and softer, so the loop comes round into a full groove.
+        bool introHush = intro && bar == section.firstBar && !calm;
         if (bridge && !calm) {
             if (step == 0 || step == 10) hit(step, 36, 96);
             if (step == 8) hit(step, 38, 96);
             if (step % 2 == 0) hit(step, hatKey, strong ? 70 : 55);
             continue;
         }
-        if (p.kick[step] == 'x') hit(step, 36, strong ? 108 : 94);
+        if (p.kick[step] == 'x') hit(step, 36, calm ? (strong ? 40 : 34) : introHush && step == 0 ? 84 : strong ? 108 : 94);
         if (p.snare[step] == 'x' && !introHush) {
             bool backbeat = step == 4 || step == 12 || (plan_.groove == Groove::HalfTime && step == 8);
-            hit(step, snareKey, backbeat ? (calm ? 70 : 112) : (calm ? 40 : 64));
+            hit(step, snareKey, backbeat ? (calm ? 84 : 112) : (calm ? 40 : 64));
         }
         bool accent = p.accent[step] == 'x' && !introHush;
         if (p.hat[step] == 'x' && !(accent && p.accentKey == 46))
-            hit(step, hatKey, calm ? (strong ? 56 : 40) : (strong ? 92 : 68));
-        if (accent) hit(step, p.accentKey, calm ? 50 : 84);
+            hit(step, hatKey, calm ? (strong ? 80 : 64) : (strong ? 92 : 68));
+        if (accent) hit(step, p.accentKey, calm ? 70 : 84);
     }
-    // Crash on the downbeat of every section and of every second half of a chorus.
+    // Crash on the downbeat of every section and of every second half of a chorus;
+    // not where the loop comes round into the intro, and never in a calm piece.
     bool chorusHalf = section.letter == 'B' && bar - section.firstBar == 4;
-    if ((firstBar || chorusHalf) && !(intro && section.occurrence == 0 && plan_.groove == Groove::Ballad)) {
-        drums_.note(start, kStep * 4, kDrums, calm ? 52 : 49, calm ? 60 : 110);
-        if (!calm) drums_.note(start, kStep, kDrums, 36, 115);
+    if ((firstBar || chorusHalf) && !intro && !calm) {
+        drums_.note(start, kStep * 4, kDrums, 49, 110);
+        drums_.note(start, kStep, kDrums, 36, 115);
     }
 }
 
@@ -502,7 +516,7 @@ void Composer::writeMelody()
 {
     for (const Section& s : sections_) {
         if (s.letter == 'A' || s.letter == 'B') melodySection(s);
-        if (s.letter == 'C') bridgeLine(s);
+        if (s.letter == 'C' || s.letter == 'I') bridgeLine(s);
     }
 }
 
@@ -518,12 +532,12 @@ std::vector<MidiTrack> Composer::run()
 {
     planChords();
     const Instruments& in = plan_.instruments;
-    setUp(lead_, kLead, in.lead, 104, 64, 40, "Melody");
-    setUp(counter_, kCounter, in.counter, 84, 84, 50, "Counter melody");
-    setUp(pad_, kPad, in.pad, 68, 44, 70, "Chords");
-    setUp(figure_, kFigure, in.figure, 74, 30, 40, "Accompaniment");
-    setUp(bass_, kBass, in.bass, 100, 64, 20, "Bass");
-    setUp(drums_, kDrums, 0, 100, 64, 30, "Drums");
+    setUp(lead_, kLead, in.lead, kLeadDb, 64, 40, "Melody");
+    setUp(counter_, kCounter, in.counter, kCounterDb, 84, 50, "Counter melody");
+    setUp(pad_, kPad, in.pad, kPadDb, 44, 70, "Chords");
+    setUp(figure_, kFigure, in.figure, kFigureDb, 30, 40, "Accompaniment");
+    setUp(bass_, kBass, in.bass, kBassDb, 64, 20, "Bass");
+    setUp(drums_, kDrums, 0, kDrumsDb, 64, 30, "Drums");
 
     writeDrums();
     writeBass();
@@ -531,11 +545,35 @@ std::vector<MidiTrack> Composer::run()
     writeMelody();
 
     const std::uint32_t end = static_cast<std::uint32_t>(chordOfBar_.size()) * kBar;
+    // The closing bars ease off a little into the turnaround, so the loop comes
+    // round into its opening without a drop in level.
+    MidiTrack* parts[] = {&lead_, &counter_, &pad_, &figure_, &bass_, &drums_};
+    const int channels[] = {kLead, kCounter, kPad, kFigure, kBass, kDrums};
+    const int beats = 16;
+    for (int beat = 1; beat <= beats; ++beat) {
+        const std::uint32_t tick = end - static_cast<std::uint32_t>(beats - beat + 1) * kTicksPerQuarter;
+        const int expression = static_cast<int>(std::lround(127 * std::pow(10.0, -kTurnaroundDb * beat / beats / 40)));
+        for (size_t p = 0; p < 6; ++p) parts[p]->control(tick, channels[p], 11, expression);
+    }
+    // And the opening downbeat swells in rather than strikes, so the join is no
+    // harder than the rest of the piece.
+    for (int sixteenth = 0; sixteenth < 8; ++sixteenth) {
+        const double db = -kOpeningSwellDb * (8 - sixteenth) / 8;
+        const int expression = static_cast<int>(std::lround(127 * std::pow(10.0, db / 40)));
+        for (size_t p = 0; p < 6; ++p) parts[p]->control(static_cast<std::uint32_t>(sixteenth) * kStep, channels[p], 11, expression);
+    }
+    for (size_t p = 0; p < 6; ++p) parts[p]->control(8 * kStep, channels[p], 11, 127);
     MidiTrack tempo;
     tempo.name(plan_.title);
     tempo.timeSignature(0, 4, 2);
     tempo.keySignature(0, keySignatureOf(plan_.tonic, plan_.scale), plan_.scale != Scale::Major);
     tempo.tempo(0, plan_.bpm);
+    lead_.scaleVelocities(velocityScale_[kLead]);
+    counter_.scaleVelocities(velocityScale_[kCounter]);
+    pad_.scaleVelocities(velocityScale_[kPad]);
+    figure_.scaleVelocities(velocityScale_[kFigure]);
+    bass_.scaleVelocities(velocityScale_[kBass]);
+    drums_.scaleVelocities(velocityScale_[kDrums]);
     std::vector<MidiTrack> tracks{tempo, lead_, counter_, pad_, figure_, bass_, drums_};
     for (MidiTrack& t : tracks) t.endAt(end);
     return tracks;

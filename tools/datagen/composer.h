@@ -42,6 +42,11 @@ struct SongPlan {
     Figure figure;
     int density;  // melody: 0 calm, 1 lively, 2 driving
     std::uint64_t seed;
+    // The track's own level, in dB on every part, so that all tracks sound
+    // equally loud (measured with orq-audiocheck).
+    float levelDb = 0;
+    // The drums against the other parts, for grooves that play softly.
+    float drumsDb = 0;
 };
 
 constexpr int kTicksPerQuarter = 480;

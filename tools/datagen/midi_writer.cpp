@@ -66,6 +66,11 @@ void MidiTrack::note(std::uint32_t tick, std::uint32_t length, int channel, int 
     notes_.push_back({tick, length, channel, key, std::clamp(velocity, 1, 127)});
 }
 
+void MidiTrack::scaleVelocities(float factor)
+{
+    for (Note& n : notes_) n.velocity = std::clamp(static_cast<int>(std::lround(static_cast<float>(n.velocity) * factor)), 1, 127);
+}
+
 std::vector<std::uint8_t> MidiTrack::encode() const
 {
     std::vector<Event> all = events_;

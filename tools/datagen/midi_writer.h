@@ -16,6 +16,8 @@ public:
     void program(std::uint32_t tick, int channel, int program);
     void control(std::uint32_t tick, int channel, int controller, int value);
     void note(std::uint32_t tick, std::uint32_t length, int channel, int key, int velocity);
+    // Scales every note's velocity (kept within 1..127).
+    void scaleVelocities(float factor);
     // Every note ends by `tick`, and the track ends exactly there.
     void endAt(std::uint32_t tick) { end_ = tick; }
 

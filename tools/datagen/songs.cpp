@@ -10,34 +10,86 @@ const std::vector<SongPlan>& songCatalogue()
     using enum Groove;
     using enum BassStyle;
     using enum Figure;
-    // Instruments: lead, counter, chords, figure, bass (General MIDI, 0-based).
+    // Instruments are General MIDI program numbers, 0-based.
     static const std::vector<SongPlan> catalogue = {
-        {"crystal_r.mid", "Crystal Run", 150, 64, Major, "IAABCAB", {0, 4, 5, 3}, {3, 4, 2, 5}, {5, 3, 0, 4},
-         {80, 11, 89, 98, 38}, Rock16, Octaves, Arpeggio16, 2, 101},
-        {"db.mid", "Dark Bass", 174, 62, Minor, "IAABBCAABB", {0, 5, 6, 0}, {0, 3, 5, 6}, {5, 6, 0, 0},
-         {81, 85, 50, 90, 39}, Breakbeat, Syncopated, Stabs, 2, 202},
-        {"Ravin'_U.mid", "Ravin' Universe", 138, 57, Minor, "IAABCBB", {0, 5, 2, 6}, {0, 6, 5, 6}, {3, 5, 6, 0},
-         {81, 86, 89, 80, 38}, FourFloor, Octaves, Arpeggio16, 1, 303},
-        {"samurai.mid", "Samurai Star", 128, 64, Phrygian, "IAABCAB", {0, 0, 1, 0}, {5, 6, 0, 0}, {3, 5, 6, 0},
-         {77, 107, 48, 30, 33}, Taiko, Eighths, PowerChords, 1, 404},
-        {"sigh3.mid", "Sigh of the Void", 116, 66, Dorian, "IABCB", {0, 3, 0, 6}, {2, 3, 6, 0}, {1, 3, 6, 0},
-         {65, 4, 49, 25, 34}, Rock, RootFifth, Strum, 1, 505},
-        {"prophesy.mid", "Prophecy", 132, 60, HarmonicMinor, "IAABCAB", {0, 5, 3, 4}, {0, 3, 4, 0}, {5, 3, 5, 4},
-         {61, 52, 48, 45, 43}, HalfTime, Eighths, Arpeggio8, 1, 606},
-        {"BetheWind.mid", "Be the Wind", 160, 67, Major, "IAABCABB", {0, 4, 5, 3}, {3, 4, 0, 5}, {5, 3, 0, 4},
-         {29, 73, 50, 27, 34}, Rock, Eighths, Arpeggio8, 2, 707},
-        {"brave.mid", "Brave Heart of ORQ", 112, 70, Major, "IABCB", {0, 4, 5, 3}, {3, 0, 4, 0}, {5, 3, 1, 4},
-         {56, 60, 48, 61, 57}, March, RootFifth, Stabs, 1, 808},
-        {"int01.mid", "Battlecruiser", 140, 59, Minor, "IAABCAB", {0, 0, 5, 6}, {0, 3, 5, 6}, {3, 4, 0, 0},
-         {62, 29, 50, 29, 38}, Rock, Eighths, PowerChords, 1, 909},
-        {"2.mid", "Carrier Assault", 152, 68, HarmonicMinor, "IAABCABB", {0, 5, 3, 4}, {0, 3, 5, 4}, {5, 3, 4, 4},
-         {81, 30, 91, 30, 39}, Metal, Gallop, PowerChords, 2, 1010},
-        {"battle2.mid", "The Last Fortress", 168, 65, HarmonicMinor, "IAABBCABB", {0, 0, 5, 4}, {3, 4, 5, 4}, {0, 5, 3, 4},
-         {62, 30, 52, 19, 38}, Blast, Gallop, Arpeggio16, 2, 1111},
-        {"P-07.mid", "Transmission", 120, 63, Dorian, "IABCB", {0, 3, 0, 6}, {2, 3, 6, 0}, {1, 3, 6, 0},
-         {85, 9, 94, 90, 38}, HalfTime, Syncopated, Arpeggio16, 1, 1212},
-        {"ENDING.mid", "Home Again", 78, 62, Major, "IABAB", {0, 4, 5, 3}, {3, 0, 4, 0}, {5, 2, 3, 4},
-         {73, 0, 49, 0, 33}, Ballad, Long, Broken, 0, 1313},
+        {
+            .file = "crystal_r.mid", .title = "Crystal Run", .bpm = 150, .tonic = 64, .scale = Major, .form = "IAABCAB",
+            .verseChords = {0, 4, 5, 3}, .chorusChords = {3, 4, 2, 5}, .bridgeChords = {5, 3, 0, 4},
+            .instruments = {.lead = 80, .counter = 11, .pad = 89, .figure = 98, .bass = 38},
+            .groove = Rock16, .bass = Octaves, .figure = Arpeggio16, .density = 2, .seed = 101, .levelDb = -3.0f,
+        },
+        {
+            .file = "db.mid", .title = "Dark Bass", .bpm = 174, .tonic = 62, .scale = Minor, .form = "IAABBCAABB",
+            .verseChords = {0, 5, 6, 0}, .chorusChords = {0, 3, 5, 6}, .bridgeChords = {5, 6, 0, 0},
+            .instruments = {.lead = 81, .counter = 85, .pad = 50, .figure = 90, .bass = 39},
+            .groove = Breakbeat, .bass = Syncopated, .figure = Stabs, .density = 2, .seed = 202, .levelDb = -1.5f,
+        },
+        {
+            .file = "Ravin'_U.mid", .title = "Ravin' Universe", .bpm = 138, .tonic = 57, .scale = Minor, .form = "IAABCBB",
+            .verseChords = {0, 5, 2, 6}, .chorusChords = {0, 6, 5, 6}, .bridgeChords = {3, 5, 6, 0},
+            .instruments = {.lead = 81, .counter = 86, .pad = 89, .figure = 80, .bass = 38},
+            .groove = FourFloor, .bass = Octaves, .figure = Arpeggio16, .density = 1, .seed = 303, .levelDb = -2.3f,
+        },
+        {
+            .file = "samurai.mid", .title = "Samurai Star", .bpm = 128, .tonic = 64, .scale = Phrygian, .form = "IAABCAB",
+            .verseChords = {0, 0, 1, 0}, .chorusChords = {5, 6, 0, 0}, .bridgeChords = {3, 5, 6, 0},
+            .instruments = {.lead = 77, .counter = 107, .pad = 48, .figure = 30, .bass = 33},
+            .groove = Taiko, .bass = Eighths, .figure = PowerChords, .density = 1, .seed = 404, .levelDb = -1.6f,
+        },
+        {
+            .file = "sigh3.mid", .title = "Sigh of the Void", .bpm = 116, .tonic = 66, .scale = Dorian, .form = "IABCB",
+            .verseChords = {0, 3, 0, 6}, .chorusChords = {2, 3, 6, 0}, .bridgeChords = {1, 3, 6, 0},
+            .instruments = {.lead = 65, .counter = 4, .pad = 49, .figure = 25, .bass = 34},
+            .groove = Rock, .bass = RootFifth, .figure = Strum, .density = 1, .seed = 505, .levelDb = -1.0f,
+        },
+        {
+            .file = "prophesy.mid", .title = "Prophecy", .bpm = 132, .tonic = 60, .scale = HarmonicMinor, .form = "IAABCAB",
+            .verseChords = {0, 5, 3, 4}, .chorusChords = {0, 3, 4, 0}, .bridgeChords = {5, 3, 5, 4},
+            .instruments = {.lead = 61, .counter = 52, .pad = 48, .figure = 45, .bass = 43},
+            .groove = HalfTime, .bass = Eighths, .figure = Arpeggio8, .density = 1, .seed = 606, .levelDb = 0.2f,
+        },
+        {
+            .file = "BetheWind.mid", .title = "Be the Wind", .bpm = 160, .tonic = 67, .scale = Major, .form = "IAABCABB",
+            .verseChords = {0, 4, 5, 3}, .chorusChords = {3, 4, 0, 5}, .bridgeChords = {5, 3, 0, 4},
+            .instruments = {.lead = 29, .counter = 73, .pad = 50, .figure = 27, .bass = 34},
+            .groove = Rock, .bass = Eighths, .figure = Arpeggio8, .density = 2, .seed = 707, .levelDb = -0.7f,
+        },
+        {
+            .file = "brave.mid", .title = "Brave Heart of ORQ", .bpm = 112, .tonic = 70, .scale = Major, .form = "IABCB",
+            .verseChords = {0, 4, 5, 3}, .chorusChords = {3, 0, 4, 0}, .bridgeChords = {5, 3, 1, 4},
+            .instruments = {.lead = 56, .counter = 60, .pad = 48, .figure = 61, .bass = 57},
+            .groove = March, .bass = RootFifth, .figure = Stabs, .density = 1, .seed = 808, .levelDb = -2.6f, .drumsDb = 1.5f,
+        },
+        {
+            .file = "int01.mid", .title = "Battlecruiser", .bpm = 140, .tonic = 59, .scale = Minor, .form = "IAABCAB",
+            .verseChords = {0, 0, 5, 6}, .chorusChords = {0, 3, 5, 6}, .bridgeChords = {3, 4, 0, 0},
+            .instruments = {.lead = 62, .counter = 29, .pad = 50, .figure = 29, .bass = 38},
+            .groove = Rock, .bass = Eighths, .figure = PowerChords, .density = 1, .seed = 909, .levelDb = -3.4f,
+        },
+        {
+            .file = "2.mid", .title = "Carrier Assault", .bpm = 152, .tonic = 68, .scale = HarmonicMinor, .form = "IAABCABB",
+            .verseChords = {0, 5, 3, 4}, .chorusChords = {0, 3, 5, 4}, .bridgeChords = {5, 3, 4, 4},
+            .instruments = {.lead = 81, .counter = 30, .pad = 91, .figure = 30, .bass = 39},
+            .groove = Metal, .bass = Gallop, .figure = PowerChords, .density = 2, .seed = 1010, .levelDb = -2.3f,
+        },
+        {
+            .file = "battle2.mid", .title = "The Last Fortress", .bpm = 168, .tonic = 65, .scale = HarmonicMinor, .form = "IAABBCABB",
+            .verseChords = {0, 0, 5, 4}, .chorusChords = {3, 4, 5, 4}, .bridgeChords = {0, 5, 3, 4},
+            .instruments = {.lead = 62, .counter = 30, .pad = 52, .figure = 19, .bass = 38},
+            .groove = Blast, .bass = Gallop, .figure = Arpeggio16, .density = 2, .seed = 1111, .levelDb = -2.5f,
+        },
+        {
+            .file = "P-07.mid", .title = "Transmission", .bpm = 120, .tonic = 63, .scale = Dorian, .form = "IABCB",
+            .verseChords = {0, 3, 0, 6}, .chorusChords = {2, 3, 6, 0}, .bridgeChords = {1, 3, 6, 0},
+            .instruments = {.lead = 85, .counter = 9, .pad = 94, .figure = 90, .bass = 38},
+            .groove = HalfTime, .bass = Syncopated, .figure = Arpeggio16, .density = 1, .seed = 1212, .levelDb = -1.6f, .drumsDb = 1.5f,
+        },
+        {
+            .file = "ENDING.mid", .title = "Home Again", .bpm = 78, .tonic = 62, .scale = Major, .form = "IABABA",
+            .verseChords = {0, 4, 5, 3}, .chorusChords = {3, 0, 4, 0}, .bridgeChords = {5, 2, 3, 4},
+            .instruments = {.lead = 73, .counter = 0, .pad = 49, .figure = 0, .bass = 33},
+            .groove = Ballad, .bass = Long, .figure = Broken, .density = 0, .seed = 1313, .levelDb = 0.8f, .drumsDb = 9.5f,
+        },
     };
     return catalogue;
 }
