@@ -161,8 +161,8 @@ Samples finishedSmall() { return finished(smallExplosion(), 0.85f); }
 Samples finishedBig() { return finished(bigExplosion(), 0.88f); }
 Samples finishedDeath() { return finished(playerDeath(), 0.88f); }
 Samples finishedSiren() { return finished(warningSiren(), 0.75f); }
-Samples finishedFortress() { return finished(fortressVoice(), 0.85f); }
-Samples finishedCarrier() { return finished(carrierVoice(), 0.85f); }
+Samples finishedFortress() { return finished(fortressVoice(), 0.8f); }
+Samples finishedCarrier() { return finished(carrierVoice(), 0.8f); }
 
 }  // namespace
 

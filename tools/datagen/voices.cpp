@@ -29,6 +29,10 @@ struct VoiceLine {
 const VoiceLine kCarrier{"Intruder! Turn back, or sink!", "en-us", 165, 35, 1.15f, 55, 0.55f, 0.09f, 95, 7};
 const VoiceLine kFortress{"You have come far. Now you will fall!", "en-gb", 160, 20, 1.28f, 38, 0.6f, 0.13f, 70, 9};
 
+// Above this the lowered voice gets kPresenceLift times its own level added back.
+constexpr float kPresenceHz = 1600;
+constexpr float kPresenceLift = 2.2f;
+
 std::uint32_t readU32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
 
 // Runs espeak-ng and returns its 16-bit mono samples at kSampleRate, or nothing.
@@ -99,12 +103,14 @@ Samples robotise(Samples s, const VoiceLine& line)
         float carrier = std::sin(2 * kPi * line.ringHz * timeOf(i));
         s[i] = s[i] * (1 - line.ringMix) + s[i] * carrier * line.ringMix * 1.6f;
     }
-    // Radio band: cut the deepest rumble and the hiss.
-    StateVariableFilter band(0.8f);
+    // Radio band: cut the deepest rumble and the hiss, and lift the presence
+    // region the lowering took away, so the words stay clear.
+    StateVariableFilter band(0.8f), presence(0.7f);
     OnePoleLowPass top;
     for (float& v : s) {
-        band.run(v, 140);
-        v = top.run(v - band.low(), 3800);
+        band.run(v, 160);
+        presence.run(v, kPresenceHz);
+        v = top.run(v - band.low() + kPresenceLift * presence.high(), 7000);
     }
     saturate(s, 2.2f);
     echo(s, line.echoSeconds, 0.3f, 0.35f);
