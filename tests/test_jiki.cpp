@@ -124,7 +124,7 @@ TEST_P(JikiFiring, OneLevelShot) {
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0]->velocityX, c.velocityX);
     EXPECT_EQ(shots[0]->velocityY, 0);
-    EXPECT_EQ(shots[0]->pattern, 0);
+    EXPECT_EQ(shots[0]->pattern, ShotPattern::Straight);
     // Its own list is passed later in the same frame, so it has moved once.
     EXPECT_EQ(shots[0]->x, 200 + c.offsetX + c.velocityX);
     EXPECT_EQ(shots[0]->y, 240);

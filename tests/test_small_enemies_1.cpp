@@ -151,7 +151,7 @@ TEST(Zako11, FiresAtEveryFrameThatStartsOnAFiringLine) {
     EnemyRun<Zako11> run(600, 100, 56, 50);
     run.frames(1000);
     std::vector<double> columns;
-    for (int frame : run.fireFrames()) columns.push_back(run.shotsIn(frame).front().x);
+    for (int frame : run.fireFrames()) columns.push_back(run.shotsIn(frame).front().from.x);
     // 400 and 300 on the way in; during the dance each rightward leg meets 200
     // and 300 again, and the hold at 300 meets it twice; then 200, 100, 10 on the way out.
     EXPECT_EQ(columns, (std::vector<double>{400, 300, 200, 200, 300, 300, 200, 100, 200, 300, 200, 100, 10}));
@@ -196,12 +196,11 @@ TEST(Zako12, EachShotTurnsOneSixteenthClockwise) {
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE("shot " + std::to_string(e.shot));
-        EXPECT_DOUBLE_EQ(run.shots[e.shot].velocityX, e.vx);
-        EXPECT_DOUBLE_EQ(run.shots[e.shot].velocityY, e.vy);
+        EXPECT_DOUBLE_EQ(run.shots[e.shot].shot.velocity.x, e.vx);
+        EXPECT_DOUBLE_EQ(run.shots[e.shot].shot.velocity.y, e.vy);
     }
     // From (x + 10, y + 40) as the frame begins.
-    EXPECT_EQ(run.shots[0].x, 600 - 19 + 10);
-    EXPECT_EQ(run.shots[0].y, 19 + 40);
+    EXPECT_EQ(run.shots[0].shot.from, (ShotOffset{600 - 19 + 10, 19 + 40}));
 }
 
 TEST(Zako12, RemovesItselfBelow580WhateverItsX) {

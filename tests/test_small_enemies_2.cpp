@@ -98,15 +98,16 @@ TEST(Zako15, WithNoPlayerItStaysAndFiresDownLeft) {
     run.frames(40);
     EXPECT_EQ(run.after(40).x, 400);
     EXPECT_EQ(run.after(40).y, 200);
-    ExpectVolley(run.shots, 410, 240, {{-2.5, 2.5}});
+    ASSERT_EQ(run.fireFrames(), std::vector<int>{40});
+    ExpectVolley(run.shotsIn(40), 410, 240, {{-2.5, 2.5}});
 }
 
 // ---- Zako2 ----
 
 const std::vector<double> kFanX = {-2, -6, 6, 2, 0};
 
-void ExpectFan(const std::vector<Shot>& volley, double x, double y, double vy) {
-    std::vector<Velocity> velocities;
+void ExpectFan(const std::vector<ShotRow>& volley, double x, double y, double vy) {
+    std::vector<ShotVelocity> velocities;
     for (double vx : kFanX) velocities.push_back({vx, vy});
     ExpectVolley(volley, x, y, velocities);
 }
@@ -144,7 +145,7 @@ TEST(Zako2, KeepsItsDirectionButFansTowardsWhereThePlayerIsNow) {
         run.frames(21);
         EXPECT_EQ(run.enemy->movingDown, c.movingDown);
         ASSERT_EQ(run.fireFrames(), std::vector<int>{21});
-        EXPECT_EQ(run.shots.front().velocityY, c.fanVy);
+        EXPECT_EQ(run.shots.front().shot.velocity.y, c.fanVy);
     }
 }
 
@@ -175,7 +176,7 @@ TEST(Zako3, FliesInThenFiresAtTheEndOfEveryLeg) {
     EXPECT_EQ(run.after(32).x, 500);
     // The second leg runs past 500 and is held there one frame, which does not count.
     EXPECT_EQ(run.fireFrames(), (std::vector<int>{107, 183, 258, 333}));
-    const std::vector<Velocity> spread = {{-3, 0}, {0, -3}, {0, 3}, {-3, -3}, {-3, 3}};
+    const std::vector<ShotVelocity> spread = {{-3, 0}, {0, -3}, {0, 3}, {-3, -3}, {-3, 3}};
     ExpectVolley(run.shotsIn(107), 130 + 40, 248 + 40, spread);  // A
     ExpectVolley(run.shotsIn(183), 500, 248 + 40, spread);       // B
     ExpectVolley(run.shotsIn(258), 125 + 40, 98 + 40, spread);   // A
@@ -307,12 +308,8 @@ TEST(Zako6, FiresADriftingShotEvery40FramesUntilItLeaves) {
     ASSERT_EQ(run.shots.size(), 16u);
     EXPECT_EQ(run.shots.front().frame, 40);
     EXPECT_EQ(run.shots.back().frame, 640);
-    const Shot& first = run.shots.front();
-    EXPECT_EQ(first.x, 620 + 10);
-    EXPECT_EQ(first.y, 180 + 40);
-    EXPECT_EQ(first.velocityX, -3);
-    EXPECT_EQ(first.velocityY, 3);
-    EXPECT_EQ(first.pattern, 1);
+    EXPECT_EQ(run.shots.front().shot,
+              (ShotRow{.from = {620 + 10, 180 + 40}, .velocity = {-3, 3}, .pattern = ShotPattern::TurnLeft}));
 }
 
 TEST(Zako6, PlacedLeftOfTheLineCountsTwoBouncesAtOnceAndLeaves) {

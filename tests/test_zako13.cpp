@@ -67,20 +67,21 @@ TEST(Zako13, ChargeVolleyTwicePerChargeAtTheMark) {
     run.frames(1300);
     // Out at x = 192, back at x = 202, in both cycles.
     EXPECT_EQ(run.recorder.framesWith(-3, 100), (std::vector<int>{518, 643, 1086, 1211}));
-    std::vector<ShotFields> charge;
+    std::vector<ShotRow> charge;
     for (double vx : {-3.0, 3.0}) {
-        for (double vy : {-2.0, -1.0, 1.0, 2.0}) charge.push_back({50, 100, vx, vy, 6});
+        for (double vy : {-2.0, -1.0, 1.0, 2.0}) charge.push_back({{50, 100}, {vx, vy}, ShotPattern::Bouncing});
     }
     EXPECT_EQ(run.recorder.madeIn(518), charge);
     EXPECT_EQ(run.recorder.madeIn(643), charge);
 }
 
-std::vector<ShotFields> twoStage(std::vector<std::pair<double, double>> first,
+std::vector<ShotRow> twoStage(std::vector<std::pair<double, double>> first,
                                  std::vector<std::pair<double, double>> second, int switchFrame) {
-    std::vector<ShotFields> out;
+    std::vector<ShotRow> out;
     for (size_t i = 0; i < second.size(); ++i) {
         const auto [vx, vy] = first.size() == 1 ? first[0] : first[i];
-        out.push_back({50, 100, vx, vy, 4, switchFrame, second[i].first, second[i].second});
+        out.push_back({{50, 100}, {vx, vy}, ShotPattern::TwoStage, static_cast<int8_t>(switchFrame),
+                       {second[i].first, second[i].second}});
     }
     return out;
 }
@@ -92,14 +93,14 @@ TEST(Zako13, HoverVolleysInTurn) {
     struct Case {
         const char* name;
         int frame;
-        std::vector<ShotFields> shots;
+        std::vector<ShotRow> shots;
     };
     const Case cases[] = {
         {"fan", 157,
-         {{50, 100, -5, 1}, {50, 100, -5, -1}, {50, 100, -5, 3}, {50, 100, -5, -3}, {50, 100, -5, 5},
-          {50, 100, -5, -5}}},
-        {"pair, sweep 0, shots on top of each other", 725, {{50, 100, -4, 0}, {50, 100, -4, 0}}},
-        {"pair, sweep 1", 745, {{50, 100, -4, 1}, {50, 100, -4, -1}}},
+         {{{50, 100}, {-5, 1}}, {{50, 100}, {-5, -1}}, {{50, 100}, {-5, 3}}, {{50, 100}, {-5, -3}}, {{50, 100}, {-5, 5}},
+          {{50, 100}, {-5, -5}}}},
+        {"pair, sweep 0, shots on top of each other", 725, {{{50, 100}, {-4, 0}}, {{50, 100}, {-4, 0}}}},
+        {"pair, sweep 1", 745, {{{50, 100}, {-4, 1}}, {{50, 100}, {-4, -1}}}},
         {"first cross: +", 1313, twoStage({{-1, 0}}, {{-2, 0}, {2, 0}, {0, 2}, {0, -2}}, 100)},
         {"second cross: x", 1353, twoStage({{-1, 0}}, {{-2, 2}, {2, 2}, {2, -2}, {-2, -2}}, 100)},
         {"first ladder after seven crosses", 1871,
@@ -122,9 +123,9 @@ TEST(Zako13, PairSweepRunsUpToSixAndBack) {
     run.frames(1014);
     std::vector<double> spreads;
     for (int f = 725; f <= 1005; f += 20) {
-        const std::vector<ShotFields> pair = run.recorder.madeIn(f);
+        const std::vector<ShotRow> pair = run.recorder.madeIn(f);
         ASSERT_EQ(pair.size(), 2u) << f;
-        spreads.push_back(pair[0].velocityY);
+        spreads.push_back(pair[0].velocity.y);
     }
     EXPECT_EQ(spreads, (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 0, 1, 2}));
     EXPECT_EQ(run.recorder.framesWith(-4, 100).size(), spreads.size());

@@ -88,17 +88,20 @@ TEST(Zako14, EntersThenSwingsThroughItsStates) {
     EXPECT_EQ(run.recorder.framesWith(-4, 100), everyNth(1400, 2000, 150));
 }
 
+// A shot of the spread, from the middle of the front.
+ShotRow bouncing(double velocityY) { return {{50, 100}, {-4, velocityY}, ShotPattern::Bouncing}; }
+
 TEST(Zako14, Volleys) {
     Zako14Run run;
     run.frames(1400);
-    const std::vector<ShotFields> barrage = {
-        {50, 150, -4, 0}, {50, 150, -4, 1},  {50, 150, -2, 2},  {50, 150, -4, 3},
-        {50, 20, -4, 0},  {50, 20, -4, -1}, {50, 20, -2, -2}, {50, 20, -4, -3},
+    const std::vector<ShotRow> barrage = {
+        {{50, 150}, {-4, 0}}, {{50, 150}, {-4, 1}},  {{50, 150}, {-2, 2}},  {{50, 150}, {-4, 3}},
+        {{50, 20}, {-4, 0}},  {{50, 20}, {-4, -1}}, {{50, 20}, {-2, -2}}, {{50, 20}, {-4, -3}},
     };
-    const std::vector<ShotFields> homing = {{50, 0, 0, 0, 7}, {50, 50, 0, 0, 7}, {50, 100, 0, 0, 7}, {50, 150, 0, 0, 7}};
+    const auto aimed = [](double y) { return ShotRow{{50, y}, {0, 0}, ShotPattern::Aimed}; };
+    const std::vector<ShotRow> homing = {aimed(0), aimed(50), aimed(100), aimed(150)};
     // Swinging up, so the spread centre moves from 0 to -1.
-    const std::vector<ShotFields> spread = {
-        {50, 100, -4, 0, 6}, {50, 100, -4, -1, 6}, {50, 100, -4, -2, 6}, {50, 100, -4, 1, 6}, {50, 100, -4, -3, 6}};
+    const std::vector<ShotRow> spread = {bouncing(0), bouncing(-1), bouncing(-2), bouncing(1), bouncing(-3)};
     EXPECT_EQ(run.recorder.madeIn(55), barrage);
     EXPECT_EQ(run.recorder.madeIn(620), homing);
     EXPECT_EQ(run.recorder.madeIn(1400), spread);
@@ -129,9 +132,8 @@ TEST(Zako14, SpreadCentreFollowsAndTurnsTheSwing) {
         EXPECT_EQ(run.boss->sweep, c.sweepAfter);
         EXPECT_EQ(run.boss->movingDown, c.movingDownAfter);
         const double s = c.sweepAfter;
-        const std::vector<ShotFields> spread = {
-            {50, 100, -4, s + 1, 6}, {50, 100, -4, s, 6}, {50, 100, -4, s - 1, 6}, {50, 100, -4, s + 2, 6},
-            {50, 100, -4, s - 2, 6}};
+        const std::vector<ShotRow> spread = {bouncing(s + 1), bouncing(s), bouncing(s - 1), bouncing(s + 2),
+                                             bouncing(s - 2)};
         EXPECT_EQ(run.recorder.madeIn(1), spread);
         run.frames(1);
         EXPECT_EQ(run.boss->y, c.yAfterNextFrame);

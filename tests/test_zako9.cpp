@@ -72,8 +72,8 @@ TEST(Zako9, SpreadDuringTheFlyInAtCounts5_10And20) {
     // The counter passes 100 on frame 101 without a match and starts over.
     EXPECT_EQ(run.recorder.framesWith(-3, 20), (std::vector<int>{5, 10, 20, 106, 111, 121}));
     EXPECT_EQ(run.boss->fireCounter, 30);
-    const std::vector<ShotFields> spread = {
-        {0, 20, -3, -1}, {0, 30, -3, 0}, {0, 45, -3, 1}, {0, 55, -1, 3}, {0, 55, -2, 3},
+    const std::vector<ShotRow> spread = {
+        {{0, 20}, {-3, -1}}, {{0, 30}, {-3, 0}}, {{0, 45}, {-3, 1}}, {{0, 55}, {-1, 3}}, {{0, 55}, {-2, 3}},
     };
     EXPECT_EQ(run.recorder.madeIn(5), spread);
 }
@@ -97,7 +97,7 @@ TEST(Zako9, TwinWhenTheDriftPasses300_90And27) {
     Zako9Run run;
     run.frames(1004);
     EXPECT_EQ(run.recorder.framesWith(-2, 45), (std::vector<int>{332, 398, 608, 671, 699, 762, 972}));
-    const std::vector<ShotFields> twin = {{0, 45, -2, 0}, {0, 45, -2, 2}};
+    const std::vector<ShotRow> twin = {{{0, 45}, {-2, 0}}, {{0, 45}, {-2, 2}}};
     EXPECT_EQ(run.recorder.madeIn(608), twin);  // y = 90, outside the beam bands
 }
 
@@ -119,7 +119,7 @@ TEST(Zako9, BeamsInTheBandsEndsIncluded) {
     }
     // One full swing, 365..1004, spends 270 frames in the bands.
     EXPECT_EQ(std::ranges::count_if(beamFrames, [](int f) { return f >= 365 && f <= 1004; }), 270);
-    const std::vector<ShotFields> beams = {{0, 35, -7, 0}, {0, 60, -7, 0}, {0, 85, -7, 0}};
+    const std::vector<ShotRow> beams = {{{0, 35}, {-7, 0}}, {{0, 60}, {-7, 0}}, {{0, 85}, {-7, 0}}};
     EXPECT_EQ(run.recorder.madeIn(beamFrames.front()), beams);
 }
 

@@ -69,6 +69,15 @@ int Character::runExplosion(int count) {
     return explosionStepsLeft == 0 ? 1 : 0;
 }
 
+bool Character::startTrackOnce(int& started, const std::string& track, bool stopDistance) const {
+    if (started != 0) return false;
+    stopMusic();
+    if (stopDistance) stopDistanceCounter();
+    playMusic(track);
+    started = 1;
+    return true;
+}
+
 bool Character::blit(int dx, int dy, const Rect& source, bool keyed) const {
     if (!targetSurface || !imageSurface) return false;
     return targetSurface->bltFast(dx, dy, *imageSurface, source, keyed);

@@ -23,6 +23,24 @@ struct Callbacks {
     void (*restartGame)() = nullptr;
 };
 
+// The game's scenes, as switchScene and the Game number them.
+enum SceneIndex { Stage1 = 0, Stage2 = 1, Stage3 = 2, StaffRollScene = 3, TitleScene = 4 };
+constexpr int kSceneCount = 5;
+
+// The sound-effect slots playSound takes, in the order of the sound table.
+enum class Sound {
+    BossArrives = 0,
+    PlayerShot = 1,
+    PlayerDestroyed = 2,
+    Hit = 3,
+    EnemyDestroyed = 4,
+    BossDestroyed = 5,
+    TobiSeriVoice = 6,   // the voice of the Zako13 demonstration
+    BasySeriVoice = 7,   // the voice of the Zako14 demonstration
+};
+constexpr int kSoundCount = 8;
+constexpr int soundSlot(Sound sound) { return static_cast<int>(sound); }
+
 // List indices of a scene.
 enum SceneList { PlayerList = 0, EnemyList = 1, PlayerShotList = 2, EnemyShotList = 3, BackgroundList = 4, EffectList = 5 };
 
@@ -62,11 +80,16 @@ public:
     void startDistanceCounter() const { callbacks->startDistanceCounter(); }
     void stopDistanceCounter() const { callbacks->stopDistanceCounter(); }
     void switchScene(int from, int to) const { callbacks->switchScene(from, to); }
-    int playSound(int slot) const { return callbacks->playSound(slot); }
+    int playSound(Sound sound) const { return callbacks->playSound(soundSlot(sound)); }
     int playMusic(const std::string& file) const { return callbacks->playMusic(file); }
     int shutdownMusic() const { return callbacks->shutdownMusic(); }
     void stopMusic() const { callbacks->stopMusic(); }
     void restartGame() const { callbacks->restartGame(); }
+
+    // The first time only (started still 0): stops the current track, stops
+    // the distance counter if asked (a boss fight begins), starts this track
+    // and sets started; true that time.
+    bool startTrackOnce(int& started, const std::string& track, bool stopDistance = false) const;
 
     // Draws a window of the picture at (dx, dy) with or without the key.
     bool blit(int dx, int dy, const Rect& source, bool keyed) const;

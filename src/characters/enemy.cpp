@@ -1,6 +1,5 @@
 #include "characters/enemy.h"
 
-#include "characters/volley.h"
 
 Enemy::Enemy(Surface* target, std::string file, std::string key, int w, int h, int px, int py, const Tama* bullet)
     : Character(target, std::move(file), std::move(key), w, h), startX(px), startY(py), bulletPrototype(bullet) {
@@ -10,11 +9,17 @@ Enemy::Enemy(Surface* target, std::string file, std::string key, int w, int h, i
 
 Enemy::Enemy(const Enemy& source) : Character(source), bulletPrototype(source.bulletPrototype) { explodes = 1; }
 
-void Enemy::OnDestroyed() { playSound(4); }
+void Enemy::OnDestroyed() { playSound(Sound::EnemyDestroyed); }
 
-void Enemy::fireShot(double offsetX, double offsetY, double velocityX, double velocityY, int pattern) const {
-    const ShotRow row{offsetX, offsetY, velocityX, velocityY, pattern};
-    fireShotRows(*this, *bulletPrototype, std::span(&row, 1));
+void Enemy::fireShot(double offsetX, double offsetY, double velocityX, double velocityY, ShotPattern pattern) const {
+    const ShotRow row{.from = {offsetX, offsetY}, .velocity = {velocityX, velocityY}, .pattern = pattern};
+    fireRows(std::span(&row, 1));
+}
+
+void Enemy::endStage(int from, int to) const {
+    playSound(Sound::BossDestroyed);
+    startDistanceCounter();
+    switchScene(from, to);
 }
 
 void Enemy::fireVolley(double offsetX, double offsetY, std::span<const ShotVelocity> velocities) const {

@@ -3,12 +3,7 @@
 
 #include "characters/character.h"
 #include "characters/tama.h"
-
-// A shot's step per frame, x then y.
-struct ShotVelocity {
-    double x;
-    double y;
-};
+#include "characters/volley.h"
 
 // Where the player's corner lies from the enemy's, truncated toward zero.
 struct PlayerOffset {
@@ -16,9 +11,9 @@ struct PlayerOffset {
     int y;
 };
 
-// What every small enemy shares, and the stage-1 boss with them: the start
-// position, the bullet it clones, its step sizes, the common shot and the
-// explosion sound when it is gone.
+// What every enemy shares, small ones and bosses: the start position, the
+// bullet it clones, its step sizes, the common shot and the explosion sound
+// when it is gone.
 class Enemy : public Character {
 public:
     Enemy(Surface* targetSurface, std::string imageFile, std::string imageKey, int width, int height, int x, int y,
@@ -35,7 +30,13 @@ public:
 
 protected:
     // One enemy shot from (x + offsetX, y + offsetY) with a velocity and a motion pattern.
-    void fireShot(double offsetX, double offsetY, double velocityX, double velocityY, int pattern = 0) const;
+    void fireShot(double offsetX, double offsetY, double velocityX, double velocityY,
+                  ShotPattern pattern = ShotPattern::Straight) const;
+    // Clones the bullet once per row, in row order.
+    void fireRows(std::span<const ShotRow> rows) const { fireShotRows(*this, *bulletPrototype, rows); }
+    // A boss is gone: its sound, the distance counter runs again, and the game
+    // goes on to the next scene.
+    void endStage(int from, int to) const;
     // Straight shots from one point, made one after the other in the order given.
     void fireVolley(double offsetX, double offsetY, std::span<const ShotVelocity> velocities) const;
     // Reads the player's corner into playerX, playerY. With no player the

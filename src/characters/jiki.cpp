@@ -40,7 +40,7 @@ Jiki::StickFlags Jiki::readJoystick() const {
 }
 
 void Jiki::fire(double offsetX, double shotVelocityX) {
-    playSound(1);
+    playSound(Sound::PlayerShot);
     auto shot = std::make_unique<Tama>(*bulletPrototype);
     shot->x = x + offsetX;
     shot->y = y + 40;
@@ -92,7 +92,7 @@ void Jiki::Move() {
 }
 
 void Jiki::OnDestroyed() {
-    playSound(2);
+    playSound(Sound::PlayerDestroyed);
     // The whole game stands still for four seconds.
     blockFor(4000);
     restartGame();

@@ -4,11 +4,7 @@ Op::Op(Surface* target, std::string file, std::string key, int w, int h, int, in
     : Character(target, std::move(file), std::move(key), w, h) {}
 
 void Op::Move() {
-    if (musicStarted == 0) {
-        stopMusic();
-        playMusic("brave.mid");
-        musicStarted = 1;
-    }
+    startTrackOnce(musicStarted, "brave.mid");
     tickCounter += 6;
     if (tickCounter > 40) {
         lifeCounter += 1;

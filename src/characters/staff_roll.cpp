@@ -4,12 +4,7 @@ StaffRoll::StaffRoll(Surface* target, std::string file, std::string key, int w, 
     : Character(target, std::move(file), std::move(key), w, h) {}
 
 void StaffRoll::Move() {
-    if (musicStarted == 0) {
-        stopMusic();
-        loadImage();
-        playMusic("ENDING.mid");
-        musicStarted = 1;
-    }
+    if (startTrackOnce(musicStarted, "ENDING.mid")) loadImage();
 }
 
 void StaffRoll::Draw() {

@@ -75,7 +75,7 @@ void Tama::aimAtPlayer() {
 
 void Tama::Move() {
     switch (pattern) {
-        case 1:
+        case ShotPattern::TurnLeft:
             frameCount += 1;
             if (frameCount < 50) {
                 stepStraight();
@@ -83,7 +83,7 @@ void Tama::Move() {
                 x -= 10;
             }
             break;
-        case 4:
+        case ShotPattern::TwoStage:
             // Never removed off screen: the shot lives until the scene is emptied.
             if (frameCount == switchFrame) {
                 x += secondVelocityX;
@@ -93,11 +93,11 @@ void Tama::Move() {
                 frameCount += 1;
             }
             return;
-        case 6:
+        case ShotPattern::Bouncing:
             bounceOffEdges();
             stepStraight();
             break;
-        case 7:
+        case ShotPattern::Aimed:
             if (aimFrames < 50) {
                 aimAtPlayer();
                 aimFrames += 1;
@@ -105,6 +105,7 @@ void Tama::Move() {
             x += aimVelocityX;
             y += aimVelocityY;
             break;
+        case ShotPattern::Straight:
         default:
             stepStraight();
             break;

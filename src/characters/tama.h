@@ -3,9 +3,17 @@
 
 #include "characters/character.h"
 
+// How a shot flies. The numbers are the game's own pattern numbers.
+enum class ShotPattern {
+    Straight = 0,  // at its velocity until it leaves the screen
+    TurnLeft = 1,  // at its velocity for 49 frames, then 10 pixels a frame to the left
+    TwoStage = 4,  // at its velocity for switchFrame frames, then at the second velocity; never removed
+    Bouncing = 6,  // at its velocity, turned back by the screen edges twice at most
+    Aimed = 7,     // toward the player, aimed afresh in each of its first 50 frames
+};
+
 // A shot, the player's or an enemy's: a copy of the bullet prototype with a
-// velocity and a motion pattern (0 straight, 1 turn left after 49 frames,
-// 4 change velocity after switchFrame frames, 6 bounce twice, 7 aim).
+// velocity and a motion pattern.
 class Tama : public Character {
 public:
     Tama(Surface* targetSurface, std::string imageFile, std::string imageKey, int width, int height, int x, int y);
@@ -24,7 +32,7 @@ public:
     double velocityY = 0;
     int frameCount = 0;
     int8_t switchFrame = 0;
-    int pattern = 0;
+    ShotPattern pattern = ShotPattern::Straight;
 
 private:
     void stepStraight();

@@ -1,55 +1,50 @@
 #include "characters/zako13.h"
 
-#include "characters/volley.h"
-
 namespace {
 // Every shot leaves from the boss's muzzle, 50 right of and 100 below its corner.
-constexpr double kMuzzleX = 50;
-constexpr double kMuzzleY = 100;
-constexpr int kStraight = 0;
-constexpr int kTwoStage = 4;
-constexpr int kBouncing = 6;
+constexpr ShotOffset kMuzzle{50, 100};
 
 constexpr ShotRow kFan[] = {
-    {kMuzzleX, kMuzzleY, -5, 1}, {kMuzzleX, kMuzzleY, -5, -1}, {kMuzzleX, kMuzzleY, -5, 3},
-    {kMuzzleX, kMuzzleY, -5, -3}, {kMuzzleX, kMuzzleY, -5, 5},  {kMuzzleX, kMuzzleY, -5, -5},
+    {.from = kMuzzle, .velocity = {-5, 1}}, {.from = kMuzzle, .velocity = {-5, -1}},
+    {.from = kMuzzle, .velocity = {-5, 3}}, {.from = kMuzzle, .velocity = {-5, -3}},
+    {.from = kMuzzle, .velocity = {-5, 5}}, {.from = kMuzzle, .velocity = {-5, -5}},
 };
+
+// A shot that flies at velocity for frames frames, then at then.
+constexpr ShotRow twoStage(ShotVelocity velocity, int8_t frames, ShotVelocity then) {
+    return {.from = kMuzzle, .velocity = velocity, .pattern = ShotPattern::TwoStage, .switchFrame = frames, .then = then};
+}
 
 // A clump that drifts left and bursts into an x or a +.
 constexpr ShotRow kCrossX[] = {
-    {kMuzzleX, kMuzzleY, -1, 0, kTwoStage, 100, -2, 2},
-    {kMuzzleX, kMuzzleY, -1, 0, kTwoStage, 100, 2, 2},
-    {kMuzzleX, kMuzzleY, -1, 0, kTwoStage, 100, 2, -2},
-    {kMuzzleX, kMuzzleY, -1, 0, kTwoStage, 100, -2, -2},
+    twoStage({-1, 0}, 100, {-2, 2}),
+    twoStage({-1, 0}, 100, {2, 2}),
+    twoStage({-1, 0}, 100, {2, -2}),
+    twoStage({-1, 0}, 100, {-2, -2}),
 };
 constexpr ShotRow kCrossPlus[] = {
-    {kMuzzleX, kMuzzleY, -1, 0, kTwoStage, 100, -2, 0},
-    {kMuzzleX, kMuzzleY, -1, 0, kTwoStage, 100, 2, 0},
-    {kMuzzleX, kMuzzleY, -1, 0, kTwoStage, 100, 0, 2},
-    {kMuzzleX, kMuzzleY, -1, 0, kTwoStage, 100, 0, -2},
+    twoStage({-1, 0}, 100, {-2, 0}),
+    twoStage({-1, 0}, 100, {2, 0}),
+    twoStage({-1, 0}, 100, {0, 2}),
+    twoStage({-1, 0}, 100, {0, -2}),
 };
 
 // A row of shots at different speeds that all turn up or down.
 constexpr ShotRow kLadderUpFirst[] = {
-    {kMuzzleX, kMuzzleY, -1, 0, kTwoStage, 40, 0, -2},
-    {kMuzzleX, kMuzzleY, -2, 0, kTwoStage, 40, 0, 2},
-    {kMuzzleX, kMuzzleY, -4, 0, kTwoStage, 40, 0, -2},
-    {kMuzzleX, kMuzzleY, -6, 0, kTwoStage, 40, 0, 2},
-    {kMuzzleX, kMuzzleY, -8, 0, kTwoStage, 40, 0, -2},
+    twoStage({-1, 0}, 40, {0, -2}), twoStage({-2, 0}, 40, {0, 2}),  twoStage({-4, 0}, 40, {0, -2}),
+    twoStage({-6, 0}, 40, {0, 2}),  twoStage({-8, 0}, 40, {0, -2}),
 };
 constexpr ShotRow kLadderDownFirst[] = {
-    {kMuzzleX, kMuzzleY, -1, 0, kTwoStage, 40, 0, 2},
-    {kMuzzleX, kMuzzleY, -2, 0, kTwoStage, 40, 0, -2},
-    {kMuzzleX, kMuzzleY, -4, 0, kTwoStage, 40, 0, 2},
-    {kMuzzleX, kMuzzleY, -6, 0, kTwoStage, 40, 0, -2},
-    {kMuzzleX, kMuzzleY, -8, 0, kTwoStage, 40, 0, 3},
+    twoStage({-1, 0}, 40, {0, 2}),  twoStage({-2, 0}, 40, {0, -2}), twoStage({-4, 0}, 40, {0, 2}),
+    twoStage({-6, 0}, 40, {0, -2}), twoStage({-8, 0}, 40, {0, 3}),
 };
 
+constexpr ShotRow bouncing(ShotVelocity velocity) {
+    return {.from = kMuzzle, .velocity = velocity, .pattern = ShotPattern::Bouncing};
+}
 constexpr ShotRow kCharge[] = {
-    {kMuzzleX, kMuzzleY, -3, -2, kBouncing}, {kMuzzleX, kMuzzleY, -3, -1, kBouncing},
-    {kMuzzleX, kMuzzleY, -3, 1, kBouncing},  {kMuzzleX, kMuzzleY, -3, 2, kBouncing},
-    {kMuzzleX, kMuzzleY, 3, -2, kBouncing},  {kMuzzleX, kMuzzleY, 3, -1, kBouncing},
-    {kMuzzleX, kMuzzleY, 3, 1, kBouncing},   {kMuzzleX, kMuzzleY, 3, 2, kBouncing},
+    bouncing({-3, -2}), bouncing({-3, -1}), bouncing({-3, 1}), bouncing({-3, 2}),
+    bouncing({3, -2}),  bouncing({3, -1}),  bouncing({3, 1}),  bouncing({3, 2}),
 };
 
 constexpr double kHoverX = 346.0;
@@ -60,33 +55,26 @@ constexpr int kDemoFrames = 2500;
 }  // namespace
 
 Zako13::Zako13(Surface* target, std::string file, std::string key, int w, int h, int px, int py, const Tama* bullet)
-    : Character(target, std::move(file), std::move(key), w, h), startX(px), startY(py), bulletPrototype(bullet) {
-    x = px;
-    y = py;
+    : Enemy(target, std::move(file), std::move(key), w, h, px, py, bullet) {
+    stepX = -2.0;
+    stepY = 2.0;
 }
 
 // Everything else takes the start values of a fresh fight.
-Zako13::Zako13(const Zako13& source) : Character(source), bulletPrototype(source.bulletPrototype) {
+Zako13::Zako13(const Zako13& source) : Enemy(source) {
     hp = 30;
-    explodes = 1;
+    stepX = -2.0;
+    stepY = 2.0;
     hitTop = source.hitTop + 5;
     hitHeight = source.hitHeight - 5;
 }
 
 void Zako13::Move() {
-    if (musicStarted == 0) {
-        stopMusic();
-        if (demoMode == 0) {
-            stopDistanceCounter();
-            playMusic("battle2.mid");
-        } else {
-            playMusic("P-07.mid");
-        }
-        musicStarted = 1;
-    }
+    const bool fight = demoMode == 0;
+    startTrackOnce(musicStarted, fight ? "battle2.mid" : "P-07.mid", fight);
     if (demoMode != 0 && demoVoicePlayed == 0) {
         demoVoicePlayed = 1;
-        playSound(6);
+        playSound(Sound::TobiSeriVoice);
     }
 
     if (phase == Entering) {
@@ -94,7 +82,7 @@ void Zako13::Move() {
             x += stepX;
         } else {
             phase = Hovering;
-            if (demoMode == 0) playSound(0);
+            if (demoMode == 0) playSound(Sound::BossArrives);
         }
     }
     moveByPhase();  // the frame that ends the entry already hovers
@@ -108,7 +96,7 @@ void Zako13::Move() {
 
     if (demoMode != 0 && ++demoTimer > kDemoFrames) {
         markDead();
-        switchScene(4, 4);
+        switchScene(TitleScene, TitleScene);
         restartGame();  // this deletes the boss: nothing of it may be touched now
         return;
     }
@@ -186,23 +174,17 @@ void Zako13::fireHoverVolley() {
 }
 
 void Zako13::OnDestroyed() {
-    playSound(5);
-    startDistanceCounter();
-    switchScene(3, 3);
+    endStage(StaffRollScene, StaffRollScene);
 }
 
-void Zako13::fireFan() const { fireShotRows(*this, *bulletPrototype, kFan); }
+void Zako13::fireFan() const { fireRows(kFan); }
 
 void Zako13::firePair(int8_t spread) const {
     const double s = spread;
-    const ShotRow pair[] = {{kMuzzleX, kMuzzleY, -4, s, kStraight}, {kMuzzleX, kMuzzleY, -4, -s, kStraight}};
-    fireShotRows(*this, *bulletPrototype, pair);
+    const ShotRow pair[] = {{.from = kMuzzle, .velocity = {-4, s}}, {.from = kMuzzle, .velocity = {-4, -s}}};
+    fireRows(pair);
 }
 
-void Zako13::fireCross(uint8_t variant) const { fireShotRows(*this, *bulletPrototype, variant == 1 ? kCrossX : kCrossPlus); }
-
-void Zako13::fireLadder(uint8_t variant) const {
-    fireShotRows(*this, *bulletPrototype, variant == 1 ? kLadderUpFirst : kLadderDownFirst);
-}
-
-void Zako13::fireCharge() const { fireShotRows(*this, *bulletPrototype, kCharge); }
+void Zako13::fireCross(uint8_t variant) const { fireRows(variant == 1 ? kCrossX : kCrossPlus); }
+void Zako13::fireLadder(uint8_t variant) const { fireRows(variant == 1 ? kLadderUpFirst : kLadderDownFirst); }
+void Zako13::fireCharge() const { fireRows(kCharge); }

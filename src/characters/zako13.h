@@ -2,13 +2,12 @@
 #include <cstdint>
 #include <string>
 
-#include "characters/character.h"
-#include "characters/tama.h"
+#include "characters/enemy.h"
 
 // The final boss: glides in, then cycles hover, shake, charge and return,
 // with a different hover volley every cycle. In the title's demonstration it
 // ends the demo by restarting the game.
-class Zako13 : public Character {
+class Zako13 : public Enemy {
 public:
     // Values of phase.
     static constexpr uint8_t Hovering = 0;
@@ -24,12 +23,7 @@ public:
     void Move() override;
     void OnDestroyed() override;
 
-    int32_t startX = 0;
-    int32_t startY = 0;
-    const Tama* bulletPrototype = nullptr;  // not owned
     int32_t demoTimer = 0;
-    double stepX = -2.0;
-    double stepY = 2.0;
     double chargeStepX = -10.0;
     int32_t demoMode = 0;
     int32_t demoVoicePlayed = 0;

@@ -1,33 +1,33 @@
 #include "characters/zako14.h"
 
-#include "characters/volley.h"
-
 namespace {
-constexpr int kAimed = 7;
-constexpr int kBouncing = 6;
-
 // Two muzzles, one low and one high, each fanning away from the other.
+constexpr ShotOffset kLowMuzzle{50, 150};
+constexpr ShotOffset kHighMuzzle{50, 20};
 constexpr ShotRow kBarrage[] = {
-    {50, 150, -4, 0}, {50, 150, -4, 1},  {50, 150, -2, 2},  {50, 150, -4, 3},
-    {50, 20, -4, 0},  {50, 20, -4, -1}, {50, 20, -2, -2}, {50, 20, -4, -3},
+    {.from = kLowMuzzle, .velocity = {-4, 0}},   {.from = kLowMuzzle, .velocity = {-4, 1}},
+    {.from = kLowMuzzle, .velocity = {-2, 2}},   {.from = kLowMuzzle, .velocity = {-4, 3}},
+    {.from = kHighMuzzle, .velocity = {-4, 0}},  {.from = kHighMuzzle, .velocity = {-4, -1}},
+    {.from = kHighMuzzle, .velocity = {-2, -2}}, {.from = kHighMuzzle, .velocity = {-4, -3}},
 };
+// Four shots down the front that steer toward the player.
 constexpr ShotRow kHoming[] = {
-    {50, 0, 0, 0, kAimed}, {50, 50, 0, 0, kAimed}, {50, 100, 0, 0, kAimed}, {50, 150, 0, 0, kAimed}};
+    {.from = {50, 0}, .pattern = ShotPattern::Aimed},
+    {.from = {50, 50}, .pattern = ShotPattern::Aimed},
+    {.from = {50, 100}, .pattern = ShotPattern::Aimed},
+    {.from = {50, 150}, .pattern = ShotPattern::Aimed},
+};
 
 constexpr double kEntryEndX = 353.0;
 constexpr int kDemoFrames = 1580;
 }  // namespace
 
 Zako14::Zako14(Surface* target, std::string file, std::string key, int w, int h, int px, int py, const Tama* bullet)
-    : Character(target, std::move(file), std::move(key), w, h), startX(px), startY(py), bulletPrototype(bullet) {
-    x = px;
-    y = py;
-}
+    : Enemy(target, std::move(file), std::move(key), w, h, px, py, bullet) {}
 
 // The hit box skips the top 60 rows and reaches 30 rows below the picture.
-Zako14::Zako14(const Zako14& source) : Character(source), bulletPrototype(source.bulletPrototype) {
+Zako14::Zako14(const Zako14& source) : Enemy(source) {
     hp = 20;
-    explodes = 1;
     hitLeft = 0;
     hitTop = 60;
     hitWidth = width;
@@ -37,19 +37,11 @@ Zako14::Zako14(const Zako14& source) : Character(source), bulletPrototype(source
 }
 
 void Zako14::Move() {
-    if (musicStarted == 0) {
-        stopMusic();
-        if (demoMode == 0) {
-            stopDistanceCounter();
-            playMusic("2.mid");
-        } else {
-            playMusic("P-07.mid");
-        }
-        musicStarted = 1;
-    }
+    const bool fight = demoMode == 0;
+    startTrackOnce(musicStarted, fight ? "2.mid" : "P-07.mid", fight);
     if (demoMode != 0) {
         if (demoVoicePlayed == 0) {
-            playSound(7);
+            playSound(Sound::BasySeriVoice);
             demoVoicePlayed = 1;
         }
         // The demo boss just leaves: no explosions and no end of stage.
@@ -124,19 +116,17 @@ void Zako14::moveSweep() {
 }
 
 void Zako14::OnDestroyed() {
-    playSound(5);
-    startDistanceCounter();
-    switchScene(1, 2);
+    endStage(Stage2, Stage3);
 }
 
-void Zako14::fireBarrage() const { fireShotRows(*this, *bulletPrototype, kBarrage); }
-void Zako14::fireHoming() const { fireShotRows(*this, *bulletPrototype, kHoming); }
+void Zako14::fireBarrage() const { fireRows(kBarrage); }
+void Zako14::fireHoming() const { fireRows(kHoming); }
 
 void Zako14::fireSpread(int8_t centre) const {
     const double s = centre;
-    const ShotRow spread[] = {
-        {50, 100, -4, s + 1, kBouncing}, {50, 100, -4, s, kBouncing},     {50, 100, -4, s - 1, kBouncing},
-        {50, 100, -4, s + 2, kBouncing}, {50, 100, -4, s - 2, kBouncing},
+    const auto bouncing = [](double velocityY) {
+        return ShotRow{.from = {50, 100}, .velocity = {-4, velocityY}, .pattern = ShotPattern::Bouncing};
     };
-    fireShotRows(*this, *bulletPrototype, spread);
+    const ShotRow spread[] = {bouncing(s + 1), bouncing(s), bouncing(s - 1), bouncing(s + 2), bouncing(s - 2)};
+    fireRows(spread);
 }

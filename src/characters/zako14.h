@@ -2,13 +2,12 @@
 #include <cstdint>
 #include <string>
 
-#include "characters/character.h"
-#include "characters/tama.h"
+#include "characters/enemy.h"
 
 // The stage-2 boss: slides in, then swings up and down while it cycles a
 // barrage, homing volleys and bouncing spreads. In the title's demonstration
 // it leaves after a while without exploding.
-class Zako14 : public Character {
+class Zako14 : public Enemy {
 public:
     // Values of attackState.
     static constexpr uint8_t Barrage = 0;
@@ -22,14 +21,9 @@ public:
     void Move() override;
     void OnDestroyed() override;
 
-    int32_t startX = 0;
-    int32_t startY = 0;
-    const Tama* bulletPrototype = nullptr;  // not owned
     int32_t demoTimer = 0;
     int32_t musicStarted = 0;
     int32_t demoVoicePlayed = 0;
-    double stepX = 0.0;
-    double stepY = 0.0;
     int32_t demoMode = 0;
     uint8_t attackState = Barrage;
     int32_t frameCounter = 0;

@@ -1,10 +1,5 @@
 #include "characters/zako6.h"
 
-namespace {
-// Drifts down and left, then darts straight left.
-constexpr int kDriftThenDart = 1;
-}  // namespace
-
 Zako6::Zako6(Surface* target, std::string file, std::string key, int w, int h, int px, int py, const Tama* bullet)
     : Enemy(target, std::move(file), std::move(key), w, h, px, py, bullet) {}
 
@@ -38,4 +33,5 @@ void Zako6::Move() {
     }
 }
 
-void Zako6::fire() const { fireShot(10, 40, -3, 3, kDriftThenDart); }
+// The shot drifts down and left, then darts off to the left.
+void Zako6::fire() const { fireShot(10, 40, -3, 3, ShotPattern::TurnLeft); }

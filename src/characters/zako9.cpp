@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
-#include "characters/volley.h"
 
 namespace {
-constexpr ShotRow kSpread[] = {{0, 20, -3, -1}, {0, 30, -3, 0}, {0, 45, -3, 1}, {0, 55, -1, 3}, {0, 55, -2, 3}};
-constexpr ShotRow kTwin[] = {{0, 45, -2, 0}, {0, 45, -2, 2}};
-constexpr ShotRow kBeams[] = {{0, 35, -7, 0}, {0, 60, -7, 0}, {0, 85, -7, 0}};
+constexpr ShotRow kSpread[] = {
+    {.from = {0, 20}, .velocity = {-3, -1}}, {.from = {0, 30}, .velocity = {-3, 0}},
+    {.from = {0, 45}, .velocity = {-3, 1}},  {.from = {0, 55}, .velocity = {-1, 3}},
+    {.from = {0, 55}, .velocity = {-2, 3}},
+};
+constexpr ShotRow kTwin[] = {{.from = {0, 45}, .velocity = {-2, 0}}, {.from = {0, 45}, .velocity = {-2, 2}}};
+constexpr ShotRow kBeams[] = {
+    {.from = {0, 35}, .velocity = {-7, 0}}, {.from = {0, 60}, .velocity = {-7, 0}}, {.from = {0, 85}, .velocity = {-7, 0}}};
 
 // The spread fires when y is one of these multiples of the frame counter.
 constexpr int kSpreadMultiples[] = {5, 30, 20, 10, 40};
@@ -33,12 +37,8 @@ Zako9::Zako9(const Zako9& source) : Enemy(source) {
 }
 
 void Zako9::Move() {
-    if (musicStarted == 0) {
-        stopDistanceCounter();
-        stopMusic();
-        playMusic("int01.mid");
-        musicStarted = 1;
-    }
+    if (musicStarted == 0) stopDistanceCounter();  // before the music changes, unlike the later bosses
+    startTrackOnce(musicStarted, "int01.mid");
 
     // All three tests compare the position before this frame's step; the
     // comparisons are exact because the boss moves in whole pixels.
@@ -70,11 +70,9 @@ void Zako9::Move() {
 }
 
 void Zako9::OnDestroyed() {
-    playSound(5);
-    startDistanceCounter();
-    switchScene(0, 1);
+    endStage(Stage1, Stage2);
 }
 
-void Zako9::fireSpread() const { fireShotRows(*this, *bulletPrototype, kSpread); }
-void Zako9::fireTwin() const { fireShotRows(*this, *bulletPrototype, kTwin); }
-void Zako9::fireBeams() const { fireShotRows(*this, *bulletPrototype, kBeams); }
+void Zako9::fireSpread() const { fireRows(kSpread); }
+void Zako9::fireTwin() const { fireRows(kTwin); }
+void Zako9::fireBeams() const { fireRows(kBeams); }

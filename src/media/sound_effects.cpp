@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "characters/character.h"
 #include "media/wav_reader.h"
 #include "platform/audio.h"
 #include "platform/message_box.h"
@@ -64,8 +65,27 @@ int SoundEffects::PlaySound(int slot) {
     return 0;
 }
 
+namespace {
+struct SoundFile {
+    Sound sound;
+    const char* file;
+};
+// In slot order: the sounds load one after the other, as listed.
+constexpr SoundFile kSoundFiles[kSoundCount] = {
+    {Sound::BossArrives, "sample.wav"},   {Sound::PlayerShot, "jikifire.wav"},
+    {Sound::PlayerDestroyed, "jikisi.wav"}, {Sound::Hit, "zakohit.wav"},
+    {Sound::EnemyDestroyed, "zakosi.wav"}, {Sound::BossDestroyed, "bosssi.wav"},
+    {Sound::TobiSeriVoice, "tobiru.wav"},  {Sound::BasySeriVoice, "bus.wav"},
+};
+constexpr bool inSlotOrder() {
+    for (int i = 0; i < kSoundCount; ++i) {
+        if (soundSlot(kSoundFiles[i].sound) != i) return false;
+    }
+    return true;
+}
+static_assert(inSlotOrder());
+}  // namespace
+
 void LoadSoundEffects(SoundEffects& sound) {
-    const char* const files[] = {"sample.wav", "jikifire.wav", "jikisi.wav", "zakohit.wav",
-                                 "zakosi.wav", "bosssi.wav",   "tobiru.wav", "bus.wav"};
-    for (int slot = 0; slot < 8; ++slot) sound.LoadSound(slot, files[slot]);
+    for (const SoundFile& f : kSoundFiles) sound.LoadSound(soundSlot(f.sound), f.file);
 }

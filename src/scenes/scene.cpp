@@ -48,7 +48,7 @@ void Scene::Collide(int a, int b) {
             Character& one = *first[i];
             Character& other = *second[j];
             if (!dueForCollision(other) || !Overlaps(one, other)) continue;
-            if (callbacks && callbacks->playSound) callbacks->playSound(3);
+            if (callbacks && callbacks->playSound) callbacks->playSound(soundSlot(Sound::Hit));
             one.takeDamage(other.contactDamage);
             other.takeDamage(one.contactDamage);
         }

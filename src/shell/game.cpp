@@ -10,7 +10,7 @@ Game::Game(Platform& p, int width, int height, int bpp)
 
 Game::~Game() {
     // Scenes go from the title down to stage 1.
-    for (int i = 4; i >= 0; --i) scenes[i].Clear();
+    for (int i = TitleScene; i >= Stage1; --i) scenes[i].Clear();
 }
 
 int Game::InitDisplay() {
@@ -22,12 +22,12 @@ std::string Game::distanceText() const { return std::to_string(distance) + "0 Mi
 std::string Game::hpText() const { return "HP:" + std::to_string(std::max(PlayerHp(), 0)); }
 
 void Game::Frame() {
-    if (!IsStage() && AnyButton() && sceneSwitchHook) sceneSwitchHook(0, 0);
+    if (!IsStage() && AnyButton() && sceneSwitchHook) sceneSwitchHook(Stage1, Stage1);
     scenes[currentScene].Frame();
     if (IsStage()) {
         Surface& back = video.backBuffer();
         hud.draw(back, 50, 20, distanceText(), 255, 255, 0);
-        if (currentScene != 3) {
+        if (currentScene != StaffRollScene) {
             hud.draw(back, 200, 20, hpText(), 255, 255, 0);
             if (distanceRunning) distance += 1;
         }

@@ -8,9 +8,6 @@
 #include "platform/platform.h"
 #include "scenes/scene.h"
 
-// Scene indices.
-enum SceneIndex { Stage1 = 0, Stage2 = 1, Stage3 = 2, StaffRollScene = 3, TitleScene = 4 };
-
 // The one top-level object: the display, the five scenes, the sound slots,
 // the music and the distance counter. While it lives, its platform is the
 // one the characters reach through the free functions.
@@ -24,7 +21,8 @@ public:
     int InitDisplay();
     void Frame();
     int Restore();
-    bool IsStage() const { return currentScene >= 0 && currentScene <= 3; }
+    // The stages and the staff roll, which show the head-up display.
+    bool IsStage() const { return currentScene >= Stage1 && currentScene <= StaffRollScene; }
     bool AnyButton() const;
     int PlayerHp() const { return scenes[currentScene].PlayerHp(); }
     void ChangeScene(int from, int to);
@@ -46,7 +44,7 @@ public:
     int screenHeight;
     int bitsPerPixel;
     int distanceRunning = 0;
-    std::array<Scene, 5> scenes;
+    std::array<Scene, kSceneCount> scenes;
     int currentScene = 0;
     SoundEffects sound;
     Music music;

@@ -7,12 +7,6 @@
 
 ShotRecorder* ShotRecorder::current = nullptr;
 
-std::ostream& operator<<(std::ostream& out, const ShotFields& s) {
-    return out << "{offset (" << s.offsetX << ", " << s.offsetY << ") v (" << s.velocityX << ", " << s.velocityY
-               << ") pattern " << s.pattern << " switch " << s.switchFrame << " second (" << s.secondVelocityX << ", "
-               << s.secondVelocityY << ")}";
-}
-
 ShotRecorder::ShotRecorder(TestWorld& w) : world(w), table(*w.scene.callbacks) {
     assert(current == nullptr);
     current = this;
@@ -27,17 +21,15 @@ void ShotRecorder::record(std::unique_ptr<Character> c, int list) {
     if (const auto* shot = dynamic_cast<const Tama*>(c.get()); shot && list == EnemyShotList) {
         const double baseX = r.shooter ? r.shooter->x : 0;
         const double baseY = r.shooter ? r.shooter->y : 0;
-        r.made.push_back({r.world.frameNumber,
-                          {shot->x - baseX, shot->y - baseY, shot->velocityX, shot->velocityY, shot->pattern,
-                           shot->switchFrame, shot->secondVelocityX, shot->secondVelocityY}});
+        r.made.push_back({r.world.frameNumber, shotRowOf(*shot, baseX, baseY)});
     }
     r.world.scene.Add(std::move(c), list);
 }
 
-std::vector<ShotFields> ShotRecorder::madeIn(int frame) const {
-    std::vector<ShotFields> out;
+std::vector<ShotRow> ShotRecorder::madeIn(int frame) const {
+    std::vector<ShotRow> out;
     for (const Made& m : made) {
-        if (m.frame == frame) out.push_back(m.fields);
+        if (m.frame == frame) out.push_back(m.shot);
     }
     return out;
 }
@@ -45,7 +37,7 @@ std::vector<ShotFields> ShotRecorder::madeIn(int frame) const {
 std::vector<int> ShotRecorder::framesWith(double velocityX, double offsetY) const {
     std::vector<int> out;
     for (const Made& m : made) {
-        if (m.fields.velocityX == velocityX && m.fields.offsetY == offsetY && (out.empty() || out.back() != m.frame)) {
+        if (m.shot.velocity.x == velocityX && m.shot.from.y == offsetY && (out.empty() || out.back() != m.frame)) {
             out.push_back(m.frame);
         }
     }

@@ -12,19 +12,6 @@
 #include "scenes/catalogue.h"
 #include "support/test_world.h"
 
-struct ShotFields {
-    double offsetX = 0;
-    double offsetY = 0;
-    double velocityX = 0;
-    double velocityY = 0;
-    int pattern = 0;
-    int switchFrame = 0;
-    double secondVelocityX = 0;
-    double secondVelocityY = 0;
-    bool operator==(const ShotFields&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const ShotFields& s);
-
 // Wraps the world's addToScene for everything added to the scene from now on.
 class ShotRecorder {
 public:
@@ -34,7 +21,7 @@ public:
     ShotRecorder& operator=(const ShotRecorder&) = delete;
 
     // The shots made in the given frame (1 = the first frame), in order.
-    std::vector<ShotFields> madeIn(int frame) const;
+    std::vector<ShotRow> madeIn(int frame) const;
     // The frames in which a shot with this horizontal velocity and offsetY was made.
     std::vector<int> framesWith(double velocityX, double offsetY) const;
 
@@ -43,7 +30,7 @@ public:
 private:
     struct Made {
         int frame;
-        ShotFields fields;
+        ShotRow shot;
     };
     static void record(std::unique_ptr<Character> c, int list);
 

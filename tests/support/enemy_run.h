@@ -13,11 +13,11 @@
 #include "characters/tama.h"
 #include "support/test_world.h"
 
-struct Shot {
+// A shot as it was made: the frame it left in and, as a row from the
+// screen's corner, where it appeared and how it flies.
+struct MadeShot {
     int frame;
-    double x, y;
-    double velocityX, velocityY;
-    int pattern;
+    ShotRow shot;
 };
 
 struct Position {
@@ -47,7 +47,7 @@ public:
         const auto& list = world.scene.list(EnemyShotList);
         for (; recorded < list.size(); ++recorded) {
             const auto* t = dynamic_cast<const Tama*>(list[recorded].get());
-            shots.push_back({frameNumber, t->x, t->y, t->velocityX, t->velocityY, t->pattern});
+            shots.push_back({frameNumber, shotRowOf(*t)});
         }
         trail.push_back({enemy->x, enemy->y});
     }
@@ -66,13 +66,13 @@ public:
     // The frames in which it fired, each once.
     std::vector<int> fireFrames() const {
         std::set<int> frames;
-        for (const Shot& s : shots) frames.insert(s.frame);
+        for (const MadeShot& s : shots) frames.insert(s.frame);
         return {frames.begin(), frames.end()};
     }
-    std::vector<Shot> shotsIn(int frame) const {
-        std::vector<Shot> out;
-        for (const Shot& s : shots) {
-            if (s.frame == frame) out.push_back(s);
+    std::vector<ShotRow> shotsIn(int frame) const {
+        std::vector<ShotRow> out;
+        for (const MadeShot& s : shots) {
+            if (s.frame == frame) out.push_back(s.shot);
         }
         return out;
     }
@@ -82,7 +82,7 @@ public:
     TestWorld world;
     std::unique_ptr<T> prototype;
     T* enemy = nullptr;
-    std::vector<Shot> shots;
+    std::vector<MadeShot> shots;
     std::vector<Position> trail;
     int frameNumber = 0;
 
@@ -90,19 +90,15 @@ private:
     size_t recorded = 0;
 };
 
-struct Velocity {
-    double x, y;
-};
-
-// One volley: every shot from (x, y), with these velocities in this order.
-inline void ExpectVolley(const std::vector<Shot>& volley, double x, double y, const std::vector<Velocity>& velocities) {
+// One volley: every shot straight from (x, y), with these velocities in this order.
+inline void ExpectVolley(const std::vector<ShotRow>& volley, double x, double y,
+                         const std::vector<ShotVelocity>& velocities) {
     ASSERT_EQ(volley.size(), velocities.size());
     for (size_t i = 0; i < volley.size(); ++i) {
         SCOPED_TRACE("shot " + std::to_string(i));
-        EXPECT_EQ(volley[i].x, x);
-        EXPECT_EQ(volley[i].y, y);
-        EXPECT_DOUBLE_EQ(volley[i].velocityX, velocities[i].x);
-        EXPECT_DOUBLE_EQ(volley[i].velocityY, velocities[i].y);
-        EXPECT_EQ(volley[i].pattern, 0);
+        EXPECT_EQ(volley[i].from, (ShotOffset{x, y}));
+        EXPECT_DOUBLE_EQ(volley[i].velocity.x, velocities[i].x);
+        EXPECT_DOUBLE_EQ(volley[i].velocity.y, velocities[i].y);
+        EXPECT_EQ(volley[i].pattern, ShotPattern::Straight);
     }
 }

@@ -4,6 +4,20 @@
 
 TestWorld* TestWorld::current = nullptr;
 
+ShotRow shotRowOf(const Tama& shot, double baseX, double baseY) {
+    return {.from = {shot.x - baseX, shot.y - baseY},
+            .velocity = {shot.velocityX, shot.velocityY},
+            .pattern = shot.pattern,
+            .switchFrame = shot.switchFrame,
+            .then = {shot.secondVelocityX, shot.secondVelocityY}};
+}
+
+std::ostream& operator<<(std::ostream& out, const ShotRow& s) {
+    return out << "{from (" << s.from.x << ", " << s.from.y << ") velocity (" << s.velocity.x << ", " << s.velocity.y
+               << ") pattern " << static_cast<int>(s.pattern) << " switch " << int{s.switchFrame} << " then ("
+               << s.then.x << ", " << s.then.y << ")}";
+}
+
 namespace {
 TestWorld& world() { return *TestWorld::current; }
 

@@ -3,6 +3,7 @@
 // callbacks that record what characters ask for, a simulated clock, scripted
 // keys and a back buffer. One TestWorld at a time.
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,10 +12,15 @@
 
 #include "characters/exp.h"
 #include "characters/tama.h"
+#include "characters/volley.h"
 #include "platform/offline_audio.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "scenes/scene.h"
+
+// A shot as a volley row, its start taken relative to (baseX, baseY).
+ShotRow shotRowOf(const Tama& shot, double baseX = 0, double baseY = 0);
+std::ostream& operator<<(std::ostream& out, const ShotRow& row);
 
 struct TestWorld {
     TestWorld();
