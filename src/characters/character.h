@@ -43,6 +43,7 @@ constexpr int soundSlot(Sound sound) { return static_cast<int>(sound); }
 
 // List indices of a scene.
 enum SceneList { PlayerList = 0, EnemyList = 1, PlayerShotList = 2, EnemyShotList = 3, BackgroundList = 4, EffectList = 5 };
+constexpr int kListCount = 6;
 
 // Every object on the screen. A prototype (built with the constructor) owns
 // its picture surface; copies share it and never release it.

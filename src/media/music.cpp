@@ -41,19 +41,19 @@ void Music::setDevice(AudioDevice* device) {
 
 int Music::PlayMusic(const std::string& file) {
     if (!device_ || !device_->hasSynth()) {
-        say("エラーです");
+        say("エラーです");  // "It is an error."
         return kNoSynth;
     }
     // A track still playing is replaced, never heard under the new one.
     ShutdownMusic();
     player_ = device_->newMidiPlayer();
     if (!player_) {
-        say("エラー？");
+        say("エラー？");  // "An error?"
         return kNoPlayer;
     }
     std::vector<uint8_t> bytes;
     if (!readMidiFile(file, bytes) || !player_->load(bytes.data(), bytes.size())) {
-        say("エラー？");
+        say("エラー？");  // "An error?"
         return kCannotLoad;
     }
     trackLoaded_ = true;

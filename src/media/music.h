@@ -13,9 +13,9 @@ class MidiPlayer;
 class Music {
 public:
     // PlayMusic's results besides 0.
-    static constexpr int kNoSynth = -1;     // "エラーです"
-    static constexpr int kNoPlayer = -2;    // "エラー？"
-    static constexpr int kCannotLoad = -3;  // "エラー？"
+    static constexpr int kNoSynth = -1;     // says "エラーです" ("It is an error.")
+    static constexpr int kNoPlayer = -2;    // says "エラー？" ("An error?")
+    static constexpr int kCannotLoad = -3;  // says "エラー？"
 
     Music();
     ~Music();

@@ -9,7 +9,7 @@
 #include "platform/message_box.h"
 
 namespace {
-const char* const kOpenFailed = "ファイルオープンに失敗しました";
+const char* const kOpenFailed = "ファイルオープンに失敗しました";  // "Could not open the file."
 
 // One line naming the file and the reason; false, for the caller to return.
 bool refused(const std::string& file, const std::string& why) {

@@ -16,7 +16,7 @@ void Scene::SetScreenSize(int width, int height) {
 }
 
 void Scene::Add(std::unique_ptr<Character> character, int list) {
-    if (!character || list < 0 || list > 5) return;
+    if (!character || list < 0 || list >= kListCount) return;
     character->setCallbacks(callbacks);
     character->setScreenSize(screenWidth, screenHeight);
     lists[list].push_back(std::move(character));

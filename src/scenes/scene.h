@@ -44,7 +44,7 @@ private:
     bool dueForUpdate(const Character& c) const { return c.appearStep < step; }
     bool dueForCollision(const Character& c) const { return c.appearStep <= step; }
 
-    std::array<List, 6> lists;
+    std::array<List, kListCount> lists;
     // A character may empty every scene (restartGame) from inside its own
     // Move, Draw or OnDestroyed; what Clear removes during a pass waits here
     // until the pass is over, and the pass never touches it again.

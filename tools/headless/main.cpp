@@ -114,7 +114,7 @@ public:
     void state(const Game& g) {
         const Scene& s = g.scenes[g.currentScene];
         std::string lists;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kListCount; ++i) {
             if (i > 0) lists += ',';
             lists += std::to_string(s.list(i).size());
         }
