@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/bmp.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -119,10 +120,8 @@ std::vector<uint8_t> makeBmp(const Layout& l, int width, int height) {
     return out;
 }
 
-std::filesystem::path writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const auto path = std::filesystem::temp_directory_path() / ("orq_bmp_" + name + ".bmp");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
+std::string writeFile(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+    return dir.write(name + ".bmp", std::string(bytes.begin(), bytes.end()));
 }
 
 class BmpLayouts : public ::testing::TestWithParam<Layout> {};
@@ -130,9 +129,10 @@ class BmpLayouts : public ::testing::TestWithParam<Layout> {};
 TEST_P(BmpLayouts, GivesTheTopLeftPixelsInRgb565) {
     const Layout& l = GetParam();
     // The file is larger than the surface: only its top-left corner counts.
-    const auto path = writeFile(l.name, makeBmp(l, 7, 5));
+    TempDir dir;
+    const std::string path = writeFile(dir, l.name, makeBmp(l, 7, 5));
     Surface s(3, 2);
-    ASSERT_TRUE(loadBmp(path.string(), s));
+    ASSERT_TRUE(loadBmp(path, s));
     EXPECT_EQ(s.pixel(0, 0), kColorKey) << "pure green must stay the key exactly";
     const bool onlyTwoColours = l.bpp == 1;
     EXPECT_EQ(s.pixel(1, 0), rgb565(255, 0, 0));
@@ -169,9 +169,8 @@ class BmpBadFiles : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BmpBadFiles, LeaveTheSurfaceAsItWas) {
     const BadFile& bad = GetParam();
-    std::string path = (std::filesystem::temp_directory_path() / "orq_bmp_missing_file.bmp").string();
-    std::filesystem::remove(path);
-    if (bad.bytes) path = writeFile(bad.name, bad.bytes()).string();
+    TempDir dir;
+    const std::string path = bad.bytes ? writeFile(dir, bad.name, bad.bytes()) : dir.file("missing.bmp");
     Surface s(3, 2);
     s.fill(0x4321);
     EXPECT_FALSE(loadBmp(path, s));

@@ -14,7 +14,8 @@ namespace {
 std::pair<int, int> bmpSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     unsigned char header[26] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[0] != 'B' || header[1] != 'M') return {-1, -1};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[0] != 'B' || header[1] != 'M')
+        return {-1, -1};
     const auto le32 = [&](int at) {
         return static_cast<int32_t>(header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
                                     static_cast<uint32_t>(header[at + 3]) << 24);

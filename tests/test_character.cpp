@@ -4,6 +4,7 @@
 
 #include "characters/character.h"
 #include "headless/bmp_writer.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ TEST(CharacterDamage, DestroyedAtZeroAndStaysDestroyed) {
 }
 
 TEST(CharacterImage, LoadingIntoACopyRefillsTheSharedPictureAndRepairsLoss) {
-    const auto path = std::filesystem::temp_directory_path() / "orq_character_picture.bmp";
+    TempDir dir;
+    const std::filesystem::path path = dir.file("picture.bmp");
     Surface file(4, 4);
     file.fill(rgb565(255, 0, 0));
     ASSERT_TRUE(writeBmp(path.string(), file));

@@ -14,6 +14,7 @@
 #include "characters/staff_roll.h"
 #include "characters/tobi_seri.h"
 #include "headless/bmp_writer.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace {
@@ -154,7 +155,8 @@ TEST(Push, Shows59FramesHides22) {
 }
 
 TEST(StaffRoll, LoadsRollsHoldsAndRestarts) {
-    const auto file = std::filesystem::temp_directory_path() / "orq_pictures_staffroll.bmp";
+    TempDir dir;
+    const std::filesystem::path file = dir.file("staffroll.bmp");
     Surface picture(640, 2400);
     paintRows(picture);
     ASSERT_TRUE(writeBmp(file.string(), picture));
@@ -175,7 +177,6 @@ TEST(StaffRoll, LoadsRollsHoldsAndRestarts) {
     w.frame();  // the 3551st frame starts the game over, which deletes the roll
     EXPECT_EQ(w.logged("restart").size(), 1u);
     EXPECT_TRUE(w.scene.list(BackgroundList).empty());
-    std::filesystem::remove(file);
 }
 
 }  // namespace

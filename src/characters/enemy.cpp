@@ -1,6 +1,5 @@
 #include "characters/enemy.h"
 
-
 Enemy::Enemy(Surface* target, std::string file, std::string key, int w, int h, int px, int py, const Tama* bullet)
     : Character(target, std::move(file), std::move(key), w, h), startX(px), startY(py), bulletPrototype(bullet) {
     x = px;
