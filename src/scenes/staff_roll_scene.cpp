@@ -3,6 +3,7 @@
 
 namespace {
 constexpr Placement kStaffRoll[] = {
+    // kind, list, appearStep, x, y[, setup]
     {Kind::StaffRoll, BackgroundList, 0, 0, 0},
 };
 }  // namespace

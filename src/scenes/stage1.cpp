@@ -4,6 +4,7 @@
 namespace {
 // Stage 1: waves from the right and from above, then Zako9 at step 460.
 constexpr Placement kStage1[] = {
+    // kind, list, appearStep, x, y[, setup]
     {Kind::Jiki, PlayerList, 0, 0, 0},
     {Kind::Bg, BackgroundList, 0, 0, 0},
     {Kind::Zako6, EnemyList, 20, 660, 400},

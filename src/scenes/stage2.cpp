@@ -4,6 +4,7 @@
 namespace {
 // Stage 2: two columns of Zako11, corner raids, then Zako14 at step 470.
 constexpr Placement kStage2[] = {
+    // kind, list, appearStep, x, y[, setup]
     {Kind::Jiki, PlayerList, 0, 0, 0},
     {Kind::Bg, BackgroundList, 0, 0, 0},
     {Kind::Zako3, EnemyList, 350, 660, 30},

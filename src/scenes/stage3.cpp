@@ -4,6 +4,7 @@
 namespace {
 // Stage 3: the longest stage, ending with Zako13 at step 750.
 constexpr Placement kStage3[] = {
+    // kind, list, appearStep, x, y[, setup]
     {Kind::Jiki, PlayerList, 0, 0, 0},
     {Kind::Bg, BackgroundList, 0, 0, 0},
     {Kind::Zako10, EnemyList, 20, 640, 100},

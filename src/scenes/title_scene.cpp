@@ -14,6 +14,7 @@ void demoZako13(Character& c) {
 }
 
 constexpr Placement kTitle[] = {
+    // kind, list, appearStep, x, y[, setup]
     {Kind::Bg, BackgroundList, 0, 0, 0},
     {Kind::Op, EnemyList, 0, 0, 0},
     {Kind::Push, EffectList, 0, 182, 383},

@@ -37,7 +37,7 @@ struct DataSearchInputs {
 std::vector<DataPlace> dataPlaces(const DataSearchInputs& inputs);
 
 // A folder holds the game's data when at least one of its files is there: a
-// folder with a file or two missing still plays, as it always has.
+// folder with a file or two missing still plays, without the missing ones.
 bool holdsGameData(const std::filesystem::path& folder);
 
 // The first place that holds the data, or none.
