@@ -2,14 +2,14 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
+
+#include "platform/frame_pacer.h"
+#include "platform/frame_report.h"
+#include "platform/presenter.h"
 
 namespace {
-using SteadyClock = std::chrono::steady_clock;
-constexpr auto kFrame = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / 60.0));
 
 // Vertical sync helps only when it ticks in step with 60 frames a second.
 bool refreshSuitsVsync(int hz) {
@@ -28,12 +28,12 @@ uint32_t axisValue(Sint16 stick, bool low, bool high) {
 
 struct SdlVideo::Sdl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    std::unique_ptr<Presenter> presenter;
     SDL_GameController* controller = nullptr;
     SDL_JoystickID controllerId = -1;
     bool fullscreen = true;
-    SteadyClock::time_point deadline = SteadyClock::now();
+    FramePacer pacer;
+    FrameReport report;
 };
 
 std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input) {
@@ -42,7 +42,6 @@ std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input) {
         return nullptr;
     }
     auto sdl = std::make_unique<Sdl>();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Created at the desktop's own size, so it covers the desktop even where
     // no window manager carries out the full-screen request.
     SDL_Rect desktop{0, 0, 1280, 960};
@@ -56,18 +55,14 @@ std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input) {
     SDL_DisplayMode mode{};
     const bool vsync = SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(sdl->window), &mode) == 0 &&
                        refreshSuitsVsync(mode.refresh_rate);
-    const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    sdl->renderer = SDL_CreateRenderer(sdl->window, -1, flags);
-    if (!sdl->renderer) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl->renderer) {
+    sdl->presenter = openPresenter(sdl->window, vsync);
+    if (!sdl->presenter) {
         std::fprintf(stderr, "orq: cannot draw into the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(sdl->window);
         SDL_Quit();
         return nullptr;
     }
-    SDL_RenderSetLogicalSize(sdl->renderer, 640, 480);
-    SDL_RenderSetIntegerScale(sdl->renderer, SDL_TRUE);
-    sdl->texture = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    sdl->report.setPath(sdl->presenter->name());
     SDL_ShowCursor(SDL_DISABLE);
     return std::unique_ptr<SdlVideo>(new SdlVideo(std::move(sdl), input));
 }
@@ -79,31 +74,16 @@ SdlVideo::SdlVideo(std::unique_ptr<Sdl> sdl, LatchedInput& input)
 
 SdlVideo::~SdlVideo() {
     if (sdl_->controller) SDL_GameControllerClose(sdl_->controller);
-    if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
-    SDL_DestroyRenderer(sdl_->renderer);
+    sdl_->presenter.reset();
     SDL_DestroyWindow(sdl_->window);
     SDL_Quit();
 }
 
-void SdlVideo::pace() {
-    // A steady 60 Hz deadline: sleep most of the way, then a short wait.
-    // After a stall (the death pause, a slow load) start afresh instead of
-    // running a burst of frames to catch up.
-    auto now = SteadyClock::now();
-    sdl_->deadline += kFrame;
-    if (now > sdl_->deadline + kFrame) sdl_->deadline = now;
-    const auto margin = std::chrono::milliseconds(1);
-    if (sdl_->deadline - now > margin) std::this_thread::sleep_for(sdl_->deadline - now - margin);
-    while (SteadyClock::now() < sdl_->deadline) std::this_thread::yield();
-}
-
 void SdlVideo::present() {
-    SDL_UpdateTexture(sdl_->texture, nullptr, back_.row(0), 640 * 2);
-    SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_->renderer);
-    SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
-    pace();
-    SDL_RenderPresent(sdl_->renderer);
+    sdl_->presenter->draw(back_);
+    sdl_->pacer.wait();
+    sdl_->presenter->show();
+    sdl_->report.framePresented();
 }
 
 void SdlVideo::toggleFullscreen() {
@@ -236,5 +216,5 @@ WindowEvent SdlVideo::nextEvent() {
 void SdlVideo::waitForEvents() {
     SDL_WaitEventTimeout(nullptr, 100);
     // Pacing starts afresh once frames run again.
-    sdl_->deadline = SteadyClock::now();
+    sdl_->pacer.restart();
 }

@@ -27,7 +27,6 @@ private:
     void pumpEvents();
     void toggleFullscreen();
     void updateController();
-    void pace();
 
     std::unique_ptr<Sdl> sdl_;
     Surface back_;

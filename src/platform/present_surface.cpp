@@ -1,0 +1,93 @@
+#include <SDL.h>
+
+#include "platform/presenter.h"
+#include "platform/scaler.h"
+
+namespace {
+
+PixelLayout layoutOf(const SDL_PixelFormat& f) {
+    PixelLayout l;
+    l.bytesPerPixel = f.BytesPerPixel;
+    l.redShift = f.Rshift, l.redBits = 8 - f.Rloss;
+    l.greenShift = f.Gshift, l.greenBits = 8 - f.Gloss;
+    l.blueShift = f.Bshift, l.blueBits = 8 - f.Bloss;
+    l.alphaMask = f.Amask;
+    return l;
+}
+
+bool usable(const SDL_Surface* s) {
+    return s && s->format && s->format->BytesPerPixel >= 2 && s->format->BytesPerPixel <= 4 && !s->format->palette;
+}
+
+// Scales the frame straight into the window's pixels. The borders around the
+// frame are cleared only when the window changes (new size, uncovered).
+class SurfacePresenter : public Presenter {
+public:
+    explicit SurfacePresenter(SDL_Window* window) : window_(window) { SDL_AddEventWatch(watch, this); }
+    ~SurfacePresenter() override { SDL_DelEventWatch(watch, this); }
+
+    void draw(const Surface& frame) override {
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        if (!usable(s)) {
+            surface_ = nullptr;
+            return;
+        }
+        if (s != surface_ || s->w != width_ || s->h != height_) {
+            surface_ = s;
+            width_ = s->w;
+            height_ = s->h;
+            where_ = fitFrame(width_, height_, frame.width(), frame.height());
+            changed_ = true;
+        }
+        if (changed_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+        scaleFrame(frame, PixelTarget{static_cast<uint8_t*>(s->pixels), s->pitch, s->w, s->h, layoutOf(*s->format)},
+                   where_);
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    }
+
+    void show() override {
+        if (!surface_) return;
+        if (changed_) {
+            SDL_UpdateWindowSurface(window_);
+            changed_ = false;
+            return;
+        }
+        const SDL_Rect r{where_.x, where_.y, where_.width, where_.height};
+        SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    }
+
+    const char* name() const override { return "surface"; }
+
+private:
+    static int watch(void* self, SDL_Event* e) {
+        auto* p = static_cast<SurfacePresenter*>(self);
+        if (e->type == SDL_WINDOWEVENT && e->window.windowID == SDL_GetWindowID(p->window_)) {
+            switch (e->window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: p->changed_ = true; break;
+                default: break;
+            }
+        }
+        return 0;
+    }
+
+    SDL_Window* window_;
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    FrameRect where_;
+    bool changed_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> openSurfacePresenter(SDL_Window* window) {
+    // Without this SDL would back the window surface with a GL texture of its
+    // own, which brings back the cost this way avoids.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!usable(SDL_GetWindowSurface(window))) return nullptr;
+    return std::make_unique<SurfacePresenter>(window);
+}

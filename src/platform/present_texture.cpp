@@ -1,0 +1,66 @@
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/presenter.h"
+
+namespace {
+
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+
+// Mesa's software rasterisers and SDL's own software renderer.
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (std::strstr(name, soft)) return true;
+    }
+    return false;
+}
+
+class TexturePresenter : public Presenter {
+public:
+    TexturePresenter(SDL_Renderer* renderer, SDL_Texture* texture) : renderer_(renderer), texture_(texture) {}
+    ~TexturePresenter() override {
+        SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+    }
+
+    void draw(const Surface& frame) override {
+        SDL_UpdateTexture(texture_, nullptr, frame.row(0), frame.width() * 2);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
+    void show() override { SDL_RenderPresent(renderer_); }
+    const char* name() const override { return "gl"; }
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_;
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> openTexturePresenter(SDL_Window* window, bool vsync, bool& softwareGl) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return nullptr;
+    softwareGl = isSoftware(renderer);
+    SDL_RenderSetLogicalSize(renderer, 640, 480);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    if (!texture) {
+        SDL_DestroyRenderer(renderer);
+        return nullptr;
+    }
+    return std::make_unique<TexturePresenter>(renderer, texture);
+}

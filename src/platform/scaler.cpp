@@ -1,0 +1,159 @@
+#include "platform/scaler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+FrameRect fitFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return {};
+    const int whole = std::min(windowWidth / frameWidth, windowHeight / frameHeight);
+    int width = frameWidth * whole, height = frameHeight * whole;
+    if (whole == 0) {
+        // Below 1x: the side that runs out first sets the scale.
+        if (static_cast<int64_t>(windowWidth) * frameHeight <= static_cast<int64_t>(windowHeight) * frameWidth) {
+            width = windowWidth;
+            height = std::max(1, static_cast<int>(static_cast<int64_t>(windowWidth) * frameHeight / frameWidth));
+        } else {
+            height = windowHeight;
+            width = std::max(1, static_cast<int>(static_cast<int64_t>(windowHeight) * frameWidth / frameHeight));
+        }
+    }
+    return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+namespace {
+
+// The conversion with the layout's numbers taken apart once per frame.
+struct Channels {
+    uint32_t redShift, redLoss, greenShift, greenLoss, blueShift, blueLoss, alpha;
+
+    explicit Channels(const PixelLayout& l)
+        : redShift(l.redShift), redLoss(8 - std::clamp(l.redBits, 0, 8)), greenShift(l.greenShift),
+          greenLoss(8 - std::clamp(l.greenBits, 0, 8)), blueShift(l.blueShift),
+          blueLoss(8 - std::clamp(l.blueBits, 0, 8)), alpha(l.alphaMask) {}
+
+    uint32_t operator()(uint32_t p) const {
+        const uint32_t r5 = p >> 11, g6 = (p >> 5) & 63, b5 = p & 31;
+        const uint32_t r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+        return ((r >> redLoss) << redShift) | ((g >> greenLoss) << greenShift) | ((b >> blueLoss) << blueShift) | alpha;
+    }
+};
+
+// One source row converted and each pixel repeated factor times. The loop
+// per factor lets the compiler turn each into vector code; the AVX2 copy is
+// picked at load time where the processor has it.
+template <class Out>
+__attribute__((target_clones("avx2", "default"))) void widenRow(const uint16_t* __restrict src, int n,
+                                                               Out* __restrict out, int factor, Channels c) {
+    switch (factor) {
+        case 1:
+            for (int i = 0; i < n; ++i) out[i] = static_cast<Out>(c(src[i]));
+            break;
+        case 2:
+            for (int i = 0; i < n; ++i) {
+                const Out v = static_cast<Out>(c(src[i]));
+                out[2 * i] = v;
+                out[2 * i + 1] = v;
+            }
+            break;
+        case 3:
+            for (int i = 0; i < n; ++i) {
+                const Out v = static_cast<Out>(c(src[i]));
+                out[3 * i] = v;
+                out[3 * i + 1] = v;
+                out[3 * i + 2] = v;
+            }
+            break;
+        case 4:
+            for (int i = 0; i < n; ++i) {
+                const Out v = static_cast<Out>(c(src[i]));
+                out[4 * i] = v;
+                out[4 * i + 1] = v;
+                out[4 * i + 2] = v;
+                out[4 * i + 3] = v;
+            }
+            break;
+        default:
+            for (int i = 0; i < n; ++i) {
+                const Out v = static_cast<Out>(c(src[i]));
+                for (int k = 0; k < factor; ++k) out[i * factor + k] = v;
+            }
+    }
+}
+
+void store(uint8_t* at, uint32_t value, int bytes) {
+    switch (bytes) {
+        case 2: {
+            const auto v = static_cast<uint16_t>(value);
+            std::memcpy(at, &v, 2);
+            break;
+        }
+        case 3:
+            at[0] = static_cast<uint8_t>(value);  // little-endian order, as SDL keeps 24-bit pixels
+            at[1] = static_cast<uint8_t>(value >> 8);
+            at[2] = static_cast<uint8_t>(value >> 16);
+            break;
+        default: std::memcpy(at, &value, 4);
+    }
+}
+
+// One whole target row written from a source row, then repeated below.
+void scaleWhole(const Surface& frame, const PixelTarget& t, const FrameRect& where, int factor, const Channels& c) {
+    const int bytes = t.layout.bytesPerPixel;
+    const int n = frame.width();
+    const size_t rowBytes = static_cast<size_t>(n) * factor * bytes;
+    std::vector<uint32_t> wide(bytes == 3 ? static_cast<size_t>(n) * factor : 0);
+    for (int y = 0; y < frame.height(); ++y) {
+        uint8_t* first = t.pixels + static_cast<size_t>(where.y + y * factor) * t.pitch + static_cast<size_t>(where.x) * bytes;
+        if (bytes == 4) {
+            widenRow(frame.row(y), n, reinterpret_cast<uint32_t*>(first), factor, c);
+        } else if (bytes == 2) {
+            widenRow(frame.row(y), n, reinterpret_cast<uint16_t*>(first), factor, c);
+        } else {
+            widenRow(frame.row(y), n, wide.data(), factor, c);
+            for (size_t i = 0; i < wide.size(); ++i) store(first + 3 * i, wide[i], 3);
+        }
+        for (int k = 1; k < factor; ++k) std::memcpy(first + static_cast<size_t>(k) * t.pitch, first, rowBytes);
+    }
+}
+
+// Any size: each target pixel takes the source pixel under its top-left corner.
+void scaleNearest(const Surface& frame, const PixelTarget& t, const FrameRect& where, const Channels& c) {
+    const int left = std::max(where.x, 0), right = std::min(where.x + where.width, t.width);
+    const int top = std::max(where.y, 0), bottom = std::min(where.y + where.height, t.height);
+    if (left >= right || top >= bottom) return;
+    const int bytes = t.layout.bytesPerPixel;
+    std::vector<int> column(static_cast<size_t>(right - left));
+    for (int x = left; x < right; ++x) {
+        column[x - left] = static_cast<int>(static_cast<int64_t>(x - where.x) * frame.width() / where.width);
+    }
+    std::vector<uint32_t> converted(static_cast<size_t>(frame.width()));
+    int convertedRow = -1;
+    for (int y = top; y < bottom; ++y) {
+        const int sy = static_cast<int>(static_cast<int64_t>(y - where.y) * frame.height() / where.height);
+        if (sy != convertedRow) {
+            widenRow(frame.row(sy), frame.width(), converted.data(), 1, c);
+            convertedRow = sy;
+        }
+        uint8_t* out = t.pixels + static_cast<size_t>(y) * t.pitch + static_cast<size_t>(left) * bytes;
+        for (int x = 0; x < right - left; ++x) store(out + static_cast<size_t>(x) * bytes, converted[column[x]], bytes);
+    }
+}
+
+}  // namespace
+
+uint32_t convertPixel(uint16_t rgb565, const PixelLayout& layout) { return Channels(layout)(rgb565); }
+
+void scaleFrame(const Surface& frame, const PixelTarget& target, const FrameRect& where) {
+    if (frame.width() <= 0 || frame.height() <= 0 || where.width <= 0 || where.height <= 0 || !target.pixels) return;
+    const Channels c(target.layout);
+    const int factor = where.width / frame.width();
+    const bool whole = factor >= 1 && where.width == factor * frame.width() && where.height == factor * frame.height();
+    const bool inside = where.x >= 0 && where.y >= 0 && where.x + where.width <= target.width &&
+                        where.y + where.height <= target.height;
+    if (whole && inside) {
+        scaleWhole(frame, target, where, factor, c);
+    } else {
+        scaleNearest(frame, target, where, c);
+    }
+}

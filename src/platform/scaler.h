@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/surface.h"
+
+// Where the 640 x 480 frame lands in a window: the largest whole scale that
+// fits, centred with black borders; in a window too small for 1x, the largest
+// scale below 1 that fits, keeping the frame's proportions.
+struct FrameRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+FrameRect fitFrame(int windowWidth, int windowHeight, int frameWidth = 640, int frameHeight = 480);
+
+// A window's pixel memory: 2, 3 or 4 bytes a pixel, each colour channel given
+// by its lowest bit (shift) and its width in bits; alphaMask is set in every
+// pixel written. The scaler writes RGB565 frames into it.
+struct PixelLayout {
+    int bytesPerPixel = 4;
+    int redShift = 16, redBits = 8;
+    int greenShift = 8, greenBits = 8;
+    int blueShift = 0, blueBits = 8;
+    uint32_t alphaMask = 0;
+};
+
+struct PixelTarget {
+    uint8_t* pixels = nullptr;
+    int pitch = 0;  // bytes from one row to the next
+    int width = 0;
+    int height = 0;
+    PixelLayout layout;
+};
+
+// One RGB565 pixel in the target's layout: each channel widened to 8 bits by
+// repeating its top bits, then cut to the target's width.
+uint32_t convertPixel(uint16_t rgb565, const PixelLayout& layout);
+
+// Draws the whole frame into the rectangle of the target: a straight
+// repetition of every pixel when the rectangle is a whole multiple of the
+// frame, else the nearest source pixel. Parts of the rectangle outside the
+// target are left out; nothing outside the rectangle is touched.
+void scaleFrame(const Surface& frame, const PixelTarget& target, const FrameRect& where);
