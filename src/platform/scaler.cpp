@@ -40,11 +40,10 @@ struct Channels {
 };
 
 // One source row converted and each pixel repeated factor times. The loop
-// per factor lets the compiler turn each into vector code; the AVX2 copy is
-// picked at load time where the processor has it.
+// per factor lets the compiler turn each into vector code.
 template <class Out>
-__attribute__((target_clones("avx2", "default"))) void widenRow(const uint16_t* __restrict src, int n,
-                                                               Out* __restrict out, int factor, Channels c) {
+__attribute__((always_inline)) inline void widenBody(const uint16_t* __restrict src, int n, Out* __restrict out,
+                                                     int factor, const Channels& c) {
     switch (factor) {
         case 1:
             for (int i = 0; i < n; ++i) out[i] = static_cast<Out>(c(src[i]));
@@ -78,6 +77,22 @@ __attribute__((target_clones("avx2", "default"))) void widenRow(const uint16_t* 
                 const Out v = static_cast<Out>(c(src[i]));
                 for (int k = 0; k < factor; ++k) out[i * factor + k] = v;
             }
+    }
+}
+
+// The same loops built once more for AVX2, taken where the processor has it.
+template <class Out>
+__attribute__((target("avx2"))) void widenAvx2(const uint16_t* src, int n, Out* out, int factor, const Channels& c) {
+    widenBody(src, n, out, factor, c);
+}
+
+template <class Out>
+void widenRow(const uint16_t* src, int n, Out* out, int factor, const Channels& c) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        widenAvx2(src, n, out, factor, c);
+    } else {
+        widenBody(src, n, out, factor, c);
     }
 }
 
