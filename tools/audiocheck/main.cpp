@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -90,6 +91,7 @@ struct TrackReport {
     double openingVsClose = 0;
     audiocheck::Silences silences;
     double leadLufs = 0, drumLufs = 0;
+    audiocheck::BarContents bars;
 };
 
 // Loudness of one play of the track with only some channels sounding.
@@ -114,6 +116,7 @@ TrackReport checkTrack(const std::string& file, const std::string& wavOut) {
         return t;
     }
     t.seconds = timing->seconds;
+    t.bars = audiocheck::barContents(midi, kLeadChannel, kDrumChannel);
     const size_t play = static_cast<size_t>(std::llround(timing->seconds * kAudioRate));
     const size_t bar = static_cast<size_t>(std::llround(timing->barSeconds * kAudioRate));
 
@@ -378,6 +381,30 @@ int main(int argc, char** argv) {
                     all.high);
         if (playlist.n) std::printf("; playlist spread %.1f LU", playlist.high - playlist.low);
         std::printf("\n");
+    }
+
+    // Variety: how many different bars the lead and the drums play, and how
+    // many drum bars a track shares with any other.
+    std::printf("\n%-14s %5s %6s %6s %6s %7s %7s\n", "track", "bars", "lead", "needs", "drums", "shared", "notes/s");
+    std::map<std::string, std::set<std::string>> drumOwners;
+    for (const TrackReport& t : tracks)
+        for (const std::string& bar : t.bars.drums)
+            if (!bar.empty()) drumOwners[bar].insert(t.file);
+    for (const TrackReport& t : tracks) {
+        if (!t.ok) continue;
+        std::set<std::string> lead, drums;
+        for (const std::string& bar : t.bars.lead)
+            if (!bar.empty()) lead.insert(bar);
+        size_t shared = 0;
+        for (const std::string& bar : t.bars.drums) {
+            if (bar.empty()) continue;
+            drums.insert(bar);
+        }
+        for (const std::string& bar : drums) shared += drumOwners[bar].size() > 1;
+        const size_t bars = t.bars.lead.size();
+        const size_t needs = std::max<size_t>(24, (bars * 4 + 9) / 10);
+        std::printf("%-14s %5zu %6zu %6zu %6zu %7zu %7.1f\n", t.file.c_str(), bars, lead.size(), needs, drums.size(), shared,
+                    static_cast<double>(t.bars.notes) / t.seconds);
     }
 
     std::printf("\n%-14s %6s %7s %6s %5s %5s %8s\n", "effect", "len s", "LUFS", "peak", "clip", "gaps", "95% Hz");

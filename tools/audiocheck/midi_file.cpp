@@ -1,6 +1,7 @@
 #include "midi_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -105,6 +106,61 @@ std::optional<MidiTiming> timingOf(const std::vector<uint8_t>& midi) {
     timing.barSeconds = quartersPerBar * tempo.begin()->second / 1e6;
     if (tempo.count(0)) timing.barSeconds = quartersPerBar * tempo.at(0) / 1e6;
     return timing;
+}
+
+BarContents barContents(const std::vector<uint8_t>& midi, int leadChannel, int drumChannel) {
+    struct Hit {
+        uint32_t tick, length;
+        int key;
+    };
+    std::vector<Hit> lead, drums;
+    std::map<int, size_t> open;  // lead key -> its note in `lead`
+    int numerator = 4, denominatorPower = 2, division = 0;
+    bool metreSeen = false;
+    uint32_t endTick = 0;
+    BarContents out;
+    walk(midi, division, [&](uint32_t tick, uint8_t status, size_t data, size_t length) {
+        endTick = std::max(endTick, tick);
+        if (status == 0x58 && length >= 2 && !metreSeen) {
+            numerator = midi[data];
+            denominatorPower = midi[data + 1];
+            metreSeen = true;
+        }
+        if (status < 0x80 || length != 2) return;
+        const int channel = status & 0x0F, type = status & 0xF0, key = midi[data], velocity = midi[data + 1];
+        const bool on = type == 0x90 && velocity > 0, off = type == 0x80 || (type == 0x90 && velocity == 0);
+        if (on) ++out.notes;
+        if (channel == drumChannel && on) drums.push_back({tick, 0, key});
+        if (channel != leadChannel) return;
+        if (on) {
+            open[key] = lead.size();
+            lead.push_back({tick, 0, key});
+        } else if (off && open.count(key)) {
+            lead[open[key]].length = tick - lead[open[key]].tick;
+            open.erase(key);
+        }
+    });
+    const uint32_t bar = static_cast<uint32_t>(division * numerator * 4 / (1 << denominatorPower));
+    if (bar == 0) return out;
+    const size_t bars = (endTick + bar - 1) / bar;
+    out.lead.assign(bars, "");
+    out.drums.assign(bars, "");
+    auto describe = [&](std::vector<Hit>& hits, std::vector<std::string>& into, bool lengths) {
+        std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.tick != b.tick ? a.tick < b.tick : a.key < b.key; });
+        for (const Hit& h : hits) {
+            if (h.tick / bar >= bars) continue;
+            char note[48];
+            if (lengths) {
+                std::snprintf(note, sizeof note, "%u:%d:%u ", h.tick % bar, h.key, h.length);
+            } else {
+                std::snprintf(note, sizeof note, "%u:%d ", h.tick % bar, h.key);
+            }
+            into[h.tick / bar].append(note);
+        }
+    };
+    describe(lead, out.lead, true);
+    describe(drums, out.drums, false);
+    return out;
 }
 
 std::vector<uint8_t> onlyChannels(const std::vector<uint8_t>& midi, uint16_t keep) {

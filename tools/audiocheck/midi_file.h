@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace audiocheck {
@@ -14,6 +15,14 @@ struct MidiTiming {
 
 // Nothing when the file is not a standard MIDI file we can walk.
 std::optional<MidiTiming> timingOf(const std::vector<uint8_t>& midi);
+
+// What each bar of one part plays, as text: the bar's notes by position, key
+// and (with lengths) length; velocities left out. And the number of notes.
+struct BarContents {
+    std::vector<std::string> lead, drums;  // one entry per bar, "" for a bar at rest
+    size_t notes = 0;
+};
+BarContents barContents(const std::vector<uint8_t>& midi, int leadChannel, int drumChannel);
 
 // A copy in which only the notes of the channels in `keep` (bit per channel)
 // sound: every other note-on gets velocity 0, so the file keeps its shape.

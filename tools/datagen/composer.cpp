@@ -83,6 +83,7 @@ private:
     std::vector<Section> sections_;
     MidiTrack lead_, counter_, pad_, figure_, bass_, drums_;
     float velocityScale_[16] = {};
+    int kickExtra_ = -1;  // the step of the track's own extra kick
 
     // Scale index (degree + 7 * octave, 0 the tonic) to MIDI key.
     int keyOf(int index) const { return plan_.tonic + steps_[((index % 7) + 7) % 7] + 12 * floorDiv(index, 7); }
@@ -173,11 +174,17 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
     const bool calm = plan_.groove == Groove::Ballad;
     const bool intro = section.letter == 'I';
     const bool bridge = section.letter == 'C';
+    const bool chorus = section.letter == 'B';
     const int snareKey = calm ? 37 : 38;
-    const int hatKey = p.ride ? 51 : 42;
+    // The chorus lifts onto the ride (or, over a ride groove, onto the hi-hat).
+    const int hatKey = p.ride != (chorus && !calm) ? 51 : 42;
     auto hit = [&](int step, int key, int velocity) {
         drums_.note(start + static_cast<std::uint32_t>(step) * kStep, kStep, kDrums, key, humanise(velocity));
     };
+    // The track's own percussion colour runs through every bar, fills included.
+    const Percussion& colour = plan_.percussion;
+    for (int step = 0; step < 16; ++step)
+        if (colour.pattern[step] == 'x' && (!lastBar || step < 8)) hit(step, colour.key, colour.velocity + (chorus ? 8 : 0));
 
     // The last bar of a section turns into a fill over its second half.
     const int fillFrom = lastBar ? (section.letter == 'C' || plan_.groove == Groove::Ballad ? 12 : 8) : 16;
@@ -199,12 +206,15 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
         // sparser and softer, so the loop comes round into a full groove.
         bool introHush = intro && bar == section.firstBar && !calm;
         if (bridge && !calm) {
-            if (step == 0 || step == 10) hit(step, 36, 96);
+            if (step == 0 || (step > 8 && step % 2 == 0 && p.kick[step] == 'x') || step == kickExtra_) hit(step, 36, 96);
             if (step == 8) hit(step, 38, 96);
             if (step % 2 == 0) hit(step, hatKey, strong ? 70 : 55);
             continue;
         }
-        if (p.kick[step] == 'x') hit(step, 36, calm ? (strong ? 40 : 34) : introHush && step == 0 ? 84 : strong ? 108 : 94);
+        // Each track's groove has a kick of its own, on the chorus and every other bar.
+        const bool extraKick = step == kickExtra_ && !calm && !introHush && (chorus || bar % 2 == 1);
+        if (p.kick[step] == 'x' || extraKick)
+            hit(step, 36, calm ? (strong ? 32 : 28) : introHush && step == 0 ? 84 : strong ? 108 : 94);
         if (p.snare[step] == 'x' && !introHush) {
             bool backbeat = step == 4 || step == 12 || (plan_.groove == Groove::HalfTime && step == 8);
             hit(step, snareKey, backbeat ? (calm ? 84 : 112) : (calm ? 40 : 64));
@@ -225,6 +235,9 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
 
 void Composer::writeDrums()
 {
+    static const int kickSteps[] = {3, 6, 7, 10, 11, 14};
+    Random groove(plan_.seed * 13 + 5);
+    kickExtra_ = kickSteps[groove.below(6)];
     for (const Section& s : sections_)
         for (int i = 0; i < s.bars; ++i) drumBar(s.firstBar + i, s, i == s.bars - 1, i == 0);
 }
@@ -439,12 +452,46 @@ void Composer::melodySection(const Section& section)
     // A varied copy of the motif: same rhythm, new second half of the contour.
     std::vector<MotifNote> variant = motif;
     for (size_t i = variant.size() / 2; i < variant.size(); ++i) variant[i].move = -variant[i].move;
+    // Each time the section comes back the motif stays, so it is recognised, but
+    // the rest develops: a new turn for the variant, a new answer, and the motif's
+    // restatement ornamented.
+    std::vector<MotifNote> restated = motif;
+    if (section.occurrence > 0) {
+        Random develop(plan_.seed * 977 + static_cast<std::uint64_t>(section.letter) * 31 + static_cast<std::uint64_t>(section.occurrence));
+        answer = makeMotif(develop, plan_.density);
+        static const int turns[] = {-2, -1, 1, 2, 3, -3};
+        for (size_t i = variant.size() / 2; i < variant.size(); ++i) variant[i].move = turns[develop.below(6)];
+        restated.clear();
+        for (const MotifNote& note : motif) {
+            // A long note becomes a note and a neighbour that leads back.
+            if (note.length >= 4 && note.step + note.length < 32 && develop.chance(0.7f)) {
+                int neighbour = develop.chance(0.5f) ? 1 : -1;
+                restated.push_back({note.step, note.length / 2, note.move});
+                restated.push_back({note.step + note.length / 2, note.length - note.length / 2, neighbour});
+                restated.push_back({-1, 0, -neighbour});  // carried into the next note's move
+            } else {
+                restated.push_back(note);
+            }
+        }
+        // Fold the carried moves into the notes that follow them.
+        std::vector<MotifNote> folded;
+        int carry = 0;
+        for (const MotifNote& note : restated) {
+            if (note.step < 0) {
+                carry += note.move;
+                continue;
+            }
+            folded.push_back({note.step, note.length, note.move + carry});
+            carry = 0;
+        }
+        restated = folded;
+    }
 
     const int low = chorus ? 0 : -3, high = chorus ? 11 : 8;
     int current = chorus ? 4 : 2;
     const int velocity = chorus ? 104 : 92;
     std::uint32_t sectionStart = static_cast<std::uint32_t>(section.firstBar) * kBar;
-    const std::vector<MotifNote>* phrases[4] = {&motif, &motif, &variant, &answer};
+    const std::vector<MotifNote>* phrases[4] = {&motif, &restated, &variant, &answer};
     for (int phrase = 0; phrase < 4 && phrase * 2 < section.bars; ++phrase) {
         const std::vector<MotifNote>& notes = *phrases[phrase];
         const bool cadence = phrase == 3;

@@ -24,6 +24,13 @@ struct Instruments {
     int bass;
 };
 
+// A percussion voice of the track's own, on these sixteenths of every bar.
+struct Percussion {
+    int key;              // General MIDI percussion key
+    const char* pattern;  // 16 steps, 'x' for a hit, at least one in the first half
+    int velocity;
+};
+
 struct SongPlan {
     const char* file;
     const char* title;
@@ -38,6 +45,7 @@ struct SongPlan {
     std::vector<int> bridgeChords;
     Instruments instruments;
     Groove groove;
+    Percussion percussion;
     BassStyle bass;
     Figure figure;
     int density;  // melody: 0 calm, 1 lively, 2 driving

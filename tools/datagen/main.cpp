@@ -69,6 +69,10 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir);
     std::set<std::string> wanted(argv + 2, argv + argc);
 
+    if (std::string fault = datagen::catalogueFault(datagen::songCatalogue()); !fault.empty()) {
+        std::cerr << "orq-datagen: " << fault << '\n';
+        return 1;
+    }
     std::vector<Job> jobs;
     for (Job& job : allJobs())
         if (wanted.empty() || wanted.count(job.file)) jobs.push_back(std::move(job));

@@ -14,84 +14,124 @@ const std::vector<SongPlan>& songCatalogue()
     static const std::vector<SongPlan> catalogue = {
         {
             .file = "crystal_r.mid", .title = "Crystal Run", .bpm = 150, .tonic = 64, .scale = Major, .form = "IAABCAB",
-            .verseChords = {0, 4, 5, 3}, .chorusChords = {3, 4, 2, 5}, .bridgeChords = {5, 3, 0, 4},
+            .verseChords = {0, 3, 5, 4}, .chorusChords = {5, 3, 0, 4}, .bridgeChords = {1, 4, 0, 5},
             .instruments = {.lead = 80, .counter = 11, .pad = 89, .figure = 98, .bass = 38},
-            .groove = Rock16, .bass = Octaves, .figure = Arpeggio16, .density = 2, .seed = 101, .levelDb = -3.0f,
+            .groove = Rock16,
+            .percussion = {.key = 54, .pattern = "..x...x...x...x.", .velocity = 60},
+            .bass = Octaves, .figure = Arpeggio16, .density = 2, .seed = 101, .levelDb = -3.0f,
         },
         {
             .file = "db.mid", .title = "Dark Bass", .bpm = 174, .tonic = 62, .scale = Minor, .form = "IAABBCAABB",
-            .verseChords = {0, 5, 6, 0}, .chorusChords = {0, 3, 5, 6}, .bridgeChords = {5, 6, 0, 0},
+            .verseChords = {0, 0, 5, 6}, .chorusChords = {0, 3, 6, 5}, .bridgeChords = {5, 6, 3, 4},
             .instruments = {.lead = 81, .counter = 85, .pad = 50, .figure = 90, .bass = 39},
-            .groove = Breakbeat, .bass = Syncopated, .figure = Stabs, .density = 2, .seed = 202, .levelDb = -1.5f,
+            .groove = Breakbeat,
+            .percussion = {.key = 39, .pattern = "......x.......x.", .velocity = 64},
+            .bass = Syncopated, .figure = Stabs, .density = 2, .seed = 202, .levelDb = -1.5f,
         },
         {
             .file = "Ravin'_U.mid", .title = "Ravin' Universe", .bpm = 138, .tonic = 57, .scale = Minor, .form = "IAABCBB",
-            .verseChords = {0, 5, 2, 6}, .chorusChords = {0, 6, 5, 6}, .bridgeChords = {3, 5, 6, 0},
+            .verseChords = {0, 5, 2, 6}, .chorusChords = {0, 6, 5, 4}, .bridgeChords = {3, 5, 6, 0},
             .instruments = {.lead = 81, .counter = 86, .pad = 89, .figure = 80, .bass = 38},
-            .groove = FourFloor, .bass = Octaves, .figure = Arpeggio16, .density = 1, .seed = 303, .levelDb = -2.3f,
+            .groove = FourFloor,
+            .percussion = {.key = 69, .pattern = "x.xxx.xxx.xxx.xx", .velocity = 50},
+            .bass = Octaves, .figure = Arpeggio16, .density = 1, .seed = 303, .levelDb = -2.3f,
         },
         {
             .file = "samurai.mid", .title = "Samurai Star", .bpm = 128, .tonic = 64, .scale = Phrygian, .form = "IAABCAB",
-            .verseChords = {0, 0, 1, 0}, .chorusChords = {5, 6, 0, 0}, .bridgeChords = {3, 5, 6, 0},
+            .verseChords = {0, 0, 1, 0}, .chorusChords = {5, 6, 0, 1}, .bridgeChords = {3, 1, 6, 0},
             .instruments = {.lead = 77, .counter = 107, .pad = 48, .figure = 30, .bass = 33},
-            .groove = Taiko, .bass = Eighths, .figure = PowerChords, .density = 1, .seed = 404, .levelDb = -1.6f,
+            .groove = Taiko,
+            .percussion = {.key = 77, .pattern = "x..x..x.....x...", .velocity = 66},
+            .bass = Eighths, .figure = PowerChords, .density = 1, .seed = 404, .levelDb = -1.6f,
         },
         {
-            .file = "sigh3.mid", .title = "Sigh of the Void", .bpm = 116, .tonic = 66, .scale = Dorian, .form = "IABCB",
-            .verseChords = {0, 3, 0, 6}, .chorusChords = {2, 3, 6, 0}, .bridgeChords = {1, 3, 6, 0},
+            .file = "sigh3.mid", .title = "Sigh of the Void", .bpm = 116, .tonic = 66, .scale = Dorian, .form = "IABCAB",
+            .verseChords = {0, 3, 0, 3}, .chorusChords = {6, 3, 0, 4}, .bridgeChords = {1, 4, 6, 0},
             .instruments = {.lead = 65, .counter = 4, .pad = 49, .figure = 25, .bass = 34},
-            .groove = Rock, .bass = RootFifth, .figure = Strum, .density = 1, .seed = 505, .levelDb = -1.0f,
+            .groove = Rock,
+            .percussion = {.key = 75, .pattern = "x..x..x...x.x...", .velocity = 58},
+            .bass = RootFifth, .figure = Strum, .density = 1, .seed = 505, .levelDb = -1.0f,
         },
         {
             .file = "prophesy.mid", .title = "Prophecy", .bpm = 132, .tonic = 60, .scale = HarmonicMinor, .form = "IAABCAB",
             .verseChords = {0, 5, 3, 4}, .chorusChords = {0, 3, 4, 0}, .bridgeChords = {5, 3, 5, 4},
             .instruments = {.lead = 61, .counter = 52, .pad = 48, .figure = 45, .bass = 43},
-            .groove = HalfTime, .bass = Eighths, .figure = Arpeggio8, .density = 1, .seed = 606, .levelDb = 0.2f,
+            .groove = HalfTime,
+            .percussion = {.key = 63, .pattern = "...x..x....x..x.", .velocity = 62},
+            .bass = Eighths, .figure = Arpeggio8, .density = 1, .seed = 606, .levelDb = 0.2f,
         },
         {
             .file = "BetheWind.mid", .title = "Be the Wind", .bpm = 160, .tonic = 67, .scale = Major, .form = "IAABCABB",
-            .verseChords = {0, 4, 5, 3}, .chorusChords = {3, 4, 0, 5}, .bridgeChords = {5, 3, 0, 4},
+            .verseChords = {0, 4, 5, 3}, .chorusChords = {3, 4, 0, 5}, .bridgeChords = {5, 2, 3, 4},
             .instruments = {.lead = 29, .counter = 73, .pad = 50, .figure = 27, .bass = 34},
-            .groove = Rock, .bass = Eighths, .figure = Arpeggio8, .density = 2, .seed = 707, .levelDb = -0.7f,
+            .groove = Rock,
+            .percussion = {.key = 56, .pattern = "x...x...x...x...", .velocity = 48},
+            .bass = Eighths, .figure = Arpeggio8, .density = 2, .seed = 707, .levelDb = -0.7f,
         },
         {
-            .file = "brave.mid", .title = "Brave Heart of ORQ", .bpm = 112, .tonic = 70, .scale = Major, .form = "IABCB",
-            .verseChords = {0, 4, 5, 3}, .chorusChords = {3, 0, 4, 0}, .bridgeChords = {5, 3, 1, 4},
+            .file = "brave.mid", .title = "Brave Heart of ORQ", .bpm = 112, .tonic = 70, .scale = Major, .form = "IAABCAB",
+            .verseChords = {0, 2, 3, 4}, .chorusChords = {3, 0, 4, 5}, .bridgeChords = {5, 3, 1, 4},
             .instruments = {.lead = 56, .counter = 60, .pad = 48, .figure = 61, .bass = 57},
-            .groove = March, .bass = RootFifth, .figure = Stabs, .density = 1, .seed = 808, .levelDb = -2.6f, .drumsDb = 1.5f,
+            .groove = March,
+            .percussion = {.key = 81, .pattern = "x.......x.......", .velocity = 50},
+            .bass = RootFifth, .figure = Stabs, .density = 1, .seed = 808, .levelDb = -2.6f, .drumsDb = 1.5f,
         },
         {
             .file = "int01.mid", .title = "Battlecruiser", .bpm = 140, .tonic = 59, .scale = Minor, .form = "IAABCAB",
-            .verseChords = {0, 0, 5, 6}, .chorusChords = {0, 3, 5, 6}, .bridgeChords = {3, 4, 0, 0},
+            .verseChords = {0, 6, 0, 5}, .chorusChords = {0, 3, 5, 6}, .bridgeChords = {3, 4, 0, 0},
             .instruments = {.lead = 62, .counter = 29, .pad = 50, .figure = 29, .bass = 38},
-            .groove = Rock, .bass = Eighths, .figure = PowerChords, .density = 1, .seed = 909, .levelDb = -3.4f,
+            .groove = Rock,
+            .percussion = {.key = 53, .pattern = "..x...x...x...x.", .velocity = 58},
+            .bass = Eighths, .figure = PowerChords, .density = 1, .seed = 909, .levelDb = -3.4f,
         },
         {
             .file = "2.mid", .title = "Carrier Assault", .bpm = 152, .tonic = 68, .scale = HarmonicMinor, .form = "IAABCABB",
-            .verseChords = {0, 5, 3, 4}, .chorusChords = {0, 3, 5, 4}, .bridgeChords = {5, 3, 4, 4},
+            .verseChords = {0, 4, 3, 5}, .chorusChords = {0, 5, 4, 4}, .bridgeChords = {5, 3, 4, 0},
             .instruments = {.lead = 81, .counter = 30, .pad = 91, .figure = 30, .bass = 39},
-            .groove = Metal, .bass = Gallop, .figure = PowerChords, .density = 2, .seed = 1010, .levelDb = -2.3f,
+            .groove = Metal,
+            .percussion = {.key = 55, .pattern = "......x.........", .velocity = 64},
+            .bass = Gallop, .figure = PowerChords, .density = 2, .seed = 1010, .levelDb = -2.3f,
         },
         {
-            .file = "battle2.mid", .title = "The Last Fortress", .bpm = 168, .tonic = 65, .scale = HarmonicMinor, .form = "IAABBCABB",
-            .verseChords = {0, 0, 5, 4}, .chorusChords = {3, 4, 5, 4}, .bridgeChords = {0, 5, 3, 4},
+            .file = "battle2.mid", .title = "The Last Fortress", .bpm = 176, .tonic = 65, .scale = HarmonicMinor, .form = "IAABBCABB",
+            .verseChords = {0, 0, 5, 4}, .chorusChords = {3, 4, 5, 4}, .bridgeChords = {0, 5, 1, 4},
             .instruments = {.lead = 62, .counter = 30, .pad = 52, .figure = 19, .bass = 38},
-            .groove = Blast, .bass = Gallop, .figure = Arpeggio16, .density = 2, .seed = 1111, .levelDb = -2.5f,
+            .groove = Blast,
+            .percussion = {.key = 52, .pattern = "....x.......x...", .velocity = 62},
+            .bass = Gallop, .figure = Arpeggio16, .density = 2, .seed = 1111, .levelDb = -2.5f,
         },
         {
-            .file = "P-07.mid", .title = "Transmission", .bpm = 120, .tonic = 63, .scale = Dorian, .form = "IABCB",
-            .verseChords = {0, 3, 0, 6}, .chorusChords = {2, 3, 6, 0}, .bridgeChords = {1, 3, 6, 0},
+            .file = "P-07.mid", .title = "Transmission", .bpm = 120, .tonic = 63, .scale = Dorian, .form = "IAABCB",
+            .verseChords = {0, 6, 3, 0}, .chorusChords = {2, 3, 6, 0}, .bridgeChords = {1, 3, 4, 6},
             .instruments = {.lead = 85, .counter = 9, .pad = 94, .figure = 90, .bass = 38},
-            .groove = HalfTime, .bass = Syncopated, .figure = Arpeggio16, .density = 1, .seed = 1212, .levelDb = -1.6f, .drumsDb = 1.5f,
+            .groove = HalfTime,
+            .percussion = {.key = 76, .pattern = ".x...x...x...x..", .velocity = 56},
+            .bass = Syncopated, .figure = Arpeggio16, .density = 1, .seed = 1212, .levelDb = -1.6f, .drumsDb = 1.5f,
         },
         {
             .file = "ENDING.mid", .title = "Home Again", .bpm = 78, .tonic = 62, .scale = Major, .form = "IABABA",
-            .verseChords = {0, 4, 5, 3}, .chorusChords = {3, 0, 4, 0}, .bridgeChords = {5, 2, 3, 4},
+            .verseChords = {0, 2, 3, 0}, .chorusChords = {3, 0, 1, 4}, .bridgeChords = {5, 1, 3, 4},
             .instruments = {.lead = 73, .counter = 0, .pad = 49, .figure = 0, .bass = 33},
-            .groove = Ballad, .bass = Long, .figure = Broken, .density = 0, .seed = 1313, .levelDb = 0.8f, .drumsDb = 9.5f,
+            .groove = Ballad,
+            .percussion = {.key = 70, .pattern = "x.x.x.x.x.x.x.x.", .velocity = 44},
+            .bass = Long, .figure = Broken, .density = 0, .seed = 1313, .levelDb = 0.8f, .drumsDb = 9.5f,
         },
     };
     return catalogue;
+}
+
+std::string catalogueFault(const std::vector<SongPlan>& catalogue)
+{
+    for (size_t a = 0; a < catalogue.size(); ++a)
+        for (size_t b = a + 1; b < catalogue.size(); ++b) {
+            const SongPlan &x = catalogue[a], &y = catalogue[b];
+            const std::string pair = std::string(x.file) + " and " + y.file;
+            for (const std::vector<int>* one : {&x.verseChords, &x.chorusChords, &x.bridgeChords})
+                for (const std::vector<int>* other : {&y.verseChords, &y.chorusChords, &y.bridgeChords})
+                    if (*one == *other) return pair + " share a chord progression";
+            if (x.percussion.key == y.percussion.key) return pair + " share a percussion voice";
+        }
+    return "";
 }
 
 void writeSong(const SongPlan& plan, const std::string& directory)
