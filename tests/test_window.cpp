@@ -1,6 +1,7 @@
 // The real game in a real window, on a virtual X display of the game's own
 // size: it shows the title, starts a stage on Return, and leaves with exit
-// code 0 on Escape and when its window is closed.
+// code 0 on Escape and when its window is closed. Installed into a scratch
+// prefix, it runs the same from a folder of its own.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@
 
 #include "platform/bmp.h"
 #include "platform/data_file.h"
+#include "support/temp_dir.h"
 
 // Last: Xlib's macros (None, Status, True...) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -63,6 +66,7 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
+    pid_t pid() const { return pid_; }
     bool running() {
         if (exited_) return false;
         int status = 0;
@@ -238,6 +242,46 @@ TEST(RealWindow, ShowsTheTitleStartsAStageAndQuitsCleanly) {
         });
         EXPECT_EQ(game->exitCode(1s), 0);
     }
+}
+
+// Installed into a scratch prefix and started from a folder without data, the
+// game finds its installed data, shows the title and quits on Escape.
+TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
+    TempDir prefix, elsewhere;
+    const std::string install = std::string(ORQ_CMAKE) + " --install " + ORQ_BUILD_DIR + " --prefix " +
+                                prefix.path.string() + " >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    const std::filesystem::path data = prefix.path / "share/games/orq";
+    int dataFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) dataFiles += entry.is_regular_file();
+    EXPECT_EQ(dataFiles, 46);
+    for (const char* file : {"share/applications/example.orq.orq.desktop", "share/metainfo/example.orq.orq.metainfo.xml",
+                             "share/man/man6/orq.6.gz", "share/icons/hicolor/32x32/apps/orq.png",
+                             "share/icons/hicolor/256x256/apps/orq.png", "share/doc/orq/copyright"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(prefix.path / file)) << file;
+    }
+
+    VirtualDisplay display;
+    ASSERT_TRUE(display.x) << "no virtual display: is Xvfb installed (scripts/setup.sh test)?";
+    std::vector<uint8_t> bytes;
+    std::string why;
+    ASSERT_TRUE(readDataFile((data / "OP.bmp").string(), bytes, why)) << why;
+    Surface title(640, 480);
+    ASSERT_EQ(decodeBmp(bytes, title), nullptr);
+
+    Child game({(prefix.path / "games/orq").string()}, elsewhere.path.string(),
+               {{"DISPLAY", display.name}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    std::vector<uint32_t> shot;
+    ASSERT_TRUE(waitFor(20s, [&] {
+        shot = display.screenshot();
+        return display.gameWindow() && shareOfTitlePicture(shot, title) > 0.5;
+    })) << "no title: " << shareOfTitlePicture(shot, title) << " of the title picture";
+    // It plays in the installed data folder, not in the build's.
+    std::error_code ec;
+    const auto cwd = std::filesystem::read_symlink("/proc/" + std::to_string(game.pid()) + "/cwd", ec);
+    EXPECT_EQ(cwd, std::filesystem::canonical(data)) << ec.message();
+    display.press("Escape");
+    EXPECT_EQ(game.exitCode(10s), 0);
 }
 
 }  // namespace

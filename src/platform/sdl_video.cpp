@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -77,6 +78,28 @@ SdlVideo::~SdlVideo() {
     sdl_->presenter.reset();
     SDL_DestroyWindow(sdl_->window);
     SDL_Quit();
+}
+
+void SdlVideo::setIcon(const Surface& picture) {
+    const int side = std::max(picture.width(), picture.height());
+    if (side == 0) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_FillRect(icon, nullptr, 0);
+    const int left = (side - picture.width()) / 2;
+    const int top = (side - picture.height()) / 2;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + (top + y) * icon->pitch) + left;
+        for (int x = 0; x < picture.width(); ++x) {
+            const uint16_t c = picture.pixel(x, y);
+            if (c == kColorKey) continue;
+            // 5-6-5 to 8-8-8, full stays full.
+            const Uint32 r = ((c >> 11) & 0x1F) * 255 / 31, g = ((c >> 5) & 0x3F) * 255 / 63, b = (c & 0x1F) * 255 / 31;
+            out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_SetWindowIcon(sdl_->window, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlVideo::present() {

@@ -16,6 +16,10 @@ public:
     static std::unique_ptr<SdlVideo> open(LatchedInput& input);
     ~SdlVideo() override;
 
+    // The window's icon: the picture centred on a transparent square, its
+    // key-coloured pixels transparent too.
+    void setIcon(const Surface& picture);
+
     Surface& backBuffer() override { return back_; }
     void present() override;
     WindowEvent nextEvent() override;

@@ -1,12 +1,25 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/bmp.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/sdl_video.h"
+#include "scenes/catalogue.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
 #include "shell/data_search.h"
+
+namespace {
+
+// The player's ship, as on the desktop icon.
+void setWindowIcon(SdlVideo& video) {
+    const KindInfo& ship = kindInfo(Kind::Jiki);
+    Surface picture(ship.width, ship.height);
+    if (loadBmp(ship.imageFile, picture)) video.setIcon(picture);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const CommandLineResult commandLine = parseCommandLine(argc, argv);
@@ -33,6 +46,7 @@ int main(int argc, char** argv) {
     LatchedInput keys;
     auto video = SdlVideo::open(keys);
     if (!video) return 0;  // no window: nothing was created
+    setWindowIcon(*video);
     SystemClock clock;
     auto audio = openAudioDevice();
     TraceSink noTrace;

@@ -1,5 +1,7 @@
 // orq-datagen OUTDIR [NAME...]: writes the game's pictures, sound effects and music
 // tracks into OUTDIR (only the named files when names are given).
+// orq-datagen --icons OUTDIR: writes the desktop icons into OUTDIR.
+#include "icons.h"
 #include "pictures.h"
 #include "songs.h"
 #include "sound_effects.h"
@@ -61,9 +63,18 @@ bool runAll(const std::vector<Job>& jobs, const std::string& dir)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::cerr << "usage: orq-datagen OUTDIR [FILE...]\n";
+    if (argc < 2 || (std::string(argv[1]) == "--icons" && argc != 3)) {
+        std::cerr << "usage: orq-datagen OUTDIR [FILE...]\n       orq-datagen --icons OUTDIR\n";
         return 2;
+    }
+    if (std::string(argv[1]) == "--icons") {
+        try {
+            datagen::writeIcons(argv[2]);
+        } catch (const std::exception& e) {
+            std::cerr << "orq-datagen: " << e.what() << '\n';
+            return 1;
+        }
+        return 0;
     }
     std::string dir = argv[1];
     std::filesystem::create_directories(dir);

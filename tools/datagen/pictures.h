@@ -24,6 +24,8 @@ void writePicture(const PictureSpec& picture, const std::string& directory);
 
 // Sprites, each painted at the picture's own size.
 void paintShip(Canvas& canvas);
+// The ship alone, at any scale: the desktop icon paints it too.
+void drawShip(Painter& painter);
 void paintShot(Canvas& canvas);
 void paintExplosion1(Canvas& canvas);
 void paintExplosion2(Canvas& canvas);

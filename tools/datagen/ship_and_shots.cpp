@@ -35,6 +35,11 @@ void drawFlame(Painter& p)
 void paintShip(Canvas& canvas)
 {
     Painter p(canvas);
+    drawShip(p);
+}
+
+void drawShip(Painter& p)
+{
     drawFlame(p);
 
     // Upper swept wing, behind the hull.
