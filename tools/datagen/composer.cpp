@@ -142,16 +142,26 @@ struct DrumPattern {
 
 const DrumPattern& patternOf(Groove g)
 {
-    static const DrumPattern rock{"x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "..............x.", 46, false};
-    static const DrumPattern rock16{"x.....x.x.......", "....x.......x...", "xxxxxxxxxxxxxxxx", "......x.......x.", 46, false};
-    static const DrumPattern fourFloor{"x...x...x...x...", "....x.......x...", "x.x.x.x.x.x.x.x.", "..x...x...x...x.", 46, false};
-    static const DrumPattern breakbeat{"x.........x.....", "....x..x.x..x..x", "x.x.x.x.x.x.x.x.", "..............x.", 46, false};
-    static const DrumPattern metal{"x.x.x.x.x.x.x.x.", "....x.......x...", "x.x.x.x.x.x.x.x.", "x.......x.......", 49, true};
-    static const DrumPattern blast{"xxxxxxxxxxxxxxxx", "....x.......x...", "x.x.x.x.x.x.x.x.", "x...x...x...x...", 57, true};
-    static const DrumPattern halfTime{"x.....x...x.....", "........x.......", "x.x.x.x.x.x.x.x.", "......x.......x.", 46, false};
-    static const DrumPattern march{"x.......x.......", "..x.x..x..x.x.xx", "x...x...x...x...", "....x.......x...", 39, false};
-    static const DrumPattern taiko{"x..x..x...x.x...", "....x.......x...", "x.x.x.x.x.x.x.x.", "x.....x...x.....", 41, false};
-    static const DrumPattern ballad{"x.......x.......", "....x.......x...", "x.x.x.x.x.x.x.x.", "....x.......x...", 44, true};
+    static const DrumPattern rock{.kick = "x.......x.x.....", .snare = "....x.......x...",
+                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "..............x.", .accentKey = 46, .ride = false};
+    static const DrumPattern rock16{.kick = "x.....x.x.......", .snare = "....x.......x...",
+                                   .hat = "xxxxxxxxxxxxxxxx", .accent = "......x.......x.", .accentKey = 46, .ride = false};
+    static const DrumPattern fourFloor{.kick = "x...x...x...x...", .snare = "....x.......x...",
+                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "..x...x...x...x.", .accentKey = 46, .ride = false};
+    static const DrumPattern breakbeat{.kick = "x.........x.....", .snare = "....x..x.x..x..x",
+                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "..............x.", .accentKey = 46, .ride = false};
+    static const DrumPattern metal{.kick = "x.x.x.x.x.x.x.x.", .snare = "....x.......x...",
+                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "x.......x.......", .accentKey = 49, .ride = true};
+    static const DrumPattern blast{.kick = "xxxxxxxxxxxxxxxx", .snare = "....x.......x...",
+                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "x...x...x...x...", .accentKey = 57, .ride = true};
+    static const DrumPattern halfTime{.kick = "x.....x...x.....", .snare = "........x.......",
+                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "......x.......x.", .accentKey = 46, .ride = false};
+    static const DrumPattern march{.kick = "x.......x.......", .snare = "..x.x..x..x.x.xx",
+                                   .hat = "x...x...x...x...", .accent = "....x.......x...", .accentKey = 39, .ride = false};
+    static const DrumPattern taiko{.kick = "x..x..x...x.x...", .snare = "....x.......x...",
+                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "x.....x...x.....", .accentKey = 41, .ride = false};
+    static const DrumPattern ballad{.kick = "x.......x.......", .snare = "....x.......x...",
+                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "....x.......x...", .accentKey = 44, .ride = true};
     switch (g) {
     case Groove::Rock: return rock;
     case Groove::Rock16: return rock16;

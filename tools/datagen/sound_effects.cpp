@@ -169,9 +169,14 @@ Samples finishedCarrier() { return finished(carrierVoice(), 0.8f); }
 const std::vector<SoundSpec>& soundCatalogue()
 {
     static const std::vector<SoundSpec> catalogue = {
-        {"sample.wav", finishedSiren},    {"jikifire.wav", finishedShot}, {"jikisi.wav", finishedDeath},
-        {"zakohit.wav", finishedTick},    {"zakosi.wav", finishedSmall},  {"bosssi.wav", finishedBig},
-        {"tobiru.wav", finishedFortress}, {"bus.wav", finishedCarrier},
+        {.file = "sample.wav", .synthesise = finishedSiren},
+        {.file = "jikifire.wav", .synthesise = finishedShot},
+        {.file = "jikisi.wav", .synthesise = finishedDeath},
+        {.file = "zakohit.wav", .synthesise = finishedTick},
+        {.file = "zakosi.wav", .synthesise = finishedSmall},
+        {.file = "bosssi.wav", .synthesise = finishedBig},
+        {.file = "tobiru.wav", .synthesise = finishedFortress},
+        {.file = "bus.wav", .synthesise = finishedCarrier},
     };
     return catalogue;
 }

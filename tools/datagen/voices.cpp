@@ -26,8 +26,30 @@ struct VoiceLine {
     int fallbackSyllables;
 };
 
-const VoiceLine kCarrier{"Intruder! Turn back, or sink!", "en-us", 165, 35, 1.15f, 55, 0.55f, 0.09f, 95, 7};
-const VoiceLine kFortress{"You have come far. Now you will fall!", "en-gb", 160, 20, 1.28f, 38, 0.6f, 0.13f, 70, 9};
+const VoiceLine kCarrier{
+    .text = "Intruder! Turn back, or sink!",
+    .espeakVoice = "en-us",
+    .wordsPerMinute = 165,
+    .pitch = 35,
+    .lower = 1.15f,
+    .ringHz = 55,
+    .ringMix = 0.55f,
+    .echoSeconds = 0.09f,
+    .fallbackHz = 95,
+    .fallbackSyllables = 7,
+};
+const VoiceLine kFortress{
+    .text = "You have come far. Now you will fall!",
+    .espeakVoice = "en-gb",
+    .wordsPerMinute = 160,
+    .pitch = 20,
+    .lower = 1.28f,
+    .ringHz = 38,
+    .ringMix = 0.6f,
+    .echoSeconds = 0.13f,
+    .fallbackHz = 70,
+    .fallbackSyllables = 9,
+};
 
 // Above this the lowered voice gets kPresenceLift times its own level added back.
 constexpr float kPresenceHz = 1600;
