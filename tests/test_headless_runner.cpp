@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +74,70 @@ TEST(HeadlessRunner, RejectsBadArguments) {
     EXPECT_NE(runHeadless("--frames many"), 0);
     EXPECT_NE(runHeadless("--shot nopath"), 0);
     EXPECT_NE(runHeadless("--input /nonexistent/orq-input.txt"), 0);
+}
+
+struct RunnerCase {
+    const char* name;
+    std::string arguments;  // "{dir}" stands for a scratch folder holding input.txt
+    std::string input;      // what input.txt holds
+    int code;
+    std::string said;  // part of what standard error says
+};
+
+void PrintTo(const RunnerCase& c, std::ostream* os) { *os << c.name; }
+
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+    return text;
+}
+
+class RunnerLimits : public ::testing::TestWithParam<RunnerCase> {};
+
+TEST_P(RunnerLimits, NumbersAndFilesAreCheckedAndFailuresReported) {
+    const RunnerCase& c = GetParam();
+    TempDir dir;
+    std::ofstream(dir.file("input.txt")) << c.input;
+    const std::string command = std::string(ORQ_HEADLESS) + " --data " + ORQ_DATA_DIR + " " +
+                                replaced(c.arguments, "{dir}", dir.path.string()) + " 2>" + dir.file("stderr.txt");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
+    const std::string said = readAll(dir.file("stderr.txt"));
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerLimits,
+    ::testing::Values(
+        RunnerCase{"FramesPast64Bits", "--frames 99999999999999999999", "", 2, "--frames needs a whole number from 0 to 2147483647"},
+        RunnerCase{"FramesPast32Bits", "--frames 99999999999", "", 2, "--frames needs a whole number from 0 to 2147483647"},
+        RunnerCase{"FramesPastInt", "--frames 2147483648", "", 2, "--frames needs"},
+        RunnerCase{"NegativeFrames", "--frames -1", "", 2, "--frames needs"},
+        RunnerCase{"SeedPast32Bits", "--seed 4294967296", "", 2, "--seed needs a whole number from 0 to 4294967295"},
+        RunnerCase{"ShotFramePast32Bits", "--shot 4294967301:{dir}/x.bmp", "", 2, "--shot's frame needs"},
+        RunnerCase{"ShotAtFrame0", "--shot 0:{dir}/x.bmp", "", 2, "from 1 to 2147483647"},
+        RunnerCase{"InputFramePast32Bits", "--input {dir}/input.txt", "4294967306 z\n", 2,
+                   "line 1: frame 4294967306 is past 2147483647"},
+        RunnerCase{"InputIsAFolder", "--input {dir}", "", 2, "a folder, not a file"},
+        RunnerCase{"InputIsDevZero", "--input /dev/zero", "", 2, "/dev/zero: a device, not a file"},
+        RunnerCase{"ShotCannotBeWritten", "--frames 5 --shot 3:{dir}/none/x.bmp", "", 1, "cannot write"},
+        RunnerCase{"ShotAfterTheRunEnds", "--frames 5 --shot 9:{dir}/x.bmp", "", 1,
+                   "before frame 9 was shown"},
+        RunnerCase{"ShotAtAnEscape", "--frames 50 --input {dir}/input.txt --shot 4:{dir}/x.bmp", "4 escape\n", 1,
+                   "before frame 4 was shown"},
+        RunnerCase{"LargestSeedAndNoFrames", "--frames 0 --seed 4294967295", "", 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeadlessRunner, RelativeShotAndTracePathsAreInTheStartingFolder) {
+    TempDir dir;
+    const std::string command = "cd " + dir.path.string() + " && " + ORQ_HEADLESS + " --data " + ORQ_DATA_DIR +
+                                " --frames 3 --trace trace.jsonl --shot 2:shot.bmp 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::is_regular_file(dir.path / "trace.jsonl"));
+    EXPECT_EQ(fs::file_size(dir.path / "shot.bmp"), 54u + 640 * 480 * 3);
+    EXPECT_FALSE(fs::exists(fs::path(ORQ_DATA_DIR) / "shot.bmp"));
 }
 
 TEST(InputScript, HoldsKeysUntilTheNextLine) {

@@ -1,7 +1,11 @@
 #include "headless/input_script.h"
 
-#include <fstream>
+#include <climits>
+#include <cstdint>
 #include <sstream>
+#include <vector>
+
+#include "platform/data_file.h"
 
 namespace {
 const std::map<std::string, Key> kKeys = {
@@ -13,11 +17,13 @@ const std::set<std::string> kJoystick = {"j1", "j2", "j3", "j4", "jup", "jdown",
 }  // namespace
 
 bool InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read input script " + path;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readDataFile(path, bytes, why)) {
+        error = "cannot read input script " + path + ": " + why;
         return false;
     }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     if (!parse(in, error)) {
         error = path + ": " + error;
         return false;
@@ -29,7 +35,7 @@ bool InputScript::parse(std::istream& in, std::string& error) {
     std::string text;
     for (int lineNumber = 1; std::getline(in, text); ++lineNumber) {
         std::istringstream line(text);
-        long frame = 0;
+        long long frame = 0;
         std::string keys, extra;
         if (!(line >> frame)) {
             if (text.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank line
@@ -38,6 +44,11 @@ bool InputScript::parse(std::istream& in, std::string& error) {
         }
         if (!(line >> keys) || (line >> extra) || frame < 0) {
             error = "line " + std::to_string(lineNumber) + ": expected FRAME KEYS";
+            return false;
+        }
+        if (frame > INT_MAX) {
+            error = "line " + std::to_string(lineNumber) + ": frame " + std::to_string(frame) + " is past " +
+                    std::to_string(INT_MAX);
             return false;
         }
         KeySet set;

@@ -2,9 +2,13 @@
 // simulated clock and scripted input, and reports what happens as JSON Lines.
 #include <unistd.h>
 
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -38,15 +42,31 @@ constexpr const char* kUsage =
     "usage: orq-headless [--frames N] [--seed S] [--input FILE] [--trace FILE|-] [--state]\n"
     "                    [--shot F:PATH]... [--data DIR] [--autopilot] [--god]\n";
 
+// A requested shot could not be written; a bad command line gives 2.
+constexpr int kExitShotFailed = 1;
+
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr, "orq-headless: %s\n%s", why, kUsage);
     std::exit(2);
 }
 
-bool parseInt(const std::string& text, long long& out) {
-    char* end = nullptr;
-    out = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && end && *end == '\0';
+// A whole decimal number from low to high: no sign, no spaces, no wrapping.
+bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= low && out <= high;
+}
+
+std::string range(const char* what, long long low, long long high) {
+    return std::string(what) + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+// Relative paths name places in the folder the runner was started in, even
+// after it has moved into the data folder.
+std::string fromStartingFolder(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.string();
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -62,24 +82,25 @@ Options parseOptions(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             std::exit(0);
         } else if (arg == "--frames") {
-            if (!parseInt(value(), n) || n < 0) usage("--frames needs a whole number");
+            if (!parseNumber(value(), 0, INT_MAX, n)) usage(range("--frames", 0, INT_MAX).c_str());
             o.frames = static_cast<int>(n);
         } else if (arg == "--seed") {
-            if (!parseInt(value(), n)) usage("--seed needs a whole number");
+            if (!parseNumber(value(), 0, UINT32_MAX, n)) usage(range("--seed", 0, UINT32_MAX).c_str());
             o.seed = static_cast<uint32_t>(n);
         } else if (arg == "--input") {
             o.inputFile = value();
         } else if (arg == "--trace") {
             o.traceFile = value();
+            if (o.traceFile != "-") o.traceFile = fromStartingFolder(o.traceFile);
         } else if (arg == "--state") {
             o.state = true;
         } else if (arg == "--shot") {
             const std::string shot = value();
             const auto colon = shot.find(':');
-            if (colon == std::string::npos || !parseInt(shot.substr(0, colon), n) || colon + 1 == shot.size()) {
-                usage("--shot needs FRAME:PATH");
-            }
-            o.shots[static_cast<int>(n)].push_back(shot.substr(colon + 1));
+            if (colon == std::string::npos || colon + 1 == shot.size()) usage("--shot needs FRAME:PATH");
+            // Frame 0 is never shown: the first picture comes with frame 1.
+            if (!parseNumber(shot.substr(0, colon), 1, INT_MAX, n)) usage(range("--shot's frame", 1, INT_MAX).c_str());
+            o.shots[static_cast<int>(n)].push_back(fromStartingFolder(shot.substr(colon + 1)));
         } else if (arg == "--autopilot") {
             o.autopilot = true;
         } else if (arg == "--god") {
@@ -214,16 +235,30 @@ int main(int argc, char** argv) {
         script.apply(keys, session.input);
         return WindowEvent::None;
     };
+    bool shotsFailed = false;
+    auto pendingShots = options.shots;
     session.video.onPresent = [&](const Surface& back) {
         if (options.state) trace.state(game);
-        auto shots = options.shots.find(frame);
-        if (shots == options.shots.end()) return;
+        auto shots = pendingShots.find(frame);
+        if (shots == pendingShots.end()) return;
         for (const std::string& path : shots->second) {
-            if (!writeBmp(path, back)) std::fprintf(stderr, "orq-headless: cannot write %s\n", path.c_str());
+            if (!writeBmp(path, back)) {
+                std::fprintf(stderr, "orq-headless: cannot write %s\n", path.c_str());
+                shotsFailed = true;
+            }
         }
+        pendingShots.erase(shots);
     };
 
     const int code = session.run();
     trace.quit(code);
-    return code;
+    // A shot asked for and not written is a failed run, whatever the game did.
+    for (const auto& [shotFrame, paths] : pendingShots) {
+        for (const std::string& path : paths) {
+            std::fprintf(stderr, "orq-headless: the run ended before frame %d was shown; %s was not written\n",
+                         shotFrame, path.c_str());
+        }
+        shotsFailed = true;
+    }
+    return code == 0 && shotsFailed ? kExitShotFailed : code;
 }
