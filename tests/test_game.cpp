@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,26 @@ TEST_F(GameTest, ChangeSceneCarriesTheShipBetweenStagesOnly) {
     g.scenes[Stage2].PlayerAt(0)->hp = 5;
     g.ChangeScene(Stage2, Stage2);
     EXPECT_EQ(g.scenes[Stage2].PlayerAt(0)->hp, 5);
+}
+
+TEST_F(GameTest, AShipDestroyedAsTheBossDiesIsNotCarriedAlive) {
+    Game& g = *game();
+    g.currentScene = Stage1;
+    Character& dying = *g.scenes[Stage1].PlayerAt(0);
+    dying.takeDamage(dying.hp + 50);
+    // Its explosion has not ended when the boss's does and the stage changes.
+    g.ChangeScene(Stage1, Stage2);
+    ASSERT_EQ(g.currentScene, Stage2);
+    EXPECT_TRUE(g.scenes[Stage2].PlayerAt(0)->isDestroyed());
+
+    trace.events.clear();
+    for (int frame = 1; frame <= 60 && g.currentScene == Stage2; ++frame) {
+        session.clock.set(uint32_t(1000 * frame / 60));  // explosions are spaced in time
+        g.Frame();
+    }
+    EXPECT_EQ(g.currentScene, TitleScene);
+    EXPECT_NE(std::find(trace.events.begin(), trace.events.end(), "sound 2"), trace.events.end());
+    EXPECT_NE(std::find(trace.events.begin(), trace.events.end(), "restart"), trace.events.end());
 }
 
 TEST_F(GameTest, CallbacksActOnTheCurrentScene) {

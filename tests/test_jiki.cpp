@@ -179,4 +179,28 @@ TEST(Jiki, DeathExplodesPlaysTheSoundPausesFourSecondsThenRestarts) {
     EXPECT_EQ(restartedAt, lastFrameTime + 4000);
 }
 
+// A ship destroyed in the last frames of a boss's explosion is carried into
+// the next stage with its hp used up: there it dies as any ship does.
+TEST(Jiki, ACarriedShipWithItsHpUsedUpDiesInTheNewStage) {
+    ShipFixture f(100, 60);
+    uint32_t restartedAt = 0;
+    f.w.onRestart = [&] {
+        restartedAt = f.w.clock.now();
+        f.w.scene.Clear();
+    };
+    Jiki dying(f.prototype);
+    dying.x = 100;
+    dying.y = 60;
+    dying.takeDamage(250);
+    dying.contactDamage = 0;  // as the old scene's pass left it
+    f.ship->assign(dying);
+    EXPECT_EQ(f.ship->hp, -50);
+    EXPECT_TRUE(f.ship->isDestroyed());
+
+    f.w.frames(300);
+    EXPECT_EQ(f.w.log, (std::vector<std::string>{"explosion 100 60 3", "explosion 100 60 2", "explosion 100 60 1",
+                                                 "explosion 100 60 0", "sound 2", "restart"}));
+    EXPECT_EQ(restartedAt, 1000 + 4 * 1000 / 60 + 4000u);
+}
+
 }  // namespace

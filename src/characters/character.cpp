@@ -34,6 +34,9 @@ void Character::assign(const Character& s) {
     hitTop = s.hitTop;
     hitWidth = s.hitWidth;
     hitHeight = s.hitHeight;
+    // A ship whose hp is used up (destroyed in the last frames of a boss's
+    // explosion) must not fly on as a ghost: its death runs here instead.
+    if (hp <= 0) destroyed = 1;
 }
 
 int Character::loadImage() {

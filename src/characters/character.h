@@ -59,7 +59,8 @@ public:
     virtual void OnDestroyed() {}
 
     // Takes over another character's picture, position, hp, contact damage and
-    // hit box (the player carried from one stage into the next).
+    // hit box (the player carried from one stage into the next). With its hp
+    // used up it arrives destroyed, so its death runs as any death does.
     void assign(const Character& source);
 
     int loadImage();
