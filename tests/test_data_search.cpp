@@ -27,11 +27,13 @@ struct SearchCase {
 void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
 // A scratch tree with one folder per place; the program sits in prefix/games
-// with its installed data in prefix/share/games/orq.
+// with its installed data in prefix/share/games/orq, and a build's data right
+// beside it.
 struct Places {
     TempDir root;
     fs::path folder(Place p) const {
         if (p == Beside) return root.path / "prefix/share/games/orq";
+        if (p == Build) return root.path / "prefix/games/data";
         return root.path / kPlaceNames[p];
     }
     DataSearchInputs inputs(const SearchCase& c) const {
@@ -43,7 +45,6 @@ struct Places {
         in.workingFolder = folder(Working);
         in.installedFolder = folder(Installed);
         in.executable = root.path / "prefix/games/orq";
-        in.buildFolder = folder(Build);
         return in;
     }
 };

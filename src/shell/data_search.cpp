@@ -4,15 +4,16 @@
 #include <system_error>
 
 // Set by the build: where the data is installed, the way from the installed
-// program to it, and where the build writes it.
+// program to it, and the way from the program in the build tree to the data
+// there. Relative ways keep build paths out of the program.
 #ifndef ORQ_INSTALLED_DATA_DIR
 #define ORQ_INSTALLED_DATA_DIR "/usr/local/share/games/orq"
 #endif
 #ifndef ORQ_DATA_DIR_FROM_PROGRAM
 #define ORQ_DATA_DIR_FROM_PROGRAM "../share/games/orq"
 #endif
-#ifndef ORQ_BUILD_DATA_DIR
-#define ORQ_BUILD_DATA_DIR "data"
+#ifndef ORQ_BUILD_DATA_DIR_FROM_PROGRAM
+#define ORQ_BUILD_DATA_DIR_FROM_PROGRAM "data"
 #endif
 
 namespace fs = std::filesystem;
@@ -34,7 +35,6 @@ const std::vector<std::string>& gameDataFiles() {
 }
 
 fs::path DataSearchInputs::installedDataFolder() { return ORQ_INSTALLED_DATA_DIR; }
-fs::path DataSearchInputs::buildDataFolder() { return ORQ_BUILD_DATA_DIR; }
 
 std::vector<DataPlace> dataPlaces(const DataSearchInputs& in) {
     std::vector<DataPlace> places;
@@ -46,9 +46,10 @@ std::vector<DataPlace> dataPlaces(const DataSearchInputs& in) {
     places.push_back({"the working folder", in.workingFolder});
     places.push_back({"the installed data folder", in.installedFolder});
     if (!in.executable.empty()) {
-        places.push_back({"beside the program", (in.executable.parent_path() / ORQ_DATA_DIR_FROM_PROGRAM).lexically_normal()});
+        const fs::path programFolder = in.executable.parent_path();
+        places.push_back({"beside the program", (programFolder / ORQ_DATA_DIR_FROM_PROGRAM).lexically_normal()});
+        places.push_back({"the build's data folder", (programFolder / ORQ_BUILD_DATA_DIR_FROM_PROGRAM).lexically_normal()});
     }
-    places.push_back({"the build's data folder", in.buildFolder});
     return places;
 }
 

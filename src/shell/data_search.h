@@ -17,23 +17,22 @@ struct DataPlace {
     std::filesystem::path folder;
 };
 
-// What the search starts from; the defaults are the folders this build
-// installs to and writes its data into.
+// What the search starts from; the default installed folder is the one this
+// build installs to.
 struct DataSearchInputs {
     std::string option;       // --data DIR, empty when not given
     std::string environment;  // ORQ_DATA_DIR, empty when unset
     std::filesystem::path workingFolder;
     std::filesystem::path installedFolder = installedDataFolder();
     std::filesystem::path executable;  // the running program; empty when unknown
-    std::filesystem::path buildFolder = buildDataFolder();
 
     static std::filesystem::path installedDataFolder();
-    static std::filesystem::path buildDataFolder();
 };
 
 // The places in the order they are tried: --data (or else ORQ_DATA_DIR), the
 // working folder, the installed data folder, the data folder beside the
-// program's installed place, the build tree's data folder.
+// program's installed place, and the data folder right beside the program,
+// where the build tree keeps it.
 std::vector<DataPlace> dataPlaces(const DataSearchInputs& inputs);
 
 // A folder holds the game's data when at least one of its files is there: a
