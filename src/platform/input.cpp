@@ -30,6 +30,20 @@ void LatchedInput::releaseAll() {
     buttonsDown_ = 0;
 }
 
+InputSnapshot LatchedInput::snapshot() const {
+    return {down_, latched_, buttonsDown_, buttonsLatched_, axisX_, axisY_, attached_};
+}
+
+void LatchedInput::restore(const InputSnapshot& state) {
+    down_ = state.down;
+    latched_ = state.latched;
+    buttonsDown_ = state.buttonsDown;
+    buttonsLatched_ = state.buttonsLatched;
+    axisX_ = state.axisX;
+    axisY_ = state.axisY;
+    attached_ = state.attached;
+}
+
 bool LatchedInput::keyPressed(Key key) {
     const auto i = static_cast<std::size_t>(key);
     const bool pressed = down_[i] || latched_[i];

@@ -13,6 +13,19 @@ struct JoystickState {
     uint32_t buttons = 0;
 };
 
+// Everything LatchedInput holds, as plain data: replays record it at the
+// start of each frame and put it back when they play.
+struct InputSnapshot {
+    std::array<bool, static_cast<std::size_t>(Key::Count)> down{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> latched{};
+    uint32_t buttonsDown = 0;
+    uint32_t buttonsLatched = 0;
+    uint32_t axisX = 32767;
+    uint32_t axisY = 32767;
+    bool attached = false;
+    bool operator==(const InputSnapshot&) const = default;
+};
+
 class InputSource {
 public:
     virtual ~InputSource() = default;
@@ -31,6 +44,8 @@ public:
     void setAxes(uint32_t x, uint32_t y);
     void setJoystickAttached(bool attached);
     void releaseAll();
+    InputSnapshot snapshot() const;
+    void restore(const InputSnapshot& state);
 
     bool keyPressed(Key key) override;
     bool joystick(JoystickState& state) override;

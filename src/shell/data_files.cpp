@@ -1,0 +1,119 @@
+#include "shell/data_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr std::array<const char*, 46> kNames = {
+    "bg01.bmp",
+    "tama3.bmp",
+    "jikiimage.bmp",
+    "zako1_changedsize.bmp",
+    "zako2_changedsize.bmp",
+    "zako3_changedsize.bmp",
+    "zako4_changedsize.bmp",
+    "zako5_changedsize.bmp",
+    "zako6_changedsize.bmp",
+    "zako9_changedsize.bmp",
+    "zako10_changedsize.bmp",
+    "zako11_changedsize.bmp",
+    "zako12_changedsize.bmp",
+    "zako13_changedsize.bmp",
+    "zako14_changedsize.bmp",
+    "zako8_changedsize.bmp",
+    "Tobiru1.bmp",
+    "Basutabu.bmp",
+    "OP.bmp",
+    "staffroll.bmp",
+    "push.bmp",
+    "Exp1.bmp",
+    "Exp2.bmp",
+    "Exp3.bmp",
+    "Exp4.bmp",
+    "sample.wav",
+    "jikifire.wav",
+    "jikisi.wav",
+    "zakohit.wav",
+    "zakosi.wav",
+    "bosssi.wav",
+    "tobiru.wav",
+    "bus.wav",
+    "crystal_r.mid",
+    "db.mid",
+    "Ravin'_U.mid",
+    "samurai.mid",
+    "sigh3.mid",
+    "prophesy.mid",
+    "BetheWind.mid",
+    "int01.mid",
+    "battle2.mid",
+    "P-07.mid",
+    "2.mid",
+    "ENDING.mid",
+    "brave.mid",
+};
+
+// Far above the largest data file (the staff roll, under 5 MB).
+constexpr off_t kMaxDataFileBytes = 64 << 20;
+
+// 64-bit FNV-1a.
+struct Fnv {
+    uint64_t hash = 14695981039346656037ull;
+    void add(const unsigned char* bytes, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            hash ^= bytes[i];
+            hash *= 1099511628211ull;
+        }
+    }
+    void add(const std::string& text) {
+        add(reinterpret_cast<const unsigned char*>(text.data()), text.size() + 1);  // with its terminator
+    }
+};
+
+// The file's bytes, or false when it is not a readable regular file of sensible size.
+bool readDataFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool good = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxDataFileBytes;
+    if (good) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (good && done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            good = got > 0;
+            if (good) done += static_cast<size_t>(got);
+        }
+    }
+    ::close(fd);
+    return good;
+}
+
+}  // namespace
+
+const std::array<const char*, 46>& dataFileNames() { return kNames; }
+
+std::string dataChecksum(const std::filesystem::path& folder) {
+    Fnv fnv;
+    std::vector<unsigned char> bytes;
+    for (const char* name : kNames) {
+        fnv.add(name);
+        if (readDataFile(folder / name, bytes)) {
+            fnv.add("size " + std::to_string(bytes.size()));
+            fnv.add(bytes.data(), bytes.size());
+        } else {
+            fnv.add("missing");
+        }
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv.hash));
+    return hex;
+}

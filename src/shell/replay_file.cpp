@@ -1,0 +1,360 @@
+#include "shell/replay_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <set>
+#include <sstream>
+
+#ifndef ORQ_VERSION
+#define ORQ_VERSION "0.0.0"
+#endif
+
+namespace {
+
+// Longer than any session anyone plays; keeps a hostile file from eating memory.
+constexpr off_t kMaxReplayBytes = 64 << 20;
+constexpr int64_t kMaxOffset = int64_t{1} << 40;
+constexpr int kMaxFrame = 1'000'000'000;
+
+// The keys the game reads, in the order they are written.
+constexpr Key kRecordedKeys[] = {Key::Up, Key::Down, Key::Left,   Key::Right, Key::Z,
+                                 Key::X,  Key::Space, Key::Return, Key::Shift};
+constexpr uint32_t kCentre = 32767;
+constexpr const char* kButtonNames[] = {"j1", "j2", "j3", "j4"};
+constexpr int kButtons = 4;
+
+const char* endName(ReplayEnd end) {
+    switch (end) {
+        case ReplayEnd::Restart: return "restart";
+        case ReplayEnd::Escape: return "escape";
+        case ReplayEnd::Close: return "close";
+    }
+    return "close";
+}
+
+// A key's two latch bits as one token: held, held with the press not read
+// yet (+), released with the press not read yet (-).
+void addLatchToken(std::string& out, std::string_view name, bool down, bool latched) {
+    if (!down && !latched) return;
+    out += ' ';
+    out += name;
+    if (latched) out += down ? '+' : '-';
+}
+
+std::string inputTokens(const InputSnapshot& s) {
+    std::string out;
+    for (Key key : kRecordedKeys) {
+        const auto i = static_cast<std::size_t>(key);
+        addLatchToken(out, inputName(key), s.down[i], s.latched[i]);
+    }
+    if (s.attached) out += " joy";
+    if (s.axisX != kCentre) out += " jx=" + std::to_string(s.axisX);
+    if (s.axisY != kCentre) out += " jy=" + std::to_string(s.axisY);
+    for (int b = 0; b < kButtons; ++b) {
+        const uint32_t bit = 1u << b;
+        addLatchToken(out, kButtonNames[b], s.buttonsDown & bit, s.buttonsLatched & bit);
+    }
+    return out.empty() ? " -" : out;
+}
+
+template <class T>
+bool number(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        const size_t end = line.find(' ', i);
+        const size_t stop = end == std::string_view::npos ? line.size() : end;
+        out.push_back(line.substr(i, stop - i));
+        i = stop + 1;
+    }
+    return out;
+}
+
+bool parseInput(const std::vector<std::string_view>& w, InputSnapshot& s, std::string& why) {
+    if (w.size() == 3 && w[2] == "-") return true;
+    std::set<std::string_view> seen;
+    for (size_t i = 2; i < w.size(); ++i) {
+        std::string_view token = w[i];
+        const auto fail = [&](const char* what) {
+            why = std::string(what) + " '" + std::string(token) + "'";
+            return false;
+        };
+        if (token.starts_with("jx=") || token.starts_with("jy=")) {
+            uint32_t value = 0;
+            if (!number(token.substr(3), value) || value > 65535) return fail("bad stick position");
+            if (!seen.insert(token.substr(0, 2)).second) return fail("repeated input");
+            (token[1] == 'x' ? s.axisX : s.axisY) = value;
+            continue;
+        }
+        if (!seen.insert(token.substr(0, token.find_first_of("+-"))).second) return fail("repeated input");
+        if (token == "joy") {
+            s.attached = true;
+            continue;
+        }
+        bool down = true, latched = false;
+        if (token.ends_with('+') || token.ends_with('-')) {
+            latched = true;
+            down = token.back() == '+';
+            token.remove_suffix(1);
+        }
+        bool known = false;
+        for (Key key : kRecordedKeys) {
+            if (token != inputName(key)) continue;
+            s.down[static_cast<std::size_t>(key)] = down;
+            s.latched[static_cast<std::size_t>(key)] = latched;
+            known = true;
+        }
+        for (int b = 0; b < kButtons && !known; ++b) {
+            if (token != kButtonNames[b]) continue;
+            if (down) s.buttonsDown |= 1u << b;
+            if (latched) s.buttonsLatched |= 1u << b;
+            known = true;
+        }
+        if (!known) {
+            token = w[i];
+            return fail("unknown input");
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* inputName(Key key) {
+    switch (key) {
+        case Key::Escape: return "escape";
+        case Key::Up: return "up";
+        case Key::Down: return "down";
+        case Key::Left: return "left";
+        case Key::Right: return "right";
+        case Key::Z: return "z";
+        case Key::X: return "x";
+        case Key::Space: return "space";
+        case Key::Return: return "return";
+        case Key::Shift: return "shift";
+        case Key::Count: break;
+    }
+    return "?";
+}
+
+std::string formatReplay(const Replay& r) {
+    std::ostringstream out;
+    out << kReplayMagic << "\n"
+        << "format " << kReplayFormat << "\n"
+        << "game " << r.gameVersion << "\n"
+        << "data " << r.dataChecksum << "\n"
+        << "seed " << r.seed << "\n"
+        << "started " << r.started << "\n";
+    if (!r.runnerOptions.empty()) {
+        out << "runner";
+        for (const std::string& option : r.runnerOptions) out << ' ' << option;
+        out << "\n";
+    }
+    out << "from " << r.start.frame << ' ' << r.start.random;
+    for (int count : r.start.passCounts) out << ' ' << count;
+    if (r.start.scene >= 0) out << ' ' << r.start.scene << ' ' << r.start.list;
+    out << "\n";
+    // Clock lines go right after the input line whose frames hold them.
+    auto clock = r.clock.begin();
+    int frame = r.start.frame;
+    for (const InputRun& run : r.input) {
+        out << "k " << run.frames << inputTokens(run.state) << "\n";
+        frame += run.frames;
+        for (; clock != r.clock.end() && clock->frame < frame; ++clock) {
+            out << "c " << clock->frame;
+            for (int64_t offset : clock->offsets) out << ' ' << offset;
+            out << "\n";
+        }
+    }
+    out << "end " << r.lastFrame << ' ' << endName(r.end) << "\n";
+    return out.str();
+}
+
+bool parseReplay(std::string_view text, Replay& result, std::string& error) {
+    Replay r;
+    std::vector<std::string_view> lines;
+    for (size_t i = 0; i < text.size();) {
+        const size_t end = text.find('\n', i);
+        if (end == std::string_view::npos) {
+            error = "the file is cut short (its last line is unfinished)";
+            return false;
+        }
+        lines.push_back(text.substr(i, end - i));
+        i = end + 1;
+    }
+    if (lines.empty() || lines[0] != kReplayMagic) {
+        error = "not an ORQ replay file";
+        return false;
+    }
+    size_t n = 1;
+    const auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(n + 1) + ": " + why;
+        return false;
+    };
+    const auto field = [&](std::string_view name, std::string_view& value) {
+        if (n >= lines.size()) return false;
+        const std::string_view line = lines[n];
+        if (!line.starts_with(name) || line.size() <= name.size() + 1 || line[name.size()] != ' ') return false;
+        value = line.substr(name.size() + 1);
+        return true;
+    };
+
+    std::string_view value;
+    int format = 0;
+    if (!field("format", value) || !number(value, format)) return fail("expected the format version");
+    if (format != kReplayFormat) {
+        error = "replay format " + std::to_string(format) + " is " + (format > kReplayFormat ? "newer" : "older") +
+                " than this game reads (format " + std::to_string(kReplayFormat) + ")";
+        return false;
+    }
+    ++n;
+    if (!field("game", value) || value.find(' ') != std::string_view::npos) return fail("expected the game version");
+    r.gameVersion = value;
+    ++n;
+    if (!field("data", value) || value.size() != 16 || value.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+        return fail("expected the data checksum");
+    }
+    r.dataChecksum = value;
+    ++n;
+    if (!field("seed", value) || !number(value, r.seed)) return fail("expected the seed");
+    ++n;
+    if (!field("started", value) || value.find(' ') != std::string_view::npos) return fail("expected the start time");
+    r.started = value;
+    ++n;
+    if (field("runner", value)) {
+        for (std::string_view option : words(value)) {
+            if (option != "god") return fail("unknown runner option '" + std::string(option) + "'");
+            r.runnerOptions.emplace_back(option);
+        }
+        ++n;
+    }
+    if (!field("from", value)) return fail("expected where the replay begins");
+    {
+        const auto w = words(value);
+        ReplayStart& s = r.start;
+        bool good = (w.size() == 7 || w.size() == 9) && number(w[0], s.frame) && s.frame >= 0 && s.frame < kMaxFrame &&
+                    number(w[1], s.random);
+        for (size_t i = 0; good && i < 5; ++i) good = number(w[2 + i], s.passCounts[i]) && s.passCounts[i] >= 0 && s.passCounts[i] <= 41;
+        if (good && w.size() == 9) {
+            good = number(w[7], s.scene) && number(w[8], s.list) && s.scene >= 0 && s.scene <= 4 && s.list >= 0 && s.list <= 5;
+        }
+        if (!good) return fail("expected FRAME RANDOM and five pass counts, then maybe SCENE LIST");
+    }
+    ++n;
+
+    int64_t frames = 0;
+    int lastClockFrame = -1;
+    bool ended = false;
+    for (; n < lines.size() && !ended; ++n) {
+        const auto w = words(lines[n]);
+        if (w.size() >= 3 && w[0] == "k") {
+            InputRun run;
+            std::string why;
+            if (!number(w[1], run.frames) || run.frames < 1 || run.frames > kMaxFrame) return fail("bad frame count");
+            if (!parseInput(w, run.state, why)) return fail(why);
+            frames += run.frames;
+            r.input.push_back(run);
+        } else if (w.size() >= 3 && w[0] == "c") {
+            ClockLine line;
+            if (!number(w[1], line.frame) || line.frame <= lastClockFrame || line.frame < r.start.frame) {
+                return fail("bad clock frame");
+            }
+            for (size_t i = 2; i < w.size(); ++i) {
+                int64_t offset = 0;
+                if (!number(w[i], offset) || offset > kMaxOffset || offset < -kMaxOffset) return fail("bad clock reading");
+                line.offsets.push_back(offset);
+            }
+            lastClockFrame = line.frame;
+            r.clock.push_back(std::move(line));
+        } else if (w.size() == 3 && w[0] == "end") {
+            if (!number(w[1], r.lastFrame) || r.lastFrame < r.start.frame) return fail("bad last frame");
+            if (w[2] == "restart") {
+                r.end = ReplayEnd::Restart;
+            } else if (w[2] == "escape") {
+                r.end = ReplayEnd::Escape;
+            } else if (w[2] == "close") {
+                r.end = ReplayEnd::Close;
+            } else {
+                return fail("unknown ending '" + std::string(w[2]) + "'");
+            }
+            ended = true;
+            if (frames != int64_t{r.lastFrame} - r.start.frame + 1) return fail("the input does not cover the frames");
+            if (lastClockFrame > r.lastFrame) return fail("clock readings after the last frame");
+        } else {
+            return fail("not a replay line");
+        }
+    }
+    if (!ended) {
+        error = "the file is cut short (no end line)";
+        return false;
+    }
+    if (n < lines.size()) return fail("text after the end line");
+    result = std::move(r);
+    return true;
+}
+
+bool loadReplay(const std::string& path, Replay& replay, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    std::string text;
+    bool good = fstat(fd, &info) == 0;
+    if (!good) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = path + " is not a regular file";
+        good = false;
+    } else if (info.st_size > kMaxReplayBytes) {
+        error = path + " is too large for a replay";
+        good = false;
+    } else {
+        text.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (good && done < text.size()) {
+            const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                error = "cannot read " + path + (got < 0 ? std::string(": ") + std::strerror(errno) : "");
+                good = false;
+            } else {
+                done += static_cast<size_t>(got);
+            }
+        }
+    }
+    ::close(fd);
+    if (!good) return false;
+    if (!parseReplay(text, replay, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool replayFitsGame(const Replay& replay, std::string_view dataChecksum, std::string& error) {
+    if (replay.dataChecksum != dataChecksum) {
+        error = "the replay was recorded with other data files (checksum " + replay.dataChecksum + ", these are " +
+                std::string(dataChecksum) + ")";
+        return false;
+    }
+    return true;
+}
+
+std::string replayVersionNote(const Replay& replay) {
+    if (replay.gameVersion == ORQ_VERSION) return "";
+    return "the replay was recorded by orq " + replay.gameVersion + ", this is " + ORQ_VERSION +
+           "; it may play differently";
+}

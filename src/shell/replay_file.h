@@ -1,0 +1,94 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.h"
+
+// A replay: what one run read from the outside world, and the state it began
+// from, so that the game plays it again exactly.
+//
+// A replay begins at a restart: the one at start-up, or one inside a frame
+// (the ship destroyed, the staff roll or the title demonstration over). What
+// survives a restart is carried in ReplayStart; everything else is rebuilt by
+// the restart itself.
+
+constexpr int kReplayFormat = 1;
+constexpr std::string_view kReplayMagic = "ORQ replay";
+
+struct ReplayStart {
+    int frame = 0;         // the frame the restart happened in; 0 is start-up
+    uint32_t random = 0;   // the random generator's state as the restart began
+    std::array<int, 5> passCounts{};  // every scene's passes since its last step
+    // The scene and list whose pass called the restart; the rest of that frame
+    // runs after it. -1 when no frame was running (start-up).
+    int scene = -1;
+    int list = -1;
+    bool operator==(const ReplayStart&) const = default;
+};
+
+// frames consecutive frames that began with the same input state.
+struct InputRun {
+    int frames = 0;
+    InputSnapshot state;
+    bool operator==(const InputRun&) const = default;
+};
+
+// The clock readings of one frame, as differences from the nominal time
+// (below), up to the last reading that was not the predicted one.
+struct ClockLine {
+    int frame = 0;
+    std::vector<int64_t> offsets;
+    bool operator==(const ClockLine&) const = default;
+};
+
+enum class ReplayEnd { Restart, Escape, Close };
+
+struct Replay {
+    std::string gameVersion;
+    std::string dataChecksum;  // 16 hex digits, see data_files.h
+    uint32_t seed = 0;         // the run's seed (what started it; ReplayStart carries the state)
+    std::string started;       // when it was recorded, UTC, e.g. 2026-12-20T05:03:12Z
+    // Options of orq-headless that change the game beyond its input (god);
+    // only the runner can play such a replay.
+    std::vector<std::string> runnerOptions;
+    ReplayStart start;
+    std::vector<InputRun> input;  // from start.frame to lastFrame, one state per frame
+    std::vector<ClockLine> clock;  // by rising frame
+    int lastFrame = 0;  // the last frame that ran
+    ReplayEnd end = ReplayEnd::Close;
+    bool operator==(const Replay&) const = default;
+};
+
+// The nominal clock: at frame F a reading is expected at 1000 * F / 60 ms,
+// plus every blocking wait so far, plus the difference of the last reading
+// written. Encoder and decoder share this so they agree on what is written.
+class NominalClock {
+public:
+    int64_t nominal(int frame) const { return 1000ll * frame / 60 + waited_; }
+    int64_t predicted(int frame) const { return nominal(frame) + drift_; }
+    void block(uint32_t ms) { waited_ += ms; }
+    void setDrift(int64_t drift) { drift_ = drift; }
+
+private:
+    int64_t waited_ = 0;
+    int64_t drift_ = 0;
+};
+
+std::string formatReplay(const Replay& replay);
+// False with a message naming the line when the text is not a whole replay
+// of a format this game reads.
+bool parseReplay(std::string_view text, Replay& replay, std::string& error);
+// Reads a replay file (a regular file of sensible size).
+bool loadReplay(const std::string& path, Replay& replay, std::string& error);
+// Whether this game, with these data files, plays the replay as recorded;
+// the reason when it does not. A different game version is allowed (see
+// replayVersionNote).
+bool replayFitsGame(const Replay& replay, std::string_view dataChecksum, std::string& error);
+// A warning when the replay was made by another version of the game, else "".
+std::string replayVersionNote(const Replay& replay);
+
+// The name of a key or button in replay files and input scripts.
+const char* inputName(Key key);

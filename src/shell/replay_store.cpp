@@ -1,0 +1,115 @@
+#include "shell/replay_store.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string formatUtc(std::time_t when, const char* pattern) {
+    std::tm parts{};
+    gmtime_r(&when, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, pattern, &parts);
+    return text;
+}
+
+// The files this store wrote: the time stamp, and a number when two plays
+// ended in the same second.
+const std::regex& ourName() {
+    static const std::regex name(R"((\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d)(?:-(\d{1,6}))?\.replay)");
+    return name;
+}
+
+}  // namespace
+
+fs::path defaultReplayFolder() {
+    // Relative paths in XDG variables are to be ignored.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return fs::path(data) / "orq" / "replays";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        return fs::path(home) / ".local" / "share" / "orq" / "replays";
+    }
+    return {};
+}
+
+std::string replayFileName(std::time_t when) { return formatUtc(when, "%Y-%m-%d_%H-%M-%S") + ".replay"; }
+std::string replayTimeStamp(std::time_t when) { return formatUtc(when, "%Y-%m-%dT%H:%M:%SZ"); }
+
+bool writeFileAtomically(const fs::path& path, const std::string& text, std::string& error) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::string hidden = ".";
+    hidden += path.filename().string();
+    hidden += ".XXXXXX";
+    std::string temp = (folder / hidden).string();
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot write in " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    bool good = true;
+    while (good && done < text.size()) {
+        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        good = wrote > 0;
+        if (good) done += static_cast<size_t>(wrote);
+    }
+    // A full disc may only show when the data is flushed or the file closed.
+    good = good && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+    const int savedErrno = errno;
+    good = (::close(fd) == 0) && good;
+    if (good && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+    error = "cannot write " + path.string() + ": " + std::strerror(good ? errno : savedErrno);
+    ::unlink(temp.c_str());
+    return false;
+}
+
+void ReplayStore::complain(const std::string& why) {
+    if (complained_) return;
+    complained_ = true;
+    std::fprintf(stderr, "orq: this play's replay is not kept: %s\n", why.c_str());
+}
+
+fs::path ReplayStore::add(const std::string& text, std::time_t when) {
+    if (!enabled()) return {};
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) {
+        complain("cannot make " + folder_.string() + ": " + ec.message());
+        return {};
+    }
+    const std::string name = replayFileName(when);
+    fs::path path = folder_ / name;
+    for (int n = 2; fs::exists(path, ec) && n < 1000; ++n) {
+        path = folder_ / (name.substr(0, name.size() - 7) + "-" + std::to_string(n) + ".replay");
+    }
+    std::string error;
+    if (!writeFileAtomically(path, text, error)) {
+        complain(error);
+        return {};
+    }
+
+    // Oldest first: by time stamp, then by number.
+    std::vector<std::pair<std::pair<std::string, int>, fs::path>> kept;
+    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        std::smatch m;
+        const std::string file = entry.path().filename().string();
+        if (!std::regex_match(file, m, ourName()) || !entry.is_regular_file(ec)) continue;
+        kept.push_back({{m[1].str(), m[2].matched ? std::stoi(m[2].str()) : 1}, entry.path()});
+    }
+    std::sort(kept.begin(), kept.end());
+    for (size_t i = 0; i + static_cast<size_t>(keep_) < kept.size(); ++i) fs::remove(kept[i].second, ec);
+    return path;
+}

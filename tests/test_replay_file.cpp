@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/data_files.h"
+#include "shell/replay_file.h"
+#include "shell/replay_store.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+InputSnapshot held(std::initializer_list<Key> keys) {
+    InputSnapshot s;
+    for (Key k : keys) s.down[static_cast<size_t>(k)] = true;
+    return s;
+}
+
+Replay startUp() {
+    Replay r;
+    r.gameVersion = "1.0.0";
+    r.dataChecksum = "0123456789abcdef";
+    r.seed = 42;
+    r.started = "2026-12-20T05:03:12Z";
+    r.start.random = 42;
+    r.input = {{10, {}}, {1, held({Key::Return})}, {5, {}}};
+    r.lastFrame = 15;
+    r.end = ReplayEnd::Escape;
+    return r;
+}
+
+// A play cut out of a session: it begins at a restart inside frame 900.
+Replay fromRestart() {
+    Replay r = startUp();
+    r.runnerOptions = {"god"};
+    r.start = {900, 123456789u, {3, 0, 41, 17, 40}, 0, 2};
+    InputSnapshot pressed = held({Key::Up, Key::Z});
+    pressed.latched[static_cast<size_t>(Key::Z)] = true;             // held, press not yet read
+    pressed.latched[static_cast<size_t>(Key::X)] = true;             // tapped between two frames
+    InputSnapshot stick;
+    stick.attached = true;
+    stick.axisX = 0;
+    stick.axisY = 65535;
+    stick.buttonsDown = 0b0011;
+    stick.buttonsLatched = 0b0110;
+    r.input = {{2, {}}, {3, pressed}, {1, stick}, {4, held({Key::Shift, Key::Space, Key::Right})}};
+    r.clock = {{901, {7}}, {903, {7, -2, 4000}}, {909, {-1234567}}};
+    r.lastFrame = 909;
+    r.end = ReplayEnd::Restart;
+    return r;
+}
+
+TEST(ReplayFile, RoundTrips) {
+    for (const Replay& r : {startUp(), fromRestart()}) {
+        const std::string text = formatReplay(r);
+        Replay back;
+        std::string error;
+        ASSERT_TRUE(parseReplay(text, back, error)) << error << "\n" << text;
+        EXPECT_TRUE(back == r) << text;
+        EXPECT_EQ(formatReplay(back), text);
+    }
+}
+
+// The format as the README describes it, written by hand.
+TEST(ReplayFile, ReadsTheDocumentedLayout) {
+    const std::string text =
+        "ORQ replay\nformat 1\ngame 1.0.0\ndata 0123456789abcdef\nseed 7\nstarted 2026-12-20T05:03:12Z\n"
+        "from 0 7 0 0 0 0 0\nk 10 -\nk 1 return+\nc 11 250\nk 2 z x- jx=0 joy\nend 12 close\n";
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(parseReplay(text, r, error)) << error;
+    ASSERT_EQ(r.input.size(), 3u);
+    EXPECT_TRUE(r.input[1].state.down[static_cast<size_t>(Key::Return)]);
+    EXPECT_TRUE(r.input[1].state.latched[static_cast<size_t>(Key::Return)]);
+    EXPECT_FALSE(r.input[2].state.down[static_cast<size_t>(Key::X)]);
+    EXPECT_TRUE(r.input[2].state.latched[static_cast<size_t>(Key::X)]);
+    EXPECT_TRUE(r.input[2].state.attached);
+    EXPECT_EQ(r.input[2].state.axisX, 0u);
+    ASSERT_EQ(r.clock.size(), 1u);
+    EXPECT_EQ(r.clock[0], (ClockLine{11, {250}}));
+    EXPECT_EQ(r.end, ReplayEnd::Close);
+}
+
+TEST(ReplayFile, RefusesBadFiles) {
+    const std::string good = formatReplay(fromRestart());
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"empty", "", "not an ORQ replay"},
+        {"wrong magic", replaced("ORQ replay", "ORQ replay!"), "not an ORQ replay"},
+        {"newer format", replaced("format 1", "format 2"), "format 2 is newer"},
+        {"older format", replaced("format 1", "format 0"), "format 0 is older"},
+        {"no checksum", replaced("data 0123456789abcdef", "data 0123"), "line 4: expected the data checksum"},
+        {"cut mid-line", good.substr(0, good.size() - 3), "cut short"},
+        {"no end line", good.substr(0, good.find("end ")), "cut short (no end line)"},
+        {"junk line", replaced("k 3 ", "junk\nk 3 "), "not a replay line"},
+        {"junk after the end", good + "k 1 -\n", "text after the end line"},
+        {"unknown key", replaced("k 3 up", "k 3 warp up"), "unknown input 'warp'"},
+        {"repeated key", replaced("k 3 up", "k 3 up up"), "repeated input"},
+        {"zero frames", replaced("k 2 -", "k 0 -"), "bad frame count"},
+        {"too few frames", replaced("k 2 -", "k 1 -"), "does not cover"},
+        {"clock out of order", replaced("c 909", "c 902"), "bad clock frame"},
+        {"clock past the end", replaced("c 909", "c 910"), "after the last frame"},
+        {"unknown runner option", replaced("runner god", "runner fly"), "unknown runner option"},
+        {"bad pass count", replaced("from 900 123456789 3", "from 900 123456789 99"), "expected FRAME RANDOM"},
+        {"unknown ending", replaced("end 909 restart", "end 909 crash"), "unknown ending"},
+    };
+    for (const Case& c : cases) {
+        Replay r;
+        std::string error;
+        EXPECT_FALSE(parseReplay(c.text, r, error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+
+    Replay r = fromRestart();
+    std::string error;
+    EXPECT_TRUE(replayFitsGame(r, "0123456789abcdef", error));
+    EXPECT_FALSE(replayFitsGame(r, "fedcba9876543210", error));
+    EXPECT_NE(error.find("other data files"), std::string::npos) << error;
+}
+
+TEST(ReplayFile, LoadsOnlyRegularFiles) {
+    TempDir dir;
+    Replay r;
+    std::string error;
+    EXPECT_TRUE(loadReplay(dir.write("good.replay", formatReplay(startUp())), r, error)) << error;
+    EXPECT_FALSE(loadReplay(dir.path.string(), r, error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_FALSE(loadReplay(dir.file("missing.replay"), r, error));
+}
+
+TEST(DataChecksum, FollowsEveryByteAndMissingFiles) {
+    TempDir dir;
+    for (const char* name : dataFileNames()) dir.write(name, std::string("contents of ") + name);
+    const std::string base = dataChecksum(dir.path);
+    EXPECT_EQ(base.size(), 16u);
+    EXPECT_EQ(dataChecksum(dir.path), base);
+
+    dir.write("push.bmp", "contents of push.bmq");
+    const std::string changed = dataChecksum(dir.path);
+    EXPECT_NE(changed, base);
+    fs::remove(dir.path / "push.bmp");
+    EXPECT_NE(dataChecksum(dir.path), changed);
+    EXPECT_NE(dataChecksum(dir.path), base);
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ReplayStore, KeepsTheLastPlaysAndLeavesOtherFilesAlone) {
+    TempDir dir;
+    const fs::path folder = dir.path / "orq" / "replays";
+    ReplayStore store(folder, 3);
+    const std::time_t t0 = 1797742800;  // 2026-12-20 05:00:00 UTC
+    EXPECT_EQ(store.add("a", t0), folder / "2026-12-20_05-00-00.replay");
+    std::ofstream(folder / "notes.txt") << "mine";
+    store.add("b", t0);  // same second
+    store.add("c", t0 + 61);
+    store.add("d", t0 + 3600);
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"2026-12-20_05-00-00-2.replay", "2026-12-20_05-01-01.replay",
+                                                         "2026-12-20_06-00-00.replay", "notes.txt"}));
+
+    ReplayStore off(dir.path / "off", 0);
+    EXPECT_TRUE(off.add("x", t0).empty());
+    EXPECT_FALSE(fs::exists(dir.path / "off"));
+}
+
+TEST(ReplayStore, AFailureCostsTheReplayAndIsSaidOnce) {
+    TempDir dir;
+    dir.write("file", "not a folder");
+    ReplayStore store(dir.path / "file" / "replays", 10);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(store.add("a", 0).empty());
+    EXPECT_TRUE(store.add("b", 1).empty());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("not kept"), std::string::npos) << said;
+    EXPECT_EQ(said.find("not kept"), said.rfind("not kept")) << said;
+}
+
+// A disc that fills up halfway: the old file stays whole and no temporary is left.
+TEST(ReplayStore, AtomicWriteLeavesTheOldFileWhenTheDiscIsFull) {
+    TempDir dir;
+    const fs::path target = dir.path / "run.replay";
+    std::ofstream(target) << "old";
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool wrote = writeFileAtomically(target, std::string(100000, 'x'), error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(wrote);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(filesIn(dir.path), std::vector<std::string>{"run.replay"});
+    std::ifstream in(target);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "old");
+
+    EXPECT_TRUE(writeFileAtomically(target, "new", error)) << error;
+    std::ifstream again(target);
+    std::stringstream t;
+    t << again.rdbuf();
+    EXPECT_EQ(t.str(), "new");
+}
+
+}  // namespace
