@@ -38,7 +38,7 @@ Replay startUp() {
 Replay fromRestart() {
     Replay r = startUp();
     r.runnerOptions = {"god"};
-    r.start = {900, 123456789u, {3, 0, 41, 17, 40}, 0, 2};
+    r.start = {900, 123456789u, {3, 0, 41, 17, 40}, true, 0, 2};
     InputSnapshot pressed = held({Key::Up, Key::Z});
     pressed.latched[static_cast<size_t>(Key::Z)] = true;             // held, press not yet read
     pressed.latched[static_cast<size_t>(Key::X)] = true;             // tapped between two frames
@@ -70,7 +70,7 @@ TEST(ReplayFile, RoundTrips) {
 TEST(ReplayFile, ReadsTheDocumentedLayout) {
     const std::string text =
         "ORQ replay\nformat 1\ngame 1.0.0\ndata 0123456789abcdef\nseed 7\nstarted 2026-12-20T05:03:12Z\n"
-        "from 0 7 0 0 0 0 0\nk 10 -\nk 1 return+\nc 11 250\nk 2 z x- jx=0 joy\nend 12 close\n";
+        "from 0 7 0 0 0 0 0 0\nk 10 -\nk 1 return+\nc 11 250\nk 2 z x- jx=0 joy\nend 12 close\n";
     Replay r;
     std::string error;
     ASSERT_TRUE(parseReplay(text, r, error)) << error;

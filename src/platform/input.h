@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class Key { Escape, Up, Down, Left, Right, Z, X, Space, Return, Shift, Count };
+// F is not a game key: it speeds up a replay.
+enum class Key { Escape, Up, Down, Left, Right, Z, X, Space, Return, Shift, F, Count };
 
 // The first game controller as a classic joystick: axes 0..65535 with the
 // centre near 32767, bit 0 of buttons is button 1.

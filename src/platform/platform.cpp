@@ -21,6 +21,7 @@ uint32_t tickCount() { return installed ? installed->clock.now() : realClock.now
 void blockFor(uint32_t ms) { installed ? installed->clock.block(ms) : realClock.block(ms); }
 
 void seedRandom(uint32_t seed) { generator().seed(seed); }
+uint32_t randomState() { return generator().state(); }
 int nextRandom() { return generator().next(); }
 int Random(int n) { return n * nextRandom() / 32768; }
 

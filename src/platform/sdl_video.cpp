@@ -161,6 +161,7 @@ bool toKey(SDL_Scancode code, Key& key) {
         case SDL_SCANCODE_KP_ENTER: key = Key::Return; return true;
         case SDL_SCANCODE_LSHIFT:
         case SDL_SCANCODE_RSHIFT: key = Key::Shift; return true;
+        case SDL_SCANCODE_F: key = Key::F; return true;
         default: return false;
     }
 }

@@ -22,12 +22,27 @@ void Scene::Add(std::unique_ptr<Character> character, int list) {
     lists[list].push_back(std::move(character));
 }
 
+namespace {
+constexpr int kPassOrder[] = {BackgroundList, EnemyList, PlayerList, EnemyShotList, PlayerShotList, EffectList};
+}
+
 void Scene::Frame() {
     ++passDepth;
     Collide(PlayerShotList, EnemyList);
     Collide(PlayerList, EnemyList);
     Collide(PlayerList, EnemyShotList);
-    for (int list : {BackgroundList, EnemyList, PlayerList, EnemyShotList, PlayerShotList, EffectList}) UpdateList(list);
+    for (int list : kPassOrder) UpdateList(list);
+    if (--passDepth == 0) retired.clear();
+}
+
+void Scene::FinishFrameAfter(int list) {
+    ++passDepth;
+    EndPass();
+    bool after = false;
+    for (int later : kPassOrder) {
+        if (after) UpdateList(later);
+        after = after || later == list;
+    }
     if (--passDepth == 0) retired.clear();
 }
 
@@ -58,6 +73,7 @@ void Scene::Collide(int a, int b) {
 void Scene::UpdateList(int index) {
     List& list = lists[index];
     ++passCount;
+    listInPass = index;
     for (size_t i = 0; i < list.size();) {
         Character* c = list[i].get();
         if (!dueForUpdate(*c)) {
@@ -92,6 +108,11 @@ void Scene::UpdateList(int index) {
         }
         ++i;
     }
+    EndPass();
+}
+
+void Scene::EndPass() {
+    listInPass = -1;
     if (passCount > 40 && ticking) {
         passCount = 0;
         step += 1;

@@ -21,6 +21,10 @@ public:
     void SetCallbacks(const Callbacks* table) { callbacks = table; }
     void Add(std::unique_ptr<Character> character, int list);
     void Frame();
+    // The rest of a Frame whose pass over list called restartGame: that
+    // pass's end and the passes after it. A replay that begins at such a
+    // restart runs it to finish the frame as the recorded run did.
+    void FinishFrameAfter(int list);
     void Restore();
     void Clear();
     void SetStep(int n);
@@ -35,12 +39,15 @@ public:
     int step = 0;
     int passCount = 0;
     int ticking = 1;
+    // The list whose pass is running, -1 between passes.
+    int listInPass = -1;
     std::array<const Exp*, 4> explosionPrototypes{};  // not owned
     const Callbacks* callbacks = nullptr;
 
 private:
     void Collide(int a, int b);
     void UpdateList(int list);
+    void EndPass();
     bool dueForUpdate(const Character& c) const { return c.appearStep < step; }
     bool dueForCollision(const Character& c) const { return c.appearStep <= step; }
 

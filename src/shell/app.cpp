@@ -14,6 +14,7 @@ Playlist playlist;
 bool appActive = false;
 bool appStarted = false;
 bool musicIsPlaying = false;
+bool flipPending = false;
 
 const Callbacks callbackTable{
     addToScene,   spawnExplosion, getPlayerPosition, startDistanceCounter, stopDistanceCounter, switchScene,
@@ -101,9 +102,9 @@ void restartGame() {
     playPickedTrack();
 }
 
-void startGame(Platform& platform, uint32_t seed) {
-    musicIsPlaying = false;
-    platform.random.seed(seed);
+namespace {
+// Start-up without the first restart.
+void bringUp(Platform& platform) {
     theGame = std::make_unique<Game>(platform, 640, 480, 16);
     theGame->InitDisplay();
     theGame->sceneSwitchHook = switchScene;
@@ -115,12 +116,43 @@ void startGame(Platform& platform, uint32_t seed) {
     LoadSoundEffects(theGame->sound);
     prototypes = BuildCatalogue(theGame->backBuffer());
     for (Scene& scene : theGame->scenes) scene.explosionPrototypes = prototypes.explosions();
+}
+}  // namespace
+
+void startGame(Platform& platform, uint32_t seed) {
+    musicIsPlaying = false;
+    flipPending = false;
+    platform.random.seed(seed);
+    bringUp(platform);
     restartGame();
     appStarted = true;
     appActive = true;
 }
 
+void startGameAt(Platform& platform, const ReplayStart& from) {
+    musicIsPlaying = false;
+    flipPending = false;
+    bringUp(platform);
+    platform.random.seed(from.random);
+    for (size_t i = 0; i < theGame->scenes.size(); ++i) theGame->scenes[i].passCount = from.passCounts[i];
+    musicIsPlaying = from.musicPlaying;
+    restartGame();
+    if (from.scene >= 0) {
+        // The rest of the frame the restart broke into. The title is current
+        // now, so there is no head-up display; the flip comes first thing in
+        // the main loop, once whoever watches the video is ready.
+        theGame->scenes[from.scene].FinishFrameAfter(from.list);
+        flipPending = true;
+    }
+    appStarted = true;
+    appActive = true;
+}
+
 int runMainLoop() {
+    if (flipPending) {
+        flipPending = false;
+        theGame->video.present();
+    }
     for (;;) {
         switch (theGame->video.nextEvent()) {
             case WindowEvent::EscapePressed:

@@ -22,6 +22,7 @@ std::string Game::distanceText() const { return std::to_string(distance) + "0 Mi
 std::string Game::hpText() const { return "HP:" + std::to_string(std::max(PlayerHp(), 0)); }
 
 void Game::Frame() {
+    platform.trace.frameBegins();
     if (!IsStage() && AnyButton() && sceneSwitchHook) sceneSwitchHook(Stage1, Stage1);
     scenes[currentScene].Frame();
     if (IsStage()) {

@@ -143,6 +143,7 @@ const char* inputName(Key key) {
         case Key::Space: return "space";
         case Key::Return: return "return";
         case Key::Shift: return "shift";
+        case Key::F: return "f";
         case Key::Count: break;
     }
     return "?";
@@ -163,6 +164,7 @@ std::string formatReplay(const Replay& r) {
     }
     out << "from " << r.start.frame << ' ' << r.start.random;
     for (int count : r.start.passCounts) out << ' ' << count;
+    out << ' ' << (r.start.musicPlaying ? 1 : 0);
     if (r.start.scene >= 0) out << ' ' << r.start.scene << ' ' << r.start.list;
     out << "\n";
     // Clock lines go right after the input line whose frames hold them.
@@ -243,13 +245,16 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
     {
         const auto w = words(value);
         ReplayStart& s = r.start;
-        bool good = (w.size() == 7 || w.size() == 9) && number(w[0], s.frame) && s.frame >= 0 && s.frame < kMaxFrame &&
+        int music = 0;
+        bool good = (w.size() == 8 || w.size() == 10) && number(w[0], s.frame) && s.frame >= 0 && s.frame < kMaxFrame &&
                     number(w[1], s.random);
         for (size_t i = 0; good && i < 5; ++i) good = number(w[2 + i], s.passCounts[i]) && s.passCounts[i] >= 0 && s.passCounts[i] <= 41;
-        if (good && w.size() == 9) {
-            good = number(w[7], s.scene) && number(w[8], s.list) && s.scene >= 0 && s.scene <= 4 && s.list >= 0 && s.list <= 5;
+        good = good && number(w[7], music) && (music == 0 || music == 1);
+        s.musicPlaying = music == 1;
+        if (good && w.size() == 10) {
+            good = number(w[8], s.scene) && number(w[9], s.list) && s.scene >= 0 && s.scene <= 4 && s.list >= 0 && s.list <= 5;
         }
-        if (!good) return fail("expected FRAME RANDOM and five pass counts, then maybe SCENE LIST");
+        if (!good) return fail("expected FRAME RANDOM, five pass counts and MUSIC, then maybe SCENE LIST");
     }
     ++n;
 

@@ -22,6 +22,7 @@ struct ReplayStart {
     int frame = 0;         // the frame the restart happened in; 0 is start-up
     uint32_t random = 0;   // the random generator's state as the restart began
     std::array<int, 5> passCounts{};  // every scene's passes since its last step
+    bool musicPlaying = false;        // a track was playing (the restart stops it)
     // The scene and list whose pass called the restart; the rest of that frame
     // runs after it. -1 when no frame was running (start-up).
     int scene = -1;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,8 +22,14 @@
 #include "headless/input_script.h"
 #include "headless/session.h"
 #include "platform/platform.h"
+#include "shell/data_files.h"
 #include "shell/game.h"
 #include "shell/data_search.h"
+#include "shell/json_trace.h"
+#include "shell/replay_file.h"
+#include "shell/replay_player.h"
+#include "shell/replay_recorder.h"
+#include "shell/replay_store.h"
 
 namespace {
 
@@ -36,14 +43,17 @@ struct Options {
     std::string dataDir;
     bool autopilot = false;
     bool god = false;
+    std::string recordFile;
+    std::string replayFile;
 };
 
 constexpr const char* kUsage =
     "usage: orq-headless [--frames N] [--seed S] [--input FILE] [--trace FILE|-] [--state]\n"
-    "                    [--shot F:PATH]... [--data DIR] [--autopilot] [--god]\n";
+    "                    [--shot F:PATH]... [--data DIR] [--autopilot] [--god] [--record FILE]\n"
+    "       orq-headless --replay FILE [--trace FILE|-] [--state] [--shot F:PATH]... [--data DIR]\n";
 
-// A requested shot could not be written; a bad command line gives 2.
-constexpr int kExitShotFailed = 1;
+// A requested shot or replay could not be written; a bad command line gives 2.
+constexpr int kExitOutputLost = 1;
 
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr, "orq-headless: %s\n%s", why, kUsage);
@@ -71,6 +81,7 @@ std::string fromStartingFolder(const std::string& path) {
 
 Options parseOptions(int argc, char** argv) {
     Options o;
+    bool runOptionGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto value = [&]() -> std::string {
@@ -107,61 +118,24 @@ Options parseOptions(int argc, char** argv) {
             o.god = true;
         } else if (arg == "--data") {
             o.dataDir = value();
+        } else if (arg == "--record") {
+            o.recordFile = fromStartingFolder(value());
+        } else if (arg == "--replay") {
+            o.replayFile = value();
         } else {
             usage(("unknown option " + arg).c_str());
         }
+        if (arg == "--frames" || arg == "--seed" || arg == "--input" || arg == "--autopilot" || arg == "--god" ||
+            arg == "--record") {
+            runOptionGiven = true;
+        }
+    }
+    // A replay brings its own frames, seed and input.
+    if (!o.replayFile.empty() && runOptionGiven) {
+        usage("--replay takes its frames, seed, input and runner options from the replay file");
     }
     return o;
 }
-
-// Writes each event as one JSON line as it happens.
-class JsonTrace : public TraceSink {
-public:
-    JsonTrace(std::FILE* out, const int& frame) : out_(out), frame_(frame) {}
-
-    void restart() override { line("\"event\":\"restart\""); }
-    void scene(int from, int to) override {
-        line("\"event\":\"scene\",\"from\":" + std::to_string(from) + ",\"to\":" + std::to_string(to));
-    }
-    void music(const std::string& track) override { line("\"event\":\"music\",\"track\":" + quoted(track)); }
-    void stopMusic() override { line("\"event\":\"stop_music\""); }
-    void sound(int slot) override { line("\"event\":\"sound\",\"slot\":" + std::to_string(slot)); }
-    void destroyed(const std::string& kind, int x, int y) override {
-        line("\"event\":\"destroyed\",\"kind\":" + quoted(kind) + ",\"x\":" + std::to_string(x) +
-             ",\"y\":" + std::to_string(y));
-    }
-    void pause(uint32_t ms) { line("\"event\":\"pause\",\"ms\":" + std::to_string(ms)); }
-    void quit(int code) { line("\"event\":\"quit\",\"code\":" + std::to_string(code)); }
-    void state(const Game& g) {
-        const Scene& s = g.scenes[g.currentScene];
-        std::string lists;
-        for (int i = 0; i < kListCount; ++i) {
-            if (i > 0) lists += ',';
-            lists += std::to_string(s.list(i).size());
-        }
-        line("\"event\":\"state\",\"scene\":" + std::to_string(g.currentScene) + ",\"step\":" + std::to_string(s.step) +
-             ",\"distance\":" + std::to_string(g.distance) + ",\"running\":" + std::to_string(g.distanceRunning) +
-             ",\"hp\":" + std::to_string(g.PlayerHp()) + ",\"lists\":[" + lists + "]");
-    }
-
-private:
-    static std::string quoted(const std::string& text) {
-        std::string q = "\"";
-        for (char c : text) {
-            if (c == '"' || c == '\\') q += '\\';
-            q += c;
-        }
-        return q + "\"";
-    }
-    void line(const std::string& body) {
-        if (!out_) return;
-        std::fprintf(out_, "{\"frame\":%d,%s}\n", frame_, body.c_str());
-        std::fflush(out_);
-    }
-
-    std::FILE* out_;
-    const int& frame_;
-};
 
 // Time 1000 * F / 60 ms at frame F, plus every blocking wait so far.
 class RunnerClock : public ClockSource {
@@ -193,6 +167,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Read before the game moves into its data folder.
+    Replay replay;
+    const bool replaying = !options.replayFile.empty();
+    const bool recording = !options.recordFile.empty();
+    if (replaying) {
+        std::string error;
+        if (!loadReplay(options.replayFile, replay, error)) {
+            std::fprintf(stderr, "orq-headless: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     std::FILE* traceOut = nullptr;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
     if (options.traceFile == "-") {
@@ -218,24 +204,70 @@ int main(int argc, char** argv) {
     }
     if (!data.notice.empty()) std::fprintf(stderr, "orq-headless: %s\n", data.notice.c_str());
 
-    int frame = 0;
+    // The game's own data folder: its checksum is the one a replay must match.
+    if (replaying) {
+        std::string error;
+        if (!replayFitsGame(replay, dataChecksum(), error)) {
+            std::fprintf(stderr, "orq-headless: %s\n", error.c_str());
+            return 2;
+        }
+        if (const std::string note = replayVersionNote(replay); !note.empty()) {
+            std::fprintf(stderr, "orq-headless: %s\n", note.c_str());
+        }
+    }
+    const bool god = replaying ? !replay.runnerOptions.empty() : options.god;
+
+    int frame = replaying ? replay.start.frame : 0;
     JsonTrace trace(traceOut, frame);
-    RunnerClock clock(trace, frame);
-    HeadlessSession session(options.seed, &trace, &clock);
+    RunnerClock runnerClock(trace, frame);
+    LatchedInput input;
+    TraceSink* gameTrace = &trace;
+    ClockSource* gameClock = &runnerClock;
+
+    std::optional<ReplayPlayer> player;
+    std::optional<PauseTracingClock> replayClock;
+    if (replaying) {
+        player.emplace(replay, input, trace);
+        replayClock.emplace(player->clock(), trace);
+        gameTrace = &player->trace();
+        gameClock = &*replayClock;
+    }
+    std::optional<ReplayRecorder> recorder;
+    if (recording) {
+        Replay header;
+        header.gameVersion = ORQ_VERSION;
+        header.dataChecksum = dataChecksum();
+        header.seed = options.seed;
+        if (options.god) header.runnerOptions = {"god"};
+        recorder.emplace(input, runnerClock, trace, header, ReplayRecorder::Cut::WholeRun);
+        gameTrace = &recorder->trace();
+        gameClock = &recorder->clock();
+    }
+
+    HeadlessSession session(options.seed, gameTrace, gameClock, replaying ? &replay.start : nullptr, &input);
     Game& game = session.game();
+    ReplayEnd end = ReplayEnd::Close;
 
     session.video.onNextEvent = [&]() {
         // Each pass of the main loop begins the next frame.
-        if (frame >= options.frames) return WindowEvent::Close;
+        if (replaying && player->finished()) {
+            if (replay.end != ReplayEnd::Escape) return WindowEvent::Close;
+            ++frame;
+            return WindowEvent::EscapePressed;
+        }
+        if (!replaying && frame >= options.frames) return WindowEvent::Close;
         ++frame;
         KeySet keys = script.keysAt(frame);
-        if (keys.count("escape")) return WindowEvent::EscapePressed;
-        if (options.god) keepPlayerAlive(game);
+        if (keys.count("escape")) {
+            end = ReplayEnd::Escape;
+            return WindowEvent::EscapePressed;
+        }
+        if (god) keepPlayerAlive(game);
         if (options.autopilot) keys.merge(autopilotKeys(game));
-        script.apply(keys, session.input);
+        if (!replaying) script.apply(keys, input);
         return WindowEvent::None;
     };
-    bool shotsFailed = false;
+    bool shotsFailed = false;  // or the replay
     auto pendingShots = options.shots;
     session.video.onPresent = [&](const Surface& back) {
         if (options.state) trace.state(game);
@@ -250,7 +282,7 @@ int main(int argc, char** argv) {
         pendingShots.erase(shots);
     };
 
-    const int code = session.run();
+    int code = session.run();
     trace.quit(code);
     // A shot asked for and not written is a failed run, whatever the game did.
     for (const auto& [shotFrame, paths] : pendingShots) {
@@ -260,5 +292,12 @@ int main(int argc, char** argv) {
         }
         shotsFailed = true;
     }
-    return code == 0 && shotsFailed ? kExitShotFailed : code;
+    if (recorder) {
+        std::string error;
+        if (!writeFileAtomically(options.recordFile, formatReplay(*recorder->finish(end)), error)) {
+            std::fprintf(stderr, "orq-headless: %s\n", error.c_str());
+            shotsFailed = true;
+        }
+    }
+    return code == 0 && shotsFailed ? kExitOutputLost : code;
 }

@@ -2,9 +2,15 @@
 
 #include "shell/app.h"
 
-HeadlessSession::HeadlessSession(uint32_t seed, TraceSink* trace, ClockSource* clockSource)
-    : platform{video, input, clockSource ? *clockSource : clock, audio, trace ? *trace : noTrace} {
-    startGame(platform, seed);
+HeadlessSession::HeadlessSession(uint32_t seed, TraceSink* trace, ClockSource* clockSource, const ReplayStart* from,
+                                 LatchedInput* callerInput)
+    : platform{video, callerInput ? *callerInput : input, clockSource ? *clockSource : clock, audio,
+               trace ? *trace : noTrace} {
+    if (from) {
+        startGameAt(platform, *from);
+    } else {
+        startGame(platform, seed);
+    }
 }
 
 // The main loop may have shut the game down already; doing it twice is harmless.

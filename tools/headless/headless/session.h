@@ -4,15 +4,19 @@
 #include "platform/offline_audio.h"
 #include "platform/platform.h"
 #include "shell/game.h"
+#include "shell/replay_file.h"
 
 // The real game on an off-screen platform: a back buffer without a window,
 // silent offline audio and keys held as the caller sets them. The clock and
 // the trace are the caller's, or else a simulated clock (at 0 until set) and
-// no trace. Constructing it starts the game; destroying it shuts the game
-// down. One session at a time, as there is one Game.
+// no trace; so is the input, if given. Constructing it starts the game, from
+// start-up or, for a replay, at the restart the replay begins with;
+// destroying it shuts the game down. One session at a time, as there is one
+// Game.
 class HeadlessSession {
 public:
-    explicit HeadlessSession(uint32_t seed, TraceSink* trace = nullptr, ClockSource* clock = nullptr);
+    explicit HeadlessSession(uint32_t seed, TraceSink* trace = nullptr, ClockSource* clock = nullptr,
+                             const ReplayStart* from = nullptr, LatchedInput* input = nullptr);
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -22,7 +26,7 @@ public:
     Game& game();
 
     OffscreenVideo video;
-    LatchedInput input;
+    LatchedInput input;  // unused when the caller gave an input
     SimulatedClock clock;  // unused when the caller gave a clock
     OfflineAudio audio;
 

@@ -1,0 +1,42 @@
+#include "shell/replay_player.h"
+
+ReplayPlayer::ReplayPlayer(const Replay& replay, LatchedInput& input, TraceSink& trace)
+    : replay_(replay), input_(input), clock_(*this), trace_(*this, trace), frame_(replay.start.frame) {
+    if (!replay_.input.empty()) {
+        input_.restore(replay_.input[0].state);
+        runFramesLeft_ = replay_.input[0].frames - 1;
+    }
+}
+
+void ReplayPlayer::frameBegins() {
+    ++frame_;
+    reading_ = 0;
+    while (clockLine_ < replay_.clock.size() && replay_.clock[clockLine_].frame < frame_) ++clockLine_;
+    if (runFramesLeft_ > 0) {
+        --runFramesLeft_;
+    } else if (run_ + 1 < replay_.input.size()) {
+        ++run_;
+        runFramesLeft_ = replay_.input[run_].frames - 1;
+    }
+    if (run_ < replay_.input.size()) input_.restore(replay_.input[run_].state);
+}
+
+void ReplayPlayer::Trace::frameBegins() {
+    owner_.frameBegins();
+    ForwardingTrace::frameBegins();
+}
+
+uint32_t ReplayPlayer::Clock::now() {
+    ReplayPlayer& p = owner_;
+    if (p.clockLine_ < p.replay_.clock.size()) {
+        const ClockLine& line = p.replay_.clock[p.clockLine_];
+        if (line.frame == p.frame_ && p.reading_ < line.offsets.size()) p.nominal_.setDrift(line.offsets[p.reading_]);
+    }
+    ++p.reading_;
+    return static_cast<uint32_t>(p.nominal_.predicted(p.frame_));
+}
+
+void ReplayPlayer::Clock::block(uint32_t ms) {
+    owner_.nominal_.block(ms);
+    if (owner_.onBlock) owner_.onBlock(ms);
+}

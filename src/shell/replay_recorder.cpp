@@ -1,0 +1,131 @@
+#include "shell/replay_recorder.h"
+
+#include <ctime>
+
+#include "platform/random.h"
+#include "shell/app.h"
+#include "shell/replay_store.h"
+
+ReplayRecorder::ReplayRecorder(LatchedInput& input, ClockSource& clock, TraceSink& trace, Replay header, Cut cut)
+    : input_(input), clock_(*this, clock), trace_(*this, trace), header_(std::move(header)), cut_(cut) {}
+
+uint32_t ReplayRecorder::Clock::now() {
+    const uint32_t reading = inner_.now();
+    for (auto* segment : {&owner_.current_, &owner_.ending_}) {
+        if (!*segment) continue;
+        Segment& s = **segment;
+        if (s.clockFrame != owner_.frame_) {
+            owner_.flushClock(s);
+            s.clockFrame = owner_.frame_;
+        }
+        const int64_t offset = int64_t{reading} - s.nominal.nominal(owner_.frame_);
+        if (reading != s.nominal.predicted(owner_.frame_)) s.lastMiss = static_cast<int>(s.offsets.size());
+        s.offsets.push_back(offset);
+        s.nominal.setDrift(offset);
+    }
+    return reading;
+}
+
+void ReplayRecorder::Clock::block(uint32_t ms) {
+    inner_.block(ms);
+    for (auto* segment : {&owner_.current_, &owner_.ending_}) {
+        if (*segment) (*segment)->nominal.block(ms);
+    }
+}
+
+void ReplayRecorder::Trace::frameBegins() {
+    owner_.frameBegins();
+    ForwardingTrace::frameBegins();
+}
+
+void ReplayRecorder::Trace::restart() {
+    // First: the restart has not touched anything yet.
+    owner_.restarting();
+    ForwardingTrace::restart();
+}
+
+void ReplayRecorder::flushClock(Segment& s) {
+    if (s.lastMiss >= 0) {
+        s.offsets.resize(static_cast<size_t>(s.lastMiss) + 1);
+        s.replay.clock.push_back({s.clockFrame, std::move(s.offsets)});
+    }
+    s.offsets.clear();
+    s.lastMiss = -1;
+}
+
+void ReplayRecorder::addInput(Segment& s) {
+    InputSnapshot state = input_.snapshot();
+    // Keys the game never reads.
+    for (Key key : {Key::Escape, Key::F}) {
+        state.down[static_cast<size_t>(key)] = false;
+        state.latched[static_cast<size_t>(key)] = false;
+    }
+    std::vector<InputRun>& runs = s.replay.input;
+    if (!runs.empty() && runs.back().state == state) {
+        ++runs.back().frames;
+    } else {
+        runs.push_back({1, state});
+    }
+}
+
+bool ReplayRecorder::stageIsCurrent() const { return game() && game()->IsStage(); }
+
+Replay ReplayRecorder::close(Segment& s, int lastFrame, ReplayEnd end) {
+    flushClock(s);
+    s.replay.lastFrame = lastFrame;
+    s.replay.end = end;
+    return std::move(s.replay);
+}
+
+void ReplayRecorder::frameBegins() {
+    ++frame_;
+    if (ending_) {
+        Segment ended = std::move(*ending_);
+        ending_.reset();
+        if (ended.isPlay && onPlay) onPlay(close(ended, frame_ - 1, ReplayEnd::Restart));
+    }
+    if (!current_) return;
+    if (stageIsCurrent()) current_->isPlay = true;
+    addInput(*current_);
+}
+
+void ReplayRecorder::restarting() {
+    if (current_ && cut_ == Cut::WholeRun) return;
+    Segment next;
+    next.replay = header_;
+    next.replay.started = replayTimeStamp(std::time(nullptr));
+    ReplayStart& start = next.replay.start;
+    start.frame = frame_;
+    start.random = randomState();
+    start.musicPlaying = musicPlaying();
+    if (const Game* g = game()) {
+        for (size_t i = 0; i < g->scenes.size(); ++i) {
+            start.passCounts[i] = g->scenes[i].passCount;
+            if (g->scenes[i].listInPass >= 0) {
+                start.scene = static_cast<int>(i);
+                start.list = g->scenes[i].listInPass;
+            }
+        }
+    }
+    next.clockFrame = frame_;
+    addInput(next);
+    if (current_) {
+        if (current_->isPlay || stageIsCurrent()) current_->isPlay = true;
+        ending_ = std::move(current_);
+    }
+    current_ = std::move(next);
+}
+
+std::optional<Replay> ReplayRecorder::finish(ReplayEnd end) {
+    if (ending_) {
+        Segment ended = std::move(*ending_);
+        ending_.reset();
+        if (ended.isPlay && onPlay) onPlay(close(ended, frame_, ReplayEnd::Restart));
+    }
+    if (!current_) return std::nullopt;
+    if (stageIsCurrent()) current_->isPlay = true;
+    Segment last = std::move(*current_);
+    current_.reset();
+    if (cut_ == Cut::Plays && !last.isPlay) return std::nullopt;
+    return close(last, frame_, end);
+}
