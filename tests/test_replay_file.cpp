@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "shell/data_files.h"
+#include "shell/data_search.h"
 #include "shell/replay_file.h"
 #include "shell/replay_store.h"
 #include "support/temp_dir.h"
@@ -144,7 +145,8 @@ TEST(ReplayFile, LoadsOnlyRegularFiles) {
 
 TEST(DataChecksum, FollowsEveryByteAndMissingFiles) {
     TempDir dir;
-    for (const char* name : dataFileNames()) dir.write(name, std::string("contents of ") + name);
+    ASSERT_EQ(gameDataFiles().size(), 46u);
+    for (const std::string& name : gameDataFiles()) dir.write(name, "contents of " + name);
     const std::string base = dataChecksum(dir.path);
     EXPECT_EQ(base.size(), 16u);
     EXPECT_EQ(dataChecksum(dir.path), base);

@@ -103,6 +103,8 @@ void SdlVideo::setIcon(const Surface& picture) {
 }
 
 void SdlVideo::present() {
+    if (++unshown_ < speed_) return;
+    unshown_ = 0;
     sdl_->presenter->draw(back_);
     sdl_->pacer.wait();
     sdl_->presenter->show();

@@ -22,6 +22,9 @@ public:
 
     Surface& backBuffer() override { return back_; }
     void present() override;
+    // Shows only every nth frame and paces only those: n frames go by in
+    // the time of one (a replay's fast forward). 1 is normal speed.
+    void setSpeed(int n) { speed_ = n < 1 ? 1 : n; }
     WindowEvent nextEvent() override;
     void waitForEvents() override;
 
@@ -36,4 +39,6 @@ private:
     Surface back_;
     LatchedInput& input_;
     std::deque<WindowEvent> pending_;
+    int speed_ = 1;
+    int unshown_ = 0;
 };

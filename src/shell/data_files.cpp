@@ -1,5 +1,7 @@
 #include "shell/data_files.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,56 +11,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "shell/data_search.h"
+
 namespace {
 
-constexpr std::array<const char*, 46> kNames = {
-    "bg01.bmp",
-    "tama3.bmp",
-    "jikiimage.bmp",
-    "zako1_changedsize.bmp",
-    "zako2_changedsize.bmp",
-    "zako3_changedsize.bmp",
-    "zako4_changedsize.bmp",
-    "zako5_changedsize.bmp",
-    "zako6_changedsize.bmp",
-    "zako9_changedsize.bmp",
-    "zako10_changedsize.bmp",
-    "zako11_changedsize.bmp",
-    "zako12_changedsize.bmp",
-    "zako13_changedsize.bmp",
-    "zako14_changedsize.bmp",
-    "zako8_changedsize.bmp",
-    "Tobiru1.bmp",
-    "Basutabu.bmp",
-    "OP.bmp",
-    "staffroll.bmp",
-    "push.bmp",
-    "Exp1.bmp",
-    "Exp2.bmp",
-    "Exp3.bmp",
-    "Exp4.bmp",
-    "sample.wav",
-    "jikifire.wav",
-    "jikisi.wav",
-    "zakohit.wav",
-    "zakosi.wav",
-    "bosssi.wav",
-    "tobiru.wav",
-    "bus.wav",
-    "crystal_r.mid",
-    "db.mid",
-    "Ravin'_U.mid",
-    "samurai.mid",
-    "sigh3.mid",
-    "prophesy.mid",
-    "BetheWind.mid",
-    "int01.mid",
-    "battle2.mid",
-    "P-07.mid",
-    "2.mid",
-    "ENDING.mid",
-    "brave.mid",
-};
 
 // Far above the largest data file (the staff roll, under 5 MB).
 constexpr off_t kMaxDataFileBytes = 64 << 20;
@@ -107,12 +63,13 @@ bool readDataFile(const std::filesystem::path& path, std::vector<unsigned char>&
 
 }  // namespace
 
-const std::array<const char*, 46>& dataFileNames() { return kNames; }
-
 std::string dataChecksum(const std::filesystem::path& folder) {
     Fnv fnv;
     std::vector<unsigned char> bytes;
-    for (const char* name : kNames) {
+    // By name, so that the order of the list does not matter.
+    std::vector<std::string> names = gameDataFiles();
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
         fnv.add(name);
         if (readDataFile(folder / name, bytes)) {
             fnv.add("size " + std::to_string(bytes.size()));

@@ -21,6 +21,9 @@ public:
     void frameBegins() override {
         if (counting_) ++ownFrame_;
     }
+    // When it counts the frames itself: the number of the frame in progress,
+    // for a replay that begins inside frame n.
+    void countFrom(int n) { ownFrame_ = n; }
     void restart() override;
     void scene(int from, int to) override;
     void music(const std::string& track) override;

@@ -1,5 +1,12 @@
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <thread>
 
 #include "platform/bmp.h"
 #include "platform/message_box.h"
@@ -8,7 +15,64 @@
 #include "scenes/catalogue.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
+#include "shell/data_files.h"
 #include "shell/data_search.h"
+#include "shell/json_trace.h"
+#include "shell/play_window.h"
+#include "shell/replay_file.h"
+#include "shell/replay_player.h"
+#include "shell/replay_recorder.h"
+#include "shell/replay_store.h"
+
+namespace {
+
+// How many plays the game keeps when nothing else is said.
+constexpr int kKeptPlays = 10;
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The trace file, "-" for standard output; null with a message when it cannot be written.
+File openTrace(const std::string& name) {
+    if (name == "-") {
+        // The trace keeps standard output to itself; what the game prints
+        // there (the music's error texts) goes to standard error instead.
+        std::fflush(stdout);
+        File out(fdopen(dup(STDOUT_FILENO), "w"), std::fclose);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        return out;
+    }
+    File out(std::fopen(name.c_str(), "w"), std::fclose);
+    if (!out) std::fprintf(stderr, "orq: cannot write trace file %s\n", name.c_str());
+    return out;
+}
+
+// The quit line carries the number the runner gives it: after the last frame
+// for a closed window, the one that did not run for Escape.
+void traceQuit(JsonTrace* trace, int code, ReplayEnd end) {
+    if (trace) trace->quit(code, trace->frame() + (end == ReplayEnd::Escape ? 1 : 0));
+}
+
+int watchReplay(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys, AudioDevice& audio,
+                JsonTrace* trace) {
+    TraceSink noTrace;
+    LatchedInput gameKeys;  // what the game reads; the player's own keys only steer the replay
+    ReplayPlayer player(replay, gameKeys, trace ? static_cast<TraceSink&>(*trace) : noTrace);
+    PlayWindow video(window);
+    video.watchReplay(player, windowKeys);
+    // The ship's death pause, waited out as in the game (quicker when fast).
+    player.onBlock = [&](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms / video.speed())); };
+    std::optional<PauseTracingClock> tracedClock;
+    if (trace) tracedClock.emplace(player.clock(), *trace);
+    Platform platform{video, gameKeys, tracedClock ? static_cast<ClockSource&>(*tracedClock) : player.clock(), audio,
+                      player.trace()};
+    if (trace) trace->countFrom(replay.start.frame);
+    startGameAt(platform, replay.start);
+    const int code = runMainLoop();
+    traceQuit(trace, code, video.end());
+    return code;
+}
+
+}  // namespace
 
 namespace {
 
@@ -36,6 +100,27 @@ int main(int argc, char** argv) {
         std::printf("%s\n", versionText().c_str());
         return 0;
     }
+
+    // Files named on the command line are read, opened or named before the
+    // game moves into its data folder.
+    std::optional<Replay> replay;
+    if (options.replayFile) {
+        std::string error;
+        replay.emplace();
+        if (!loadReplay(*options.replayFile, *replay, error)) {
+            std::fprintf(stderr, "orq: %s\n", error.c_str());
+            return kExitUsage;
+        }
+    }
+    std::error_code ec;
+    const std::filesystem::path recordFile =
+        options.recordFile ? std::filesystem::absolute(*options.recordFile, ec) : std::filesystem::path();
+    File traceFile(nullptr, std::fclose);
+    if (options.traceFile) {
+        traceFile = openTrace(*options.traceFile);
+        if (!traceFile) return kExitUsage;
+    }
+
     const DataSearchOutcome data = enterGameData(options.dataDir.value_or(""));
     if (!data.entered) {
         std::fprintf(stderr, "orq: %s\n", data.error.c_str());
@@ -43,13 +128,72 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!data.notice.empty()) std::fprintf(stderr, "orq: %s\n", data.notice.c_str());
+
+    if (replay) {
+        std::string error;
+        if (!replay->runnerOptions.empty()) {
+            error = "this replay was made by orq-headless with --god; only orq-headless --replay plays it";
+        } else {
+            replayFitsGame(*replay, dataChecksum(), error);
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "orq: %s: %s\n", options.replayFile->c_str(), error.c_str());
+            return kExitUsage;
+        }
+        if (const std::string note = replayVersionNote(*replay); !note.empty()) {
+            std::fprintf(stderr, "orq: %s\n", note.c_str());
+        }
+    }
+
     LatchedInput keys;
-    auto video = SdlVideo::open(keys);
-    if (!video) return 0;  // no window: nothing was created
-    setWindowIcon(*video);
-    SystemClock clock;
+    auto window = SdlVideo::open(keys);
+    if (!window) return 0;  // no window: nothing was created
+    setWindowIcon(*window);
     auto audio = openAudioDevice();
+    std::optional<JsonTrace> trace;
+    if (traceFile) trace.emplace(traceFile.get());
+    JsonTrace* tracing = trace ? &*trace : nullptr;
+    if (replay) return watchReplay(*replay, *window, keys, *audio, tracing);
+
+    SystemClock systemClock;
     TraceSink noTrace;
-    Platform platform{*video, keys, clock, *audio, noTrace};
-    return runGame(platform, options.seed.value_or(static_cast<uint32_t>(std::time(nullptr))));
+    std::optional<PauseTracingClock> tracedClock;
+    if (trace) tracedClock.emplace(systemClock, *trace);
+    ClockSource& clock = tracedClock ? static_cast<ClockSource&>(*tracedClock) : systemClock;
+    TraceSink& traceSink = trace ? static_cast<TraceSink&>(*trace) : noTrace;
+    PlayWindow video(*window);
+    const uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
+
+    // Every run is recorded: into the --record file, or else play by play
+    // into the folder that keeps the last ones.
+    ReplayStore store(options.recordFile ? std::filesystem::path() : defaultReplayFolder(), kKeptPlays);
+    std::optional<ReplayRecorder> recorder;
+    if (options.recordFile || store.enabled()) {
+        Replay header;
+        header.gameVersion = ORQ_VERSION;
+        header.dataChecksum = dataChecksum();
+        header.seed = seed;
+        recorder.emplace(keys, clock, traceSink, header,
+                         options.recordFile ? ReplayRecorder::Cut::WholeRun : ReplayRecorder::Cut::Plays);
+        recorder->onPlay = [&](const Replay& play) { store.add(formatReplay(play), std::time(nullptr)); };
+    }
+
+    Platform platform{video, keys, recorder ? recorder->clock() : clock, *audio,
+                      recorder ? recorder->trace() : traceSink};
+    int code = runGame(platform, seed);
+    traceQuit(tracing, code, video.end());
+    if (recorder) {
+        if (std::optional<Replay> last = recorder->finish(video.end())) {
+            if (options.recordFile) {
+                std::string error;
+                if (!writeFileAtomically(recordFile, formatReplay(*last), error)) {
+                    std::fprintf(stderr, "orq: the replay is lost: %s\n", error.c_str());
+                    code = 1;
+                }
+            } else {
+                store.add(formatReplay(*last), std::time(nullptr));
+            }
+        }
+    }
+    return code;
 }
