@@ -58,7 +58,7 @@ int watchReplay(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys
     LatchedInput gameKeys;  // what the game reads; the player's own keys only steer the replay
     ReplayPlayer player(replay, gameKeys, trace ? static_cast<TraceSink&>(*trace) : noTrace);
     PlayWindow video(window);
-    video.watchReplay(player, windowKeys);
+    video.watchReplay(player, replay.end, windowKeys);
     // The ship's death pause, waited out as in the game (quicker when fast).
     player.onBlock = [&](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms / video.speed())); };
     std::optional<PauseTracingClock> tracedClock;

@@ -1,12 +1,17 @@
 #include "shell/play_window.h"
 
-void PlayWindow::watchReplay(const ReplayPlayer& player, InputSource& keys) {
+void PlayWindow::watchReplay(const ReplayPlayer& player, ReplayEnd end, InputSource& keys) {
     player_ = &player;
+    replayEnd_ = end;
     keys_ = &keys;
 }
 
 WindowEvent PlayWindow::nextEvent() {
-    if (player_ && player_->finished()) return WindowEvent::Close;
+    if (player_ && player_->finished()) {
+        // Ends as the recorded run ended, so that the traces end alike.
+        end_ = replayEnd_ == ReplayEnd::Escape ? ReplayEnd::Escape : ReplayEnd::Close;
+        return end_ == ReplayEnd::Escape ? WindowEvent::EscapePressed : WindowEvent::Close;
+    }
     const WindowEvent event = window_.nextEvent();
     if (event == WindowEvent::EscapePressed) end_ = ReplayEnd::Escape;
     if (keys_) {

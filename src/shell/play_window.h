@@ -14,7 +14,7 @@ public:
 
     explicit PlayWindow(SdlVideo& window) : window_(window) {}
     // keys are the window's own, not the ones the game reads.
-    void watchReplay(const ReplayPlayer& player, InputSource& keys);
+    void watchReplay(const ReplayPlayer& player, ReplayEnd end, InputSource& keys);
 
     Surface& backBuffer() override { return window_.backBuffer(); }
     void present() override { window_.present(); }
@@ -31,4 +31,5 @@ private:
     bool fastKeyDown_ = false;
     int speed_ = 1;
     ReplayEnd end_ = ReplayEnd::Close;
+    ReplayEnd replayEnd_ = ReplayEnd::Close;
 };
