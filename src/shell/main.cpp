@@ -72,10 +72,6 @@ int watchReplay(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys
     return code;
 }
 
-}  // namespace
-
-namespace {
-
 // The player's ship, as on the desktop icon.
 void setWindowIcon(SdlVideo& video) {
     const KindInfo& ship = kindInfo(Kind::Jiki);
