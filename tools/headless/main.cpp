@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
         if (!replaying) script.apply(keys, input);
         return WindowEvent::None;
     };
-    bool shotsFailed = false;  // or the replay
+    bool outputLost = false;  // a shot or the replay not written
     auto pendingShots = options.shots;
     session.video.onPresent = [&](const Surface& back) {
         if (options.state) trace.state(game);
@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
         for (const std::string& path : shots->second) {
             if (!writeBmp(path, back)) {
                 std::fprintf(stderr, "orq-headless: cannot write %s\n", path.c_str());
-                shotsFailed = true;
+                outputLost = true;
             }
         }
         pendingShots.erase(shots);
@@ -290,14 +290,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "orq-headless: the run ended before frame %d was shown; %s was not written\n",
                          shotFrame, path.c_str());
         }
-        shotsFailed = true;
+        outputLost = true;
     }
     if (recorder) {
         std::string error;
         if (!writeFileAtomically(options.recordFile, formatReplay(*recorder->finish(end)), error)) {
             std::fprintf(stderr, "orq-headless: %s\n", error.c_str());
-            shotsFailed = true;
+            outputLost = true;
         }
     }
-    return code == 0 && shotsFailed ? kExitOutputLost : code;
+    return code == 0 && outputLost ? kExitOutputLost : code;
 }
