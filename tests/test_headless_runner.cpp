@@ -70,6 +70,22 @@ TEST(HeadlessRunner, EscapeEndsTheRunEarlyWithCodeZero) {
     EXPECT_EQ(lines(readAll(trace)).back(), "{\"frame\":30,\"event\":\"quit\",\"code\":0}");
 }
 
+// The runner's own recording: god mode goes into the header and comes back
+// from it, and a run ended by Escape replays to the same last line.
+TEST(HeadlessRunner, RecordsARunThatItsReplayGivesBackLineForLine) {
+    TempDir dir;
+    const auto input = dir.write("input.txt", "10 return\n11 -\n40 x,down\n200 z,up\n260 escape\n");
+    ASSERT_EQ(runHeadless("--frames 600 --seed 8 --god --state --input " + input + " --record " + dir.file("run.replay") +
+                          " --trace " + dir.file("recorded.jsonl")),
+              0);
+    EXPECT_NE(readAll(dir.file("run.replay")).find("\nrunner god\n"), std::string::npos);
+    EXPECT_NE(runHeadless("--replay " + dir.file("run.replay") + " --frames 10"), 0) << "a replay brings its frames";
+    ASSERT_EQ(runHeadless("--replay " + dir.file("run.replay") + " --state --trace " + dir.file("replayed.jsonl")), 0);
+    const std::string recorded = readAll(dir.file("recorded.jsonl"));
+    EXPECT_EQ(lines(recorded).back(), "{\"frame\":260,\"event\":\"quit\",\"code\":0}");
+    EXPECT_TRUE(readAll(dir.file("replayed.jsonl")) == recorded) << "the traces differ";
+}
+
 TEST(HeadlessRunner, RejectsBadArguments) {
     EXPECT_NE(runHeadless("--frames many"), 0);
     EXPECT_NE(runHeadless("--shot nopath"), 0);
