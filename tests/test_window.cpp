@@ -247,7 +247,7 @@ TEST(RealWindow, ShowsTheTitleStartsAStageAndQuitsCleanly) {
 // Installed into a scratch prefix and started from a folder without data, the
 // game finds its installed data, shows the title and quits on Escape.
 TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
-    TempDir prefix, elsewhere;
+    TempDir prefix, elsewhere, home;
     const std::string install = std::string(ORQ_CMAKE) + " --install " + ORQ_BUILD_DIR + " --prefix " +
                                 prefix.path.string() + " >/dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
@@ -269,8 +269,11 @@ TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
     Surface title(640, 480);
     ASSERT_EQ(decodeBmp(bytes, title), nullptr);
 
+    // What it keeps of the player's (settings, replays) goes to a scratch home.
     Child game({(prefix.path / "games/orq").string()}, elsewhere.path.string(),
-               {{"DISPLAY", display.name}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+               {{"DISPLAY", display.name}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"},
+                {"HOME", home.path.string()}, {"XDG_DATA_HOME", (home.path / "data").string()},
+                {"XDG_CONFIG_HOME", (home.path / "config").string()}});
     std::vector<uint32_t> shot;
     ASSERT_TRUE(waitFor(20s, [&] {
         shot = display.screenshot();
