@@ -68,20 +68,20 @@ void Jiki::Move() {
     const StickFlags stick = readJoystick();
 
     // Up wins over down, left over right, Z over X.
-    if (keyPressed(Key::Up) || stick.up) {
+    if (actionPressed(Action::Up) || stick.up) {
         velocityY = -5.0;
-    } else if (keyPressed(Key::Down) || stick.down) {
+    } else if (actionPressed(Action::Down) || stick.down) {
         velocityY = 5.0;
     }
-    if (keyPressed(Key::Left) || stick.left) {
+    if (actionPressed(Action::Left) || stick.left) {
         velocityX = -5.0;
-    } else if (keyPressed(Key::Right) || stick.right) {
+    } else if (actionPressed(Action::Right) || stick.right) {
         velocityX = 5.0;
     }
-    if ((keyPressed(Key::Z) || stick.button1) && fireCooldown >= 20) {
+    if ((actionPressed(Action::FireBackward) || stick.button1) && fireCooldown >= 20) {
         fireBackward();
         fireCooldown = 0;
-    } else if ((keyPressed(Key::X) || stick.button2) && fireCooldown >= 20) {
+    } else if ((actionPressed(Action::FireForward) || stick.button2) && fireCooldown >= 20) {
         fireForward();
         fireCooldown = 0;
     }

@@ -1,5 +1,19 @@
 #include "platform/input.h"
 
+std::array<KeyList, kActionCount> KeyBindings::originalKeys() {
+    std::array<KeyList, kActionCount> keys;
+    const auto set = [&keys](Action a, KeyList list) { keys[static_cast<std::size_t>(a)] = std::move(list); };
+    set(Action::Up, {Key::Up});
+    set(Action::Down, {Key::Down});
+    set(Action::Left, {Key::Left});
+    set(Action::Right, {Key::Right});
+    set(Action::FireBackward, {Key::Z});
+    set(Action::FireForward, {Key::X});
+    set(Action::Start, {Key::Z, Key::X, Key::Space, Key::Return, Key::Shift});
+    set(Action::Pause, {Key::P, Key::Pause});
+    return keys;
+}
+
 void LatchedInput::setKey(Key key, bool down) {
     const auto i = static_cast<std::size_t>(key);
     if (down && !down_[i]) latched_[i] = true;
@@ -8,7 +22,10 @@ void LatchedInput::setKey(Key key, bool down) {
 
 void LatchedInput::setButton(int index, bool down) {
     const uint32_t bit = 1u << index;
-    if (down && !(buttonsDown_ & bit)) buttonsLatched_ |= bit;
+    if (down && !(buttonsDown_ & bit)) {
+        buttonsLatched_ |= bit;
+        if (index == kStartButton) startLatched_ = true;
+    }
     buttonsDown_ = down ? (buttonsDown_ | bit) : (buttonsDown_ & ~bit);
 }
 
@@ -21,6 +38,7 @@ void LatchedInput::setJoystickAttached(bool attached) {
     attached_ = attached;
     if (!attached) {
         buttonsDown_ = buttonsLatched_ = 0;
+        startLatched_ = false;
         axisX_ = axisY_ = 32767;
     }
 }
@@ -58,4 +76,10 @@ bool LatchedInput::joystick(JoystickState& state) {
     state.buttons = buttonsDown_ | buttonsLatched_;
     buttonsLatched_ = 0;
     return true;
+}
+
+bool LatchedInput::padStartPressed() {
+    const bool pressed = startLatched_;
+    startLatched_ = false;
+    return pressed;
 }

@@ -2,17 +2,33 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
-// F is not a game key: it speeds up a replay.
-enum class Key { Escape, Up, Down, Left, Right, Z, X, Space, Return, Shift, F, Count };
+#include "platform/keys.h"
 
-// The first game controller as a classic joystick: axes 0..65535 with the
-// centre near 32767, bit 0 of buttons is button 1.
+// What the player does with the keyboard; each action has its own keys.
+enum class Action { Up, Down, Left, Right, FireBackward, FireForward, Start, Pause, Count };
+constexpr std::size_t kActionCount = static_cast<std::size_t>(Action::Count);
+
+using KeyList = std::vector<Key>;
+// The keys of every action. The original ones: the arrows, Z fires backwards,
+// X forwards, Z, X, Space, Return or Shift start, P or Pause pauses.
+struct KeyBindings {
+    std::array<KeyList, kActionCount> keys = originalKeys();
+    const KeyList& operator[](Action a) const { return keys[static_cast<std::size_t>(a)]; }
+    KeyList& operator[](Action a) { return keys[static_cast<std::size_t>(a)]; }
+    static std::array<KeyList, kActionCount> originalKeys();
+};
+
+// The first game pad as a classic joystick: axes 0..65535 with the centre
+// near 32767, bit 0 of buttons is button 1. A pad's Start button is bit 4
+// (kStartButton), outside the four buttons of the classic joystick.
 struct JoystickState {
     uint32_t x = 32767;
     uint32_t y = 32767;
     uint32_t buttons = 0;
 };
+constexpr int kStartButton = 4;
 
 // Everything LatchedInput holds, as plain data: replays record it at the
 // start of each frame and put it back when they play.
@@ -34,6 +50,9 @@ public:
     virtual bool keyPressed(Key key) = 0;
     // False when no controller is attached. Buttons latch like keys.
     virtual bool joystick(JoystickState& state) = 0;
+    // True when the pad's Start button was pressed since the previous call;
+    // a latch of its own, apart from the one joystick() clears.
+    virtual bool padStartPressed() { return false; }
 };
 
 // Key and button state with the "pressed since the last query" latch, fed by
@@ -41,7 +60,7 @@ public:
 class LatchedInput : public InputSource {
 public:
     void setKey(Key key, bool down);
-    void setButton(int index, bool down);  // index 0..3 for buttons 1..4
+    void setButton(int index, bool down);  // index 0..3 for buttons 1..4, kStartButton
     void setAxes(uint32_t x, uint32_t y);
     void setJoystickAttached(bool attached);
     void releaseAll();
@@ -50,12 +69,14 @@ public:
 
     bool keyPressed(Key key) override;
     bool joystick(JoystickState& state) override;
+    bool padStartPressed() override;
 
 private:
     std::array<bool, static_cast<std::size_t>(Key::Count)> down_{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> latched_{};
     uint32_t buttonsDown_ = 0;
     uint32_t buttonsLatched_ = 0;
+    bool startLatched_ = false;
     uint32_t axisX_ = 32767;
     uint32_t axisY_ = 32767;
     bool attached_ = false;
@@ -63,4 +84,9 @@ private:
 
 // The installed platform's input (platform.h).
 bool keyPressed(Key key);
+// True when any key of the action counts as pressed. The keys are asked in
+// order and the asking stops at the first pressed one, so the latches of the
+// others stay for later readers.
+bool actionPressed(Action action);
 bool readJoystick(JoystickState& state);
+bool padStartPressed();

@@ -16,6 +16,15 @@ PlatformScope::~PlatformScope() { installed = previous_; }
 
 bool keyPressed(Key key) { return installed && installed->input.keyPressed(key); }
 bool readJoystick(JoystickState& state) { return installed && installed->input.joystick(state); }
+bool padStartPressed() { return installed && installed->input.padStartPressed(); }
+
+bool actionPressed(Action action) {
+    if (!installed) return false;
+    for (Key key : installed->keys[action]) {
+        if (installed->input.keyPressed(key)) return true;
+    }
+    return false;
+}
 
 uint32_t tickCount() { return installed ? installed->clock.now() : realClock.now(); }
 void blockFor(uint32_t ms) { installed ? installed->clock.block(ms) : realClock.block(ms); }

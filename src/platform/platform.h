@@ -18,10 +18,13 @@ struct Platform {
     AudioDevice& audio;
     TraceSink& trace;
     RandomGenerator random{};
+    // The keys of the player's actions; the original ones unless the
+    // settings say otherwise.
+    KeyBindings keys{};
 };
 
 // While it lives, the free functions the characters call (keyPressed,
-// readJoystick, tickCount, blockFor, nextRandom, Random, traceSink) act on
+// actionPressed, readJoystick, tickCount, blockFor, nextRandom, Random, traceSink) act on
 // this platform; afterwards on whatever was installed before. Without any:
 // no keys, no joystick, the real clock, a default generator, no trace.
 class PlatformScope {

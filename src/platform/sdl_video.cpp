@@ -151,19 +151,13 @@ void SdlVideo::updateController() {
 namespace {
 bool toKey(SDL_Scancode code, Key& key) {
     switch (code) {
-        case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
-        case SDL_SCANCODE_UP: key = Key::Up; return true;
-        case SDL_SCANCODE_DOWN: key = Key::Down; return true;
-        case SDL_SCANCODE_LEFT: key = Key::Left; return true;
-        case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
-        case SDL_SCANCODE_Z: key = Key::Z; return true;
-        case SDL_SCANCODE_X: key = Key::X; return true;
-        case SDL_SCANCODE_SPACE: key = Key::Space; return true;
-        case SDL_SCANCODE_RETURN:
+#define ORQ_KEY_CASE(name, text, scancode) \
+    case SDL_SCANCODE_##scancode: key = Key::name; return true;
+        ORQ_KEYS(ORQ_KEY_CASE)
+#undef ORQ_KEY_CASE
         case SDL_SCANCODE_KP_ENTER: key = Key::Return; return true;
-        case SDL_SCANCODE_LSHIFT:
         case SDL_SCANCODE_RSHIFT: key = Key::Shift; return true;
-        case SDL_SCANCODE_F: key = Key::F; return true;
+        case SDL_SCANCODE_RCTRL: key = Key::Ctrl; return true;
         default: return false;
     }
 }

@@ -43,9 +43,9 @@ int Game::Restore() {
 
 bool Game::AnyButton() const {
     JoystickState joy;
-    if (readJoystick(joy) && (joy.buttons & 0x0F)) return true;
-    return keyPressed(Key::Z) || keyPressed(Key::X) || keyPressed(Key::Space) || keyPressed(Key::Return) ||
-           keyPressed(Key::Shift);
+    // Buttons 1 to 4 as on the classic joystick, and a pad's own Start button.
+    if (readJoystick(joy) && (joy.buttons & (0x0Fu | 1u << kStartButton))) return true;
+    return actionPressed(Action::Start);
 }
 
 void Game::ChangeScene(int from, int to) {

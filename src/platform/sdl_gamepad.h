@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/input.h"
+
+union SDL_Event;
+
+// The first pad SDL reports, read into the game's input: as a game controller
+// when SDL has a mapping for it (left stick with a threshold, d-pad, A B X Y,
+// Start), otherwise as a plain joystick (axes 0 and 1, first hat, buttons 0
+// to 3). Pads may come and go at any time. Needs SDL's joystick part started.
+class SdlGamepad {
+public:
+    explicit SdlGamepad(LatchedInput& input);
+    ~SdlGamepad();
+    SdlGamepad(const SdlGamepad&) = delete;
+    SdlGamepad& operator=(const SdlGamepad&) = delete;
+
+    // How far (percent) a game controller's stick must be pushed.
+    void setStickThreshold(int percent) { threshold_ = percent; }
+    // Takes the pad's part of one event: hotplug and buttons.
+    void handle(const SDL_Event& event);
+    // Reads the axes into the input; once per pass, after the events.
+    void poll();
+    bool attached() const;
+    bool isController() const;
+
+    // Adds the mappings of a gamecontrollerdb.txt file; a missing file is no
+    // error, a bad one is said on standard error.
+    static void loadMappings(const std::string& file);
+
+private:
+    void choose();
+    void close();
+
+    struct Device;
+    std::unique_ptr<Device> device_;
+    LatchedInput& input_;
+    int threshold_ = 50;
+};

@@ -1,0 +1,328 @@
+#include "shell/settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
+
+// Built piece by piece: GCC 12 warns falsely about "\"" + std::string(...).
+std::string quoted(std::string_view text) {
+    std::string q;
+    q.reserve(text.size() + 2);
+    q += '"';
+    q.append(text);
+    q += '"';
+    return q;
+}
+
+// Reading one value; "" when it is good, else what is wrong with it.
+std::string readValue(std::string_view text, bool& out) {
+    for (const char* yes : {"true", "yes", "on", "1"}) {
+        if (sameLetters(text, yes)) {
+            out = true;
+            return "";
+        }
+    }
+    for (const char* no : {"false", "no", "off", "0"}) {
+        if (sameLetters(text, no)) {
+            out = false;
+            return "";
+        }
+    }
+    return quoted(text) + " is not true or false";
+}
+
+template <int Min, int Max>
+std::string readValue(std::string_view text, Bounded<Min, Max>& out) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < Min || n > Max) {
+        return quoted(text) + " is not a whole number from " + std::to_string(Min) + " to " +
+               std::to_string(Max);
+    }
+    out = n;
+    return "";
+}
+
+std::string readValue(std::string_view text, std::string& out) {
+    out = text;
+    return "";
+}
+
+std::string readValue(std::string_view text, KeyList& out) {
+    KeyList keys;
+    if (!text.empty()) {
+        std::size_t start = 0;
+        for (;;) {
+            const auto comma = text.find(',', start);
+            const std::string_view name =
+                trimmed(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+            const auto key = keyFromName(name);
+            if (!key) return quoted(name) + " is not a key name";
+            keys.push_back(*key);
+            if (comma == std::string_view::npos) break;
+            start = comma + 1;
+        }
+    }
+    out = std::move(keys);
+    return "";
+}
+
+std::string writeValue(bool v) { return v ? "true" : "false"; }
+template <int Min, int Max>
+std::string writeValue(Bounded<Min, Max> v) {
+    return std::to_string(v.value);
+}
+std::string writeValue(const std::string& v) { return v; }
+std::string writeValue(const KeyList& keys) {
+    std::string text;
+    for (Key k : keys) {
+        if (!text.empty()) text += ", ";
+        text += keyName(k);
+    }
+    return text;
+}
+
+// Sets key name from its text; "" when done, else what is wrong.
+std::string readSetting(Settings& s, std::string_view name, std::string_view value) {
+#define ORQ_SETTING_READ(type, field, key, fallback, comment) \
+    if (name == key) {                                        \
+        type v = s.field;                                     \
+        std::string error = readValue(value, v);              \
+        if (!error.empty()) return key ": " + error;          \
+        s.field = std::move(v);                               \
+        return "";                                            \
+    }
+    ORQ_SETTINGS(ORQ_SETTING_READ)
+#undef ORQ_SETTING_READ
+    return "unknown key " + quoted(name);
+}
+
+// The key of a "key = value" line, or nullopt for a comment or a line without "=".
+std::optional<std::string_view> lineKey(std::string_view line) {
+    line = trimmed(line);
+    if (line.empty() || line[0] == '#' || line[0] == ';') return std::nullopt;
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    return trimmed(line.substr(0, equals));
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+KeyList originalKeys(Action action) { return KeyBindings::originalKeys()[static_cast<std::size_t>(action)]; }
+
+KeyBindings Settings::keyBindings() const {
+    KeyBindings b;
+    b[Action::Up] = keyUp;
+    b[Action::Down] = keyDown;
+    b[Action::Left] = keyLeft;
+    b[Action::Right] = keyRight;
+    b[Action::FireBackward] = keyFireBackwards;
+    b[Action::FireForward] = keyFireForwards;
+    b[Action::Start] = keyStart;
+    b[Action::Pause] = keyPause;
+    return b;
+}
+
+void parseSettings(std::string_view text, Settings& settings, std::vector<SettingsProblem>& problems) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark some editors add
+    const auto lines = splitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const std::string_view line = trimmed(lines[i]);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            problems.push_back({number, "expected key = value"});
+            continue;
+        }
+        std::string error = readSetting(settings, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+        if (!error.empty()) problems.push_back({number, std::move(error)});
+    }
+}
+
+std::string settingText(const Settings& s, std::string_view name) {
+#define ORQ_SETTING_WRITE(type, field, key, fallback, comment) \
+    if (name == key) return writeValue(s.field);
+    ORQ_SETTINGS(ORQ_SETTING_WRITE)
+#undef ORQ_SETTING_WRITE
+    return "";
+}
+
+std::vector<std::string_view> settingNames() {
+    return {
+#define ORQ_SETTING_NAME(type, field, key, fallback, comment) key,
+        ORQ_SETTINGS(ORQ_SETTING_NAME)
+#undef ORQ_SETTING_NAME
+    };
+}
+
+std::string settingsTemplate() {
+    const Settings defaults;
+    std::string text =
+        "# ORQ settings: one \"key = value\" a line; lines that start with # are comments.\n"
+        "# The game rewrites this file when you change something in play (Alt+Enter,\n"
+        "# M, the volume keys); command-line options count for one run only.\n"
+        "# Key names: the letters and digits, Up, Down, Left, Right, Space, Return,\n"
+        "# Shift, Ctrl, Tab, F1 to F12, Keypad0 to Keypad9, Pause, Minus, Equals...\n";
+#define ORQ_SETTING_TEMPLATE(type, field, key, fallback, comment)      \
+    if (std::string_view(comment).empty()) {                            \
+        text += "# " key " = " + writeValue(defaults.field) + "\n";     \
+    } else {                                                            \
+        text += "\n# " comment "\n# " key " = " + writeValue(defaults.field) + "\n"; \
+    }
+    ORQ_SETTINGS(ORQ_SETTING_TEMPLATE)
+#undef ORQ_SETTING_TEMPLATE
+    return text;
+}
+
+std::string withSetting(std::string_view text, std::string_view name, std::string_view value) {
+    auto lines = splitLines(text);
+    const std::string replacement = std::string(name) + " = " + std::string(value);
+    std::optional<std::size_t> own, commented;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lineKey(lines[i]) == name) own = i;
+        const std::string_view t = trimmed(lines[i]);
+        if (!commented && !t.empty() && t[0] == '#' && lineKey(t.substr(1)) == name) commented = i;
+    }
+    const auto at = own ? own : commented;
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += (at && *at == i) ? std::string_view(replacement) : lines[i];
+        out += '\n';
+    }
+    if (!at) out += replacement + "\n";
+    return out;
+}
+
+std::string settingsFolder() {
+    namespace fs = std::filesystem;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "orq").string();
+    const char* home = std::getenv("HOME");
+    if (home && *home) return (fs::path(home) / ".config" / "orq").string();
+    return "";
+}
+
+SettingsFile SettingsFile::load(const std::string& path) {
+    SettingsFile file;
+    file.path = path;
+    if (path.empty()) return file;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in || std::filesystem::is_directory(path, ec)) {
+        std::fprintf(stderr, "orq: cannot read %s; the settings are the defaults\n", path.c_str());
+        return file;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    file.text = text.str();
+    std::vector<SettingsProblem> problems;
+    parseSettings(file.text, file.stored, problems);
+    // A file that is not a settings file at all should not flood the terminal.
+    constexpr std::size_t kShown = 10;
+    for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) {
+        std::fprintf(stderr, "orq: %s line %d: %s; line ignored\n", path.c_str(), problems[i].line,
+                     problems[i].what.c_str());
+    }
+    if (problems.size() > kShown) {
+        std::fprintf(stderr, "orq: %s: %zu more bad lines ignored\n", path.c_str(), problems.size() - kShown);
+    }
+    return file;
+}
+
+bool SettingsFile::remember(const Settings& current, std::string_view name) {
+    const std::string value = settingText(current, name);
+    readSetting(stored, name, value);
+    if (path.empty()) return false;
+    std::string updated = withSetting(text.empty() ? settingsTemplate() : text, name, value);
+    std::string error;
+    if (!writeFileAtomically(path, updated, error)) {
+        std::fprintf(stderr, "orq: cannot save the settings in %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    text = std::move(updated);
+    return true;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view text, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    const std::string temp = path + ".tmp-" + std::to_string(getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const char* data = text.data();
+    std::size_t left = text.size();
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    // On disk before the rename, so a crash cannot leave an empty file behind.
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (!ok) error = std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}

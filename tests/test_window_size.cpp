@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "platform/window_size.h"
+
+namespace {
+
+struct PlacementCase {
+    const char* name;
+    PixelRect usable;
+    WindowBorders borders;
+    int scale;
+    PixelRect expected;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(WindowPlacement, FitsAndCentres) {
+    const PlacementCase& c = GetParam();
+    const PixelRect r = windowedPlacement(c.usable, c.borders, c.scale);
+    EXPECT_EQ(r, c.expected) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    // The whole window, frame included, lies inside the usable area.
+    EXPECT_GE(r.x - c.borders.left, c.usable.x);
+    EXPECT_GE(r.y - c.borders.top, c.usable.y);
+    EXPECT_LE(r.x + r.w + c.borders.right, c.usable.x + c.usable.w);
+    EXPECT_LE(r.y + r.h + c.borders.bottom, c.usable.y + c.usable.h);
+}
+
+constexpr WindowBorders kNoFrame{};
+constexpr WindowBorders kTitleBar{30, 2, 2, 2};
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, WindowPlacement,
+    ::testing::Values(
+        PlacementCase{"d800x600", {0, 0, 800, 600}, kNoFrame, 0, {80, 60, 640, 480}},
+        PlacementCase{"d1280x960_no_frame", {0, 0, 1280, 960}, kNoFrame, 0, {0, 0, 1280, 960}},
+        PlacementCase{"d1280x960_title_bar", {0, 0, 1280, 960}, kTitleBar, 0, {320, 254, 640, 480}},
+        PlacementCase{"d1920x1080", {0, 0, 1920, 1080}, kNoFrame, 0, {320, 60, 1280, 960}},
+        PlacementCase{"d1920x1080_panel", {0, 27, 1920, 1053}, kTitleBar, 0, {320, 87, 1280, 960}},
+        PlacementCase{"d1080x1920_portrait", {0, 0, 1080, 1920}, kNoFrame, 0, {220, 720, 640, 480}},
+        PlacementCase{"d3840x2160", {0, 0, 3840, 2160}, kNoFrame, 0, {640, 120, 2560, 1920}},
+        PlacementCase{"second_monitor", {1920, 0, 1280, 1024}, kNoFrame, 0, {1920, 32, 1280, 960}},
+        PlacementCase{"scale_asked", {0, 0, 3840, 2160}, kNoFrame, 2, {1280, 600, 1280, 960}},
+        PlacementCase{"scale_too_big_gets_largest", {0, 0, 1920, 1080}, kNoFrame, 5, {320, 60, 1280, 960}},
+        PlacementCase{"smaller_than_640x480", {0, 0, 600, 400}, kNoFrame, 0, {34, 0, 532, 399}}));
+
+struct LetterboxCase {
+    const char* name;
+    int width, height;
+    PixelRect expected;
+};
+
+void PrintTo(const LetterboxCase& c, std::ostream* os) { *os << c.name; }
+
+class Letterbox : public ::testing::TestWithParam<LetterboxCase> {};
+
+TEST_P(Letterbox, WholeScaleOrBestFractionBelowOne) {
+    const LetterboxCase& c = GetParam();
+    EXPECT_EQ(letterbox(c.width, c.height), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Letterbox,
+    ::testing::Values(LetterboxCase{"exact", 640, 480, {0, 0, 640, 480}},
+                      LetterboxCase{"between_one_and_two", 1000, 900, {180, 210, 640, 480}},
+                      LetterboxCase{"wide_double", 1920, 1080, {320, 60, 1280, 960}},
+                      LetterboxCase{"tall_double", 1300, 2000, {10, 520, 1280, 960}},
+                      LetterboxCase{"half_width", 320, 480, {0, 120, 320, 240}},
+                      LetterboxCase{"short", 640, 240, {160, 0, 320, 240}},
+                      LetterboxCase{"one_pixel", 1, 1, {0, 0, 1, 1}}));
+
+}  // namespace
