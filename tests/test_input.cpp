@@ -2,29 +2,29 @@
 
 #include <cstddef>
 
-#include "platform/input.h"
+#include "platform/offline_audio.h"
+#include "platform/platform.h"
 
 namespace {
 
-// The game's reading of actions, on a fresh input with the given keys.
+// The game's reading of actions, on a platform of its own.
 struct BoundInput : ::testing::Test {
-    void SetUp() override { setInputSource(&input); }
-    void TearDown() override {
-        setInputSource(nullptr);
-        setKeyBindings(KeyBindings{});
-    }
     void tap(Key k) {
         input.setKey(k, true);
         input.setKey(k, false);
     }
+    OffscreenVideo video;
     LatchedInput input;
+    SimulatedClock clock;
+    OfflineAudio audio;
+    TraceSink trace;
+    Platform platform{video, input, clock, audio, trace};
+    PlatformScope scope{platform};
 };
 
 TEST_F(BoundInput, RebindingMovesAnActionToOtherKeys) {
-    KeyBindings b;
-    b[Action::Up] = {Key::W, Key::Keypad8};
-    b[Action::FireBackward] = {};
-    setKeyBindings(b);
+    platform.keys[Action::Up] = {Key::W, Key::Keypad8};
+    platform.keys[Action::FireBackward] = {};
     input.setKey(Key::Up, true);
     input.setKey(Key::Z, true);
     EXPECT_FALSE(actionPressed(Action::Up));
