@@ -47,29 +47,4 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"scale_too_big_gets_largest", {0, 0, 1920, 1080}, kNoFrame, 5, {320, 60, 1280, 960}},
         PlacementCase{"smaller_than_640x480", {0, 0, 600, 400}, kNoFrame, 0, {34, 0, 532, 399}}));
 
-struct LetterboxCase {
-    const char* name;
-    int width, height;
-    PixelRect expected;
-};
-
-void PrintTo(const LetterboxCase& c, std::ostream* os) { *os << c.name; }
-
-class Letterbox : public ::testing::TestWithParam<LetterboxCase> {};
-
-TEST_P(Letterbox, WholeScaleOrBestFractionBelowOne) {
-    const LetterboxCase& c = GetParam();
-    EXPECT_EQ(letterbox(c.width, c.height), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, Letterbox,
-    ::testing::Values(LetterboxCase{"exact", 640, 480, {0, 0, 640, 480}},
-                      LetterboxCase{"between_one_and_two", 1000, 900, {180, 210, 640, 480}},
-                      LetterboxCase{"wide_double", 1920, 1080, {320, 60, 1280, 960}},
-                      LetterboxCase{"tall_double", 1300, 2000, {10, 520, 1280, 960}},
-                      LetterboxCase{"half_width", 320, 480, {0, 120, 320, 240}},
-                      LetterboxCase{"short", 640, 240, {160, 0, 320, 240}},
-                      LetterboxCase{"one_pixel", 1, 1, {0, 0, 1, 1}}));
-
 }  // namespace

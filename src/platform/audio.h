@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // What the game hears through: sound effects mixed by the device and MIDI
 // tracks played by its synthesizer. The real form is SDL's audio device with
@@ -52,9 +53,17 @@ public:
 
     // True when the sound reaches a loudspeaker.
     virtual bool audible() const = 0;
+
+    // Levels of the music and of the effects, 0 (silent) to 1 (as made),
+    // before the output's limiter.
+    virtual void setVolumes(float /*music*/, float /*effects*/) {}
+    // While paused nothing sounds and nothing moves on: music and effects
+    // resume where they stood.
+    virtual void setPaused(bool /*paused*/) {}
 };
 
 // The real device when the sound card can be opened; otherwise a silent one,
 // and one line on standard error says so. The SoundFont is loaded here, once.
 // Only the game's main opens it: tests and the runner use OfflineAudio.
-std::unique_ptr<AudioDevice> openAudioDevice();
+// soundFont "" looks in the standard places.
+std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont = "");

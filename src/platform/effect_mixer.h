@@ -20,6 +20,8 @@ public:
     void remove(int sound);
     // Adds every sounding voice into out (frames stereo frames, full scale 1.0).
     void mixInto(float* out, int frames);
+    // Level of every voice, 0 to 1.
+    void setGain(float gain) { gain_ = gain; }
     bool sounding(int sound) const;
 
 private:
@@ -29,4 +31,5 @@ private:
         bool playing = false;
     };
     std::vector<Voice> voices_;
+    float gain_ = 1;
 };

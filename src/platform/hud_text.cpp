@@ -127,6 +127,13 @@ HudText::~HudText() {
     if (font_) TTF_CloseFont(font_->ttf);
 }
 
+int HudText::width(const std::string& text) {
+    if (!font_) return 0;
+    int w = 0;
+    for (unsigned char ch : text) w += font_->glyph(ch).advance;
+    return w;
+}
+
 void HudText::draw(Surface& target, int x, int y, const std::string& text, int r, int g, int b) {
     if (!font_) return;
     const auto samePlace = [&](const Layout& l) {

@@ -17,6 +17,8 @@ public:
     HudText& operator=(const HudText&) = delete;
 
     void draw(Surface& target, int x, int y, const std::string& text, int r, int g, int b);
+    // How far draw moves along for text, in pixels; 0 without the font.
+    int width(const std::string& text);
 
 private:
     struct Font;

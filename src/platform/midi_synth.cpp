@@ -7,6 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
+// FluidSynth's default 0.2 leaves the music far below the effects.
+constexpr float kMusicGain = 0.5f;
+
 namespace {
 
 struct Lock {
@@ -111,8 +114,7 @@ std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
     // Samples come in as presets are chosen: a fraction of the load time and memory.
     fluid_settings_setint(fluid->settings, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(fluid->settings, "synth.lock-memory", 0);
-    // FluidSynth's default 0.2 leaves the music far below the effects.
-    fluid_settings_setnum(fluid->settings, "synth.gain", 0.5);
+    fluid_settings_setnum(fluid->settings, "synth.gain", kMusicGain);
     // A track that comes round again goes on like one continuous piece: the notes
     // still ringing at its end are not cut off at the seam.
     fluid_settings_setint(fluid->settings, "player.reset-synth", 0);
@@ -145,6 +147,8 @@ std::unique_ptr<MidiPlayer> MidiSynth::newPlayer() {
     if (!player) return nullptr;
     return std::make_unique<FluidPlayer>(fluid_->synth, player, fluid_->lock);
 }
+
+void MidiSynth::setVolume(float volume) { fluid_synth_set_gain(fluid_->synth, kMusicGain * volume); }
 
 void MidiSynth::render(float* out, int frames) { fluid_synth_write_float(fluid_->synth, frames, out, 0, 2, out, 1, 2); }
 

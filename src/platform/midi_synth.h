@@ -30,6 +30,8 @@ public:
     // Writes frames interleaved stereo frames of synthesised sound into out
     // (overwrites), full scale 1.0.
     void render(float* out, int frames);
+    // Level of the music, 0 to 1.
+    void setVolume(float volume);
 
     // While an audio thread renders, players lock it out around their changes.
     void setLock(void (*lock)(void*), void (*unlock)(void*), void* context);

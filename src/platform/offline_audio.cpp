@@ -1,5 +1,7 @@
 #include "platform/offline_audio.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -29,4 +31,15 @@ std::unique_ptr<MidiPlayer> OfflineAudio::newMidiPlayer() {
     return std::make_unique<SilentPlayer>();
 }
 
-void OfflineAudio::render(int16_t* out, int frames) { output_.render(synth_.get(), mixer_, out, frames); }
+void OfflineAudio::setVolumes(float music, float effects) {
+    if (synth_) synth_->setVolume(music);
+    mixer_.setGain(effects);
+}
+
+void OfflineAudio::render(int16_t* out, int frames) {
+    if (paused_) {
+        std::fill(out, out + static_cast<size_t>(frames) * kAudioChannels, int16_t{0});
+        return;
+    }
+    output_.render(synth_.get(), mixer_, out, frames);
+}

@@ -21,6 +21,9 @@ public:
     bool hasSynth() const override { return true; }
     std::unique_ptr<MidiPlayer> newMidiPlayer() override;
     bool audible() const override { return false; }
+    void setVolumes(float music, float effects) override;
+    void setPaused(bool paused) override { paused_ = paused; }
+    bool paused() const { return paused_; }
 
     // The next frames stereo frames of music and effects.
     void render(int16_t* out, int frames);
@@ -30,5 +33,6 @@ public:
 private:
     std::unique_ptr<MidiSynth> synth_;
     EffectMixer mixer_;
+    bool paused_ = false;
     OutputMix output_;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/presenter.h"
+#include "platform/scaler.h"
 
 namespace {
 
@@ -36,7 +37,12 @@ public:
         SDL_UpdateTexture(texture_, nullptr, frame.row(0), frame.width() * 2);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        // The same place as the surface way: whole scales, or a fraction below 1x.
+        int w = frame.width(), h = frame.height();
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const FrameRect r = fitFrame(w, h, frame.width(), frame.height());
+        const SDL_Rect to{r.x, r.y, r.width, r.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     }
     void show() override { SDL_RenderPresent(renderer_); }
     const char* name() const override { return "gl"; }
@@ -55,8 +61,6 @@ std::unique_ptr<Presenter> openTexturePresenter(SDL_Window* window, bool vsync, 
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return nullptr;
     softwareGl = isSoftware(renderer);
-    SDL_RenderSetLogicalSize(renderer, 640, 480);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 640, 480);
     if (!texture) {
         SDL_DestroyRenderer(renderer);

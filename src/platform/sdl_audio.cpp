@@ -65,6 +65,13 @@ public:
     bool hasSynth() const override { return synth_ != nullptr; }
     std::unique_ptr<MidiPlayer> newMidiPlayer() override { return synth_ ? synth_->newPlayer() : nullptr; }
     bool audible() const override { return true; }
+    void setVolumes(float music, float effects) override {
+        SDL_LockAudioDevice(id_);
+        if (synth_) synth_->setVolume(music);
+        mixer_.setGain(effects);
+        SDL_UnlockAudioDevice(id_);
+    }
+    void setPaused(bool paused) override { SDL_PauseAudioDevice(id_, paused ? 1 : 0); }
 
     static void callback(void* self, Uint8* stream, int len) {
         auto* audio = static_cast<SdlAudio*>(self);
@@ -92,7 +99,7 @@ std::unique_ptr<AudioDevice> silent(const std::string& why) {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> openAudioDevice() {
+std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(std::string("no sound device (") + SDL_GetError() + ")");
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0) {
@@ -105,7 +112,7 @@ std::unique_ptr<AudioDevice> openAudioDevice() {
         audio.reset();
         return silent(why);
     }
-    auto synth = MidiSynth::create();
+    auto synth = MidiSynth::create(soundFont);
     if (!synth) std::fprintf(stderr, "orq: cannot start the MIDI synthesizer; the music is silent\n");
     audio->setSynth(std::move(synth));
     audio->start();

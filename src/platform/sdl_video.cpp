@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/frame_pacer.h"
 #include "platform/frame_report.h"
 #include "platform/presenter.h"
+#include "platform/sdl_gamepad.h"
+#include "platform/window_size.h"
 
 namespace {
-
 // Vertical sync helps only when it ticks in step with 60 frames a second.
 bool refreshSuitsVsync(int hz) {
     if (hz <= 0) return false;
@@ -19,62 +22,81 @@ bool refreshSuitsVsync(int hz) {
     return multiple >= 1 && std::abs(hz - multiple * 60.0) <= 0.01 * multiple * 60.0;
 }
 
-// Stick and d-pad to the classic 0..65535 axis.
-uint32_t axisValue(Sint16 stick, bool low, bool high) {
-    if (low) return 0;
-    if (high) return 65535;
-    return static_cast<uint32_t>(stick + 32768);
+// How long the mouse cursor stays after the mouse stops moving.
+constexpr Uint32 kCursorIdleMs = 2000;
+
+std::unique_ptr<SdlVideo> cannotOpen(const std::string& why) {
+    std::fprintf(stderr, "orq: cannot open a window: %s\n", why.c_str());
+    SDL_Quit();
+    return nullptr;
+}
+
+// SDL's fall-backs that show nothing on any screen.
+bool invisibleDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 }  // namespace
 
 struct SdlVideo::Sdl {
     SDL_Window* window = nullptr;
     std::unique_ptr<Presenter> presenter;
-    SDL_GameController* controller = nullptr;
-    SDL_JoystickID controllerId = -1;
     bool fullscreen = true;
+    int scale = 0;
+    bool cursorShown = false;
+    Uint32 lastMouseMove = 0;
     FramePacer pacer;
     FrameReport report;
 };
 
-std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "orq: cannot start the display: %s\n", SDL_GetError());
-        return nullptr;
+std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input, const WindowOptions& options) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) return cannotOpen(SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && invisibleDriver(driver)) {
+        return cannotOpen(std::string("no display (SDL found only its ") + driver +
+                          " driver; is DISPLAY or WAYLAND_DISPLAY set?)");
     }
     auto sdl = std::make_unique<Sdl>();
-    // Created at the desktop's own size, so it covers the desktop even where
-    // no window manager carries out the full-screen request.
-    SDL_Rect desktop{0, 0, 1280, 960};
-    SDL_GetDisplayBounds(0, &desktop);
-    sdl->window = SDL_CreateWindow("ORQ", desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (!sdl->window) {
-        std::fprintf(stderr, "orq: cannot open the window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return nullptr;
+    sdl->fullscreen = options.fullscreen;
+    sdl->scale = options.scale;
+    if (options.fullscreen) {
+        // Created at the desktop's own size, so it covers the desktop even where
+        // no window manager carries out the full-screen request.
+        SDL_Rect desktop{0, 0, 1280, 960};
+        SDL_GetDisplayBounds(0, &desktop);
+        sdl->window = SDL_CreateWindow("ORQ", desktop.x, desktop.y, desktop.w, desktop.h,
+                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+    } else {
+        SDL_Rect usable{0, 0, 640, 480};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        const PixelRect r = windowedPlacement({usable.x, usable.y, usable.w, usable.h}, {}, options.scale);
+        sdl->window = SDL_CreateWindow("ORQ", r.x, r.y, r.w, r.h, SDL_WINDOW_RESIZABLE);
     }
+    if (!sdl->window) return cannotOpen(SDL_GetError());
     SDL_DisplayMode mode{};
     const bool vsync = SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(sdl->window), &mode) == 0 &&
                        refreshSuitsVsync(mode.refresh_rate);
     sdl->presenter = openPresenter(sdl->window, vsync);
     if (!sdl->presenter) {
-        std::fprintf(stderr, "orq: cannot draw into the window: %s\n", SDL_GetError());
+        const std::string why = SDL_GetError();
         SDL_DestroyWindow(sdl->window);
-        SDL_Quit();
-        return nullptr;
+        return cannotOpen(why);
     }
     sdl->report.setPath(sdl->presenter->name());
     SDL_ShowCursor(SDL_DISABLE);
-    return std::unique_ptr<SdlVideo>(new SdlVideo(std::move(sdl), input));
+    SdlGamepad::loadMappings(options.padMappings);
+    return std::unique_ptr<SdlVideo>(new SdlVideo(std::move(sdl), input, options));
 }
 
-SdlVideo::SdlVideo(std::unique_ptr<Sdl> sdl, LatchedInput& input)
-    : sdl_(std::move(sdl)), back_(640, 480), input_(input) {
-    updateController();
+SdlVideo::SdlVideo(std::unique_ptr<Sdl> sdl, LatchedInput& input, const WindowOptions& options)
+    : sdl_(std::move(sdl)), back_(640, 480), input_(input), gamepad_(std::make_unique<SdlGamepad>(input)) {
+    gamepad_->setStickThreshold(options.stickThreshold);
+    // Now that the window manager may have framed it, fit the frame too.
+    if (!sdl_->fullscreen) placeWindow();
 }
 
 SdlVideo::~SdlVideo() {
-    if (sdl_->controller) SDL_GameControllerClose(sdl_->controller);
+    gamepad_.reset();
     sdl_->presenter.reset();
     SDL_DestroyWindow(sdl_->window);
     SDL_Quit();
@@ -102,6 +124,8 @@ void SdlVideo::setIcon(const Surface& picture) {
     SDL_FreeSurface(icon);
 }
 
+bool SdlVideo::fullscreen() const { return sdl_->fullscreen; }
+
 void SdlVideo::present() {
     if (++unshown_ < speed_) return;
     unshown_ = 0;
@@ -109,6 +133,33 @@ void SdlVideo::present() {
     sdl_->pacer.wait();
     sdl_->presenter->show();
     sdl_->report.framePresented();
+}
+
+void SdlVideo::redraw() {
+    sdl_->presenter->draw(back_);
+    sdl_->presenter->show();
+}
+
+void SdlVideo::placeWindow() {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(sdl_->window));
+    SDL_Rect usable{0, 0, 640, 480};
+    SDL_GetDisplayUsableBounds(display, &usable);
+    WindowBorders frame;
+    if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+    const PixelRect r = windowedPlacement({usable.x, usable.y, usable.w, usable.h}, frame, sdl_->scale);
+    SDL_SetWindowSize(sdl_->window, r.w, r.h);
+    SDL_SetWindowPosition(sdl_->window, r.x, r.y);
+}
+
+void SdlVideo::updateCursor(bool moved) {
+    // Only a window shows the cursor, and only while the mouse is in use.
+    const Uint32 now = SDL_GetTicks();
+    if (moved) sdl_->lastMouseMove = now;
+    const bool show = !sdl_->fullscreen && sdl_->lastMouseMove != 0 && now - sdl_->lastMouseMove < kCursorIdleMs;
+    if (show != sdl_->cursorShown) {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+        sdl_->cursorShown = show;
+    }
 }
 
 void SdlVideo::toggleFullscreen() {
@@ -124,28 +175,11 @@ void SdlVideo::toggleFullscreen() {
         SDL_SetWindowFullscreen(sdl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(sdl_->window, 0);
-        SDL_SetWindowSize(sdl_->window, 1280, 960);
-        SDL_SetWindowPosition(sdl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        placeWindow();
     }
-    SDL_ShowCursor(SDL_DISABLE);
-}
-
-void SdlVideo::updateController() {
-    if (sdl_->controller && !SDL_GameControllerGetAttached(sdl_->controller)) {
-        SDL_GameControllerClose(sdl_->controller);
-        sdl_->controller = nullptr;
-        sdl_->controllerId = -1;
-    }
-    if (!sdl_->controller) {
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (!SDL_IsGameController(i)) continue;
-            if ((sdl_->controller = SDL_GameControllerOpen(i))) {
-                sdl_->controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(sdl_->controller));
-                break;
-            }
-        }
-    }
-    input_.setJoystickAttached(sdl_->controller != nullptr);
+    sdl_->lastMouseMove = 0;
+    updateCursor(false);
+    pending_.push_back(WindowEvent::FullscreenChanged);
 }
 
 namespace {
@@ -162,13 +196,17 @@ bool toKey(SDL_Scancode code, Key& key) {
     }
 }
 
-int toButton(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return 0;
-        case SDL_CONTROLLER_BUTTON_B: return 1;
-        case SDL_CONTROLLER_BUTTON_X: return 2;
-        case SDL_CONTROLLER_BUTTON_Y: return 3;
-        default: return -1;
+// The fixed keys for the sound, which no action takes away.
+WindowEvent soundKeyEvent(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_M: return WindowEvent::MuteToggled;
+        case SDL_SCANCODE_MINUS:
+        case SDL_SCANCODE_KP_MINUS: return WindowEvent::MusicVolumeDown;
+        case SDL_SCANCODE_EQUALS:
+        case SDL_SCANCODE_KP_PLUS: return WindowEvent::MusicVolumeUp;
+        case SDL_SCANCODE_LEFTBRACKET: return WindowEvent::EffectsVolumeDown;
+        case SDL_SCANCODE_RIGHTBRACKET: return WindowEvent::EffectsVolumeUp;
+        default: return WindowEvent::None;
     }
 }
 }  // namespace
@@ -187,20 +225,20 @@ void SdlVideo::pumpEvents() {
                     if (!e.key.repeat) toggleFullscreen();
                     break;
                 }
+                if (down) {
+                    const WindowEvent sound = soundKeyEvent(e.key.keysym.scancode);
+                    // Held volume keys repeat; mute does not.
+                    if (sound != WindowEvent::None && (!e.key.repeat || sound != WindowEvent::MuteToggled)) {
+                        pending_.push_back(sound);
+                    }
+                }
                 Key key;
                 if (!toKey(e.key.keysym.scancode, key)) break;
                 input_.setKey(key, down);
                 if (down && key == Key::Escape && !e.key.repeat) pending_.push_back(WindowEvent::EscapePressed);
                 break;
             }
-            case SDL_CONTROLLERDEVICEADDED:
-            case SDL_CONTROLLERDEVICEREMOVED: updateController(); break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                if (e.cbutton.which == sdl_->controllerId && toButton(e.cbutton.button) >= 0) {
-                    input_.setButton(toButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
-                }
-                break;
+            case SDL_MOUSEMOTION: updateCursor(true); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -210,19 +248,16 @@ void SdlVideo::pumpEvents() {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED: pending_.push_back(WindowEvent::Activated); break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: pending_.push_back(WindowEvent::Exposed); break;
                     default: break;
                 }
                 break;
-            default: break;
+            default: gamepad_->handle(e); break;
         }
     }
-    if (SDL_GameController* c = sdl_->controller) {
-        const auto pressed = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
-        input_.setAxes(axisValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
-                                 pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT), pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)),
-                       axisValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY),
-                                 pressed(SDL_CONTROLLER_BUTTON_DPAD_UP), pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN)));
-    }
+    gamepad_->poll();
+    updateCursor(false);
 }
 
 WindowEvent SdlVideo::nextEvent() {

@@ -1,19 +1,34 @@
 #pragma once
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "platform/input.h"
 #include "platform/video.h"
 
-// The real window: covers the desktop and shows the 640 x 480 picture at the
-// largest whole scale that fits, with black borders. Alt+Enter switches to a
-// normal window of twice the size and back. The keyboard and the first game
-// controller feed the input it is given.
+class SdlGamepad;
+
+// How the window starts out.
+struct WindowOptions {
+    bool fullscreen = true;
+    int scale = 0;  // window size as a multiple of 640 x 480; 0: the largest that fits
+    int stickThreshold = 50;  // percent, for game controllers
+    std::string padMappings;  // a gamecontrollerdb.txt to load, or ""
+};
+
+// The real window: full screen over the desktop, or a window of a whole
+// multiple of 640 x 480 that fits the desktop and can be resized. The picture
+// is letterboxed at the largest whole scale that fits (a fraction below 1x).
+// Alt+Enter switches between the two. The keyboard and the first pad feed
+// the input it is given; M and the volume keys come as events. The mouse
+// cursor shows in a window while the mouse moves.
 class SdlVideo : public Video {
 public:
-    // Null when no window can be opened (the reason goes to standard error).
-    // The window's keys and buttons go into input, which must outlive it.
-    static std::unique_ptr<SdlVideo> open(LatchedInput& input);
+    // Null when no window can be opened: "orq: cannot open a window: REASON"
+    // on standard error. SDL's off-screen and dummy drivers count as none
+    // unless SDL_VIDEODRIVER names them. The window's keys and buttons go
+    // into input, which must outlive it.
+    static std::unique_ptr<SdlVideo> open(LatchedInput& input, const WindowOptions& options = {});
     ~SdlVideo() override;
 
     // The window's icon: the picture centred on a transparent square, its
@@ -27,17 +42,21 @@ public:
     void setSpeed(int n) { speed_ = n < 1 ? 1 : n; }
     WindowEvent nextEvent() override;
     void waitForEvents() override;
+    void redraw() override;
+    bool fullscreen() const override;
 
 private:
     struct Sdl;
-    SdlVideo(std::unique_ptr<Sdl> sdl, LatchedInput& input);
+    SdlVideo(std::unique_ptr<Sdl> sdl, LatchedInput& input, const WindowOptions& options);
     void pumpEvents();
     void toggleFullscreen();
-    void updateController();
+    void placeWindow();
+    void updateCursor(bool moved);
 
     std::unique_ptr<Sdl> sdl_;
     Surface back_;
     LatchedInput& input_;
+    std::unique_ptr<SdlGamepad> gamepad_;
     std::deque<WindowEvent> pending_;
     int speed_ = 1;
     int unshown_ = 0;

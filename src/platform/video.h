@@ -5,7 +5,20 @@
 #include "platform/surface.h"
 
 // Window-level happenings, handled by the main loop one per pass.
-enum class WindowEvent { None, Close, EscapePressed, Activated, Deactivated };
+enum class WindowEvent {
+    None,
+    Close,
+    EscapePressed,
+    Activated,
+    Deactivated,
+    FullscreenChanged,  // Alt+Enter switched between full screen and a window
+    Exposed,            // the window needs its picture again (uncovered, resized)
+    MuteToggled,        // M
+    MusicVolumeDown,    // -
+    MusicVolumeUp,      // =
+    EffectsVolumeDown,  // [
+    EffectsVolumeUp,    // ]
+};
 
 // The 640 x 480 picture the game draws into, and the flip that shows it.
 class Video {
@@ -18,6 +31,11 @@ public:
     virtual WindowEvent nextEvent() = 0;
     // While the game is inactive: waits for something to happen without spinning.
     virtual void waitForEvents() = 0;
+    // Shows the back buffer again as it is, while no frames run: it counts
+    // as no frame and waits for no tick.
+    virtual void redraw() {}
+    // Whether the picture fills the screen; only a real window can be otherwise.
+    virtual bool fullscreen() const { return true; }
 };
 
 // A back buffer without a window: tests and the headless runner.
@@ -37,8 +55,10 @@ public:
         return e;
     }
     void waitForEvents() override {}
+    void redraw() override { ++redraws_; }
     void push(WindowEvent e) { events_.push_back(e); }
     int presents() const { return presents_; }
+    int redraws() const { return redraws_; }
 
     std::function<void(const Surface&)> onPresent;
     std::function<WindowEvent()> onNextEvent;
@@ -47,4 +67,5 @@ private:
     Surface back_;
     std::deque<WindowEvent> events_;
     int presents_ = 0;
+    int redraws_ = 0;
 };

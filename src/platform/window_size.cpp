@@ -28,24 +28,3 @@ PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& border
     r.y = usable.y + (usable.h - (r.h + borders.top + borders.bottom)) / 2 + borders.top;
     return r;
 }
-
-PixelRect letterbox(int width, int height) {
-    PixelRect r;
-    const int k = std::min(width / kWidth, height / kHeight);
-    if (k >= 1) {
-        r.w = kWidth * k;
-        r.h = kHeight * k;
-    } else {
-        // The larger of the two sizes that keeps 4:3 and fits.
-        if (width * kHeight <= height * kWidth) {
-            r.w = std::max(width, 1);
-            r.h = std::max(width * kHeight / kWidth, 1);
-        } else {
-            r.h = std::max(height, 1);
-            r.w = std::max(height * kWidth / kHeight, 1);
-        }
-    }
-    r.x = (width - r.w) / 2;
-    r.y = (height - r.h) / 2;
-    return r;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
-// Where the game's 640 x 480 picture goes on the desktop and in the window.
+// Where the game's window goes on the desktop (the picture inside it is
+// placed by fitFrame, scaler.h).
 
 struct PixelRect {
     int x = 0;
@@ -24,8 +25,3 @@ struct WindowBorders {
 // it fits. A desktop too small even for 640 x 480 gets the largest 4:3 size
 // that fits.
 PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& borders, int scale = 0);
-
-// Where the picture goes in a drawing area of width x height: scaled by the
-// largest whole number that fits, or below 1x by the largest fraction that
-// fits, and centred, black around it.
-PixelRect letterbox(int width, int height);

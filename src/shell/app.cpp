@@ -1,8 +1,10 @@
 #include "shell/app.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "media/sound_effects.h"
+#include "platform/hud_text.h"
 #include "scenes/catalogue.h"
 #include "scenes/scripts.h"
 
@@ -15,6 +17,18 @@ bool appActive = false;
 bool appStarted = false;
 bool musicIsPlaying = false;
 bool flipPending = false;
+
+PlayerSettings defaultPlayer;
+PlayerSettings* player = &defaultPlayer;
+bool paused = false;
+bool restorePending = false;  // focus came back during the standstill
+bool quitRequested = false;   // Escape or close during the standstill
+Surface frozenPicture;        // the back buffer under the "PAUSED" sign
+
+// A volume key moves the volume by this many percent.
+constexpr int kVolumeStep = 10;
+// The standstill looks at the window this often, in milliseconds.
+constexpr uint32_t kStandstillSlice = 10;
 
 const Callbacks callbackTable{
     addToScene,   spawnExplosion, getPlayerPosition, startDistanceCounter, stopDistanceCounter, switchScene,
@@ -30,6 +44,107 @@ void destroyWindow() {
     appActive = false;
     if (theGame) theGame->ReleaseSound();
     shutdownGame();
+}
+
+// Volumes, mute and whether the sound waits: from the settings, the pause
+// and the focus.
+void applySound() {
+    const Settings& s = player->current;
+    const float music = s.mute ? 0.0f : s.musicVolume / 100.0f;
+    const float effects = s.mute ? 0.0f : s.effectsVolume / 100.0f;
+    AudioDevice& audio = theGame->platform.audio;
+    audio.setVolumes(music, effects);
+    audio.setPaused(paused || (!appActive && s.pauseAudioWhenInactive));
+}
+
+void remember(std::string_view name) {
+    if (player->file) player->file->remember(player->current, name);
+}
+
+void changeVolume(Percent Settings::*volume, int step, std::string_view name) {
+    Settings& s = player->current;
+    s.*volume = std::clamp(s.*volume + step, 0, 100);
+    remember(name);
+    // Turning the sound up or down means wanting to hear it.
+    if (s.mute) {
+        s.mute = false;
+        remember("mute");
+    }
+    applySound();
+}
+
+void drawPausedSign(Surface& back) {
+    static HudText text;
+    const std::string sign = "PAUSED";
+    const int w = text.width(sign);
+    constexpr int kBoxW = 120, kBoxH = 32;
+    const int left = (640 - kBoxW) / 2, top = (480 - kBoxH) / 2;
+    for (int y = top; y < top + kBoxH; ++y)
+        for (int x = left; x < left + kBoxW; ++x) back.setPixel(x, y, 0);
+    text.draw(back, (640 - w) / 2, top + 6, sign, 255, 255, 255);
+}
+
+void setPaused(bool on) {
+    paused = on;
+    Surface& back = theGame->video.backBuffer();
+    if (on) {
+        frozenPicture = back;
+        drawPausedSign(back);
+        theGame->video.redraw();
+    } else {
+        // The next frame draws over exactly what the last one left.
+        back = frozenPicture;
+    }
+    applySound();
+}
+
+// The pause keys and the pad's Start are read on every pass, so a press on
+// the title is used up there and does not pause the stage that follows.
+void takePauseRequest() {
+    const bool key = actionPressed(Action::Pause);
+    const bool pad = padStartPressed();
+    if (!key && !pad) return;
+    if (paused) {
+        setPaused(false);
+    } else if (theGame->IsStage()) {
+        setPaused(true);
+    }
+}
+
+// One window event; false when it ends the game.
+bool handleEvent(WindowEvent e) {
+    Settings& s = player->current;
+    switch (e) {
+        case WindowEvent::EscapePressed: shutdownMusic(); return false;
+        case WindowEvent::Close: return false;
+        case WindowEvent::Activated:
+            appActive = true;
+            if (appStarted) restorePending = true;
+            applySound();
+            break;
+        case WindowEvent::Deactivated:
+            appActive = false;
+            applySound();
+            break;
+        case WindowEvent::FullscreenChanged:
+            s.fullscreen = theGame->video.fullscreen();
+            remember("fullscreen");
+            break;
+        case WindowEvent::Exposed:
+            if (!appActive || paused) theGame->video.redraw();
+            break;
+        case WindowEvent::MuteToggled:
+            s.mute = !s.mute;
+            remember("mute");
+            applySound();
+            break;
+        case WindowEvent::MusicVolumeDown: changeVolume(&Settings::musicVolume, -kVolumeStep, "music_volume"); break;
+        case WindowEvent::MusicVolumeUp: changeVolume(&Settings::musicVolume, kVolumeStep, "music_volume"); break;
+        case WindowEvent::EffectsVolumeDown: changeVolume(&Settings::effectsVolume, -kVolumeStep, "effects_volume"); break;
+        case WindowEvent::EffectsVolumeUp: changeVolume(&Settings::effectsVolume, kVolumeStep, "effects_volume"); break;
+        case WindowEvent::None: break;
+    }
+    return true;
 }
 
 }  // namespace
@@ -83,6 +198,8 @@ void stopMusic() {
 }
 
 void restartGame() {
+    // The player quit during the standstill: nothing is to be rebuilt.
+    if (quitRequested) return;
     traceSink().restart();
     playlist.RefillPlaylist();
     startDistanceCounter();
@@ -104,7 +221,10 @@ void restartGame() {
 
 namespace {
 // Start-up without the first restart.
-void bringUp(Platform& platform) {
+void bringUp(Platform& platform, PlayerSettings* settings) {
+    player = settings ? settings : &defaultPlayer;
+    paused = restorePending = quitRequested = false;
+    appActive = true;  // for the sound from the start; the main loop follows the focus
     theGame = std::make_unique<Game>(platform, 640, 480, 16);
     theGame->InitDisplay();
     theGame->sceneSwitchHook = switchScene;
@@ -113,26 +233,27 @@ void bringUp(Platform& platform) {
         scene.SetCallbacks(&callbackTable);
     }
     theGame->InitSound();
+    applySound();
     LoadSoundEffects(theGame->sound);
     prototypes = BuildCatalogue(theGame->backBuffer());
     for (Scene& scene : theGame->scenes) scene.explosionPrototypes = prototypes.explosions();
 }
 }  // namespace
 
-void startGame(Platform& platform, uint32_t seed) {
+void startGame(Platform& platform, uint32_t seed, PlayerSettings* settings) {
     musicIsPlaying = false;
     flipPending = false;
     platform.random.seed(seed);
-    bringUp(platform);
+    bringUp(platform, settings);
     restartGame();
     appStarted = true;
     appActive = true;
 }
 
-void startGameAt(Platform& platform, const ReplayStart& from) {
+void startGameAt(Platform& platform, const ReplayStart& from, PlayerSettings* settings) {
     musicIsPlaying = false;
     flipPending = false;
-    bringUp(platform);
+    bringUp(platform, settings);
     platform.random.seed(from.random);
     for (size_t i = 0; i < theGame->scenes.size(); ++i) theGame->scenes[i].passCount = from.passCounts[i];
     musicIsPlaying = from.musicPlaying;
@@ -154,22 +275,16 @@ int runMainLoop() {
         theGame->video.present();
     }
     for (;;) {
-        switch (theGame->video.nextEvent()) {
-            case WindowEvent::EscapePressed:
-                shutdownMusic();
-                destroyWindow();
-                return 0;
-            case WindowEvent::Close:
-                destroyWindow();
-                return 0;
-            case WindowEvent::Activated:
-                appActive = true;
-                if (appStarted) theGame->Restore();
-                break;
-            case WindowEvent::Deactivated: appActive = false; break;
-            case WindowEvent::None: break;
+        if (quitRequested || !handleEvent(theGame->video.nextEvent())) {
+            destroyWindow();
+            return 0;
         }
-        if (appActive) {
+        if (restorePending) {
+            restorePending = false;
+            theGame->Restore();
+        }
+        takePauseRequest();
+        if (appActive && !paused) {
             theGame->Frame();
         } else {
             theGame->video.waitForEvents();
@@ -184,7 +299,23 @@ void shutdownGame() {
     appActive = false;
 }
 
-int runGame(Platform& platform, uint32_t seed) {
-    startGame(platform, seed);
+int runGame(Platform& platform, uint32_t seed, PlayerSettings* settings) {
+    startGame(platform, seed, settings);
     return runMainLoop();
+}
+
+bool gamePaused() { return paused; }
+
+void AnsweringClock::block(uint32_t ms) {
+    if (!theGame) return inner_.block(ms);
+    const uint32_t start = inner_.now();
+    for (;;) {
+        for (WindowEvent e; (e = theGame->video.nextEvent()) != WindowEvent::None;) {
+            if (!handleEvent(e)) quitRequested = true;
+        }
+        if (quitRequested) return;
+        const uint32_t waited = inner_.now() - start;
+        if (waited >= ms) return;
+        inner_.block(std::min(kStandstillSlice, ms - waited));
+    }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <string>
 
 #include "platform/bmp.h"
 #include "platform/message_box.h"
@@ -23,8 +24,23 @@
 #include "shell/replay_player.h"
 #include "shell/replay_recorder.h"
 #include "shell/replay_store.h"
+#include "shell/settings.h"
 
 namespace {
+
+// Exit code when no window can be opened.
+constexpr int kExitNoWindow = 1;
+
+// The command line counts for this run only: the file keeps what it had.
+Settings withOverrides(Settings s, const CommandLine& o) {
+    if (o.fullscreen) s.fullscreen = *o.fullscreen;
+    if (o.scale) s.windowScale = *o.scale;
+    if (o.mute) s.mute = *o.mute;
+    if (o.musicVolume) s.musicVolume = *o.musicVolume;
+    if (o.effectsVolume) s.effectsVolume = *o.effectsVolume;
+    if (o.soundFont) s.soundFont = *o.soundFont;
+    return s;
+}
 
 // How many plays the game keeps when nothing else is said.
 constexpr int kKeptPlays = 10;
@@ -53,7 +69,7 @@ void traceQuit(JsonTrace* trace, int code, ReplayEnd end) {
 }
 
 int watchReplay(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys, AudioDevice& audio,
-                JsonTrace* trace) {
+                JsonTrace* trace, PlayerSettings& settings) {
     TraceSink noTrace;
     LatchedInput gameKeys;  // what the game reads; the player's own keys only steer the replay
     ReplayPlayer player(replay, gameKeys, trace ? static_cast<TraceSink&>(*trace) : noTrace);
@@ -66,7 +82,8 @@ int watchReplay(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys
     Platform platform{video, gameKeys, tracedClock ? static_cast<ClockSource&>(*tracedClock) : player.clock(), audio,
                       player.trace()};
     if (trace) trace->countFrom(replay.start.frame);
-    startGameAt(platform, replay.start);
+    // Replays hold the original keys: the player's own bindings stay out.
+    startGameAt(platform, replay.start, &settings);
     const int code = runMainLoop();
     traceQuit(trace, code, video.end());
     return code;
@@ -141,21 +158,32 @@ int main(int argc, char** argv) {
         }
     }
 
+    const std::string folder = settingsFolder();
+    SettingsFile file = SettingsFile::load(folder.empty() ? "" : folder + "/settings.ini");
+    PlayerSettings player{withOverrides(file.stored, options), &file};
+    const Settings& s = player.current;
+
     LatchedInput keys;
-    auto window = SdlVideo::open(keys);
-    if (!window) return 0;  // no window: nothing was created
+    WindowOptions windowOptions;
+    windowOptions.fullscreen = s.fullscreen;
+    windowOptions.scale = s.windowScale;
+    windowOptions.stickThreshold = s.stickThreshold;
+    if (!folder.empty()) windowOptions.padMappings = folder + "/gamecontrollerdb.txt";
+    auto window = SdlVideo::open(keys, windowOptions);
+    if (!window) return kExitNoWindow;
     setWindowIcon(*window);
-    auto audio = openAudioDevice();
+    auto audio = openAudioDevice(s.soundFont);
     std::optional<JsonTrace> trace;
     if (traceFile) trace.emplace(traceFile.get());
     JsonTrace* tracing = trace ? &*trace : nullptr;
-    if (replay) return watchReplay(*replay, *window, keys, *audio, tracing);
+    if (replay) return watchReplay(*replay, *window, keys, *audio, tracing, player);
 
     SystemClock systemClock;
+    AnsweringClock answering(systemClock);
     TraceSink noTrace;
     std::optional<PauseTracingClock> tracedClock;
-    if (trace) tracedClock.emplace(systemClock, *trace);
-    ClockSource& clock = tracedClock ? static_cast<ClockSource&>(*tracedClock) : systemClock;
+    if (trace) tracedClock.emplace(answering, *trace);
+    ClockSource& clock = tracedClock ? static_cast<ClockSource&>(*tracedClock) : answering;
     TraceSink& traceSink = trace ? static_cast<TraceSink&>(*trace) : noTrace;
     PlayWindow video(*window);
     const uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
@@ -176,7 +204,8 @@ int main(int argc, char** argv) {
 
     Platform platform{video, keys, recorder ? recorder->clock() : clock, *audio,
                       recorder ? recorder->trace() : traceSink};
-    int code = runGame(platform, seed);
+    platform.keys = s.keyBindings();
+    int code = runGame(platform, seed, &player);
     traceQuit(tracing, code, video.end());
     if (recorder) {
         if (std::optional<Replay> last = recorder->finish(video.end())) {

@@ -20,6 +20,8 @@ public:
     void present() override { window_.present(); }
     WindowEvent nextEvent() override;
     void waitForEvents() override { window_.waitForEvents(); }
+    void redraw() override { window_.redraw(); }
+    bool fullscreen() const override { return window_.fullscreen(); }
 
     ReplayEnd end() const { return end_; }
     int speed() const { return speed_; }

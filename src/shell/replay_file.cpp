@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -25,8 +27,10 @@ constexpr int kMaxFrame = 1'000'000'000;
 constexpr Key kRecordedKeys[] = {Key::Up, Key::Down, Key::Left,   Key::Right, Key::Z,
                                  Key::X,  Key::Space, Key::Return, Key::Shift};
 constexpr uint32_t kCentre = 32767;
-constexpr const char* kButtonNames[] = {"j1", "j2", "j3", "j4"};
-constexpr int kButtons = 4;
+// Buttons 1 to 4, then a pad's Start (kStartButton), which starts the title too.
+constexpr const char* kButtonNames[] = {"j1", "j2", "j3", "j4", "jstart"};
+constexpr int kButtons = 5;
+static_assert(kStartButton == 4, "jstart is written as the fifth button");
 
 const char* endName(ReplayEnd end) {
     switch (end) {
@@ -132,21 +136,16 @@ bool parseInput(const std::vector<std::string_view>& w, InputSnapshot& s, std::s
 }  // namespace
 
 const char* inputName(Key key) {
-    switch (key) {
-        case Key::Escape: return "escape";
-        case Key::Up: return "up";
-        case Key::Down: return "down";
-        case Key::Left: return "left";
-        case Key::Right: return "right";
-        case Key::Z: return "z";
-        case Key::X: return "x";
-        case Key::Space: return "space";
-        case Key::Return: return "return";
-        case Key::Shift: return "shift";
-        case Key::F: return "f";
-        case Key::Count: break;
-    }
-    return "?";
+    // The key's own name in small letters: "up", "z", "return"...
+    static const auto names = [] {
+        std::array<std::string, static_cast<std::size_t>(Key::Count)> all;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (char c : keyName(static_cast<Key>(i))) all[i] += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return all;
+    }();
+    const auto i = static_cast<std::size_t>(key);
+    return i < names.size() ? names[i].c_str() : "?";
 }
 
 std::string formatReplay(const Replay& r) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "shell/command_line.h"
 
 // The player's settings file: plain "key = value" lines, "#" starts a comment
 // line. Everything has a default that keeps the game as it was made.
@@ -18,7 +19,7 @@ struct Bounded {
     int value;
 };
 using Percent = Bounded<0, 100>;
-using WindowScale = Bounded<0, 16>;
+using WindowScale = Bounded<0, kMaxWindowScale>;
 using Count = Bounded<0, 1000000>;
 
 KeyList originalKeys(Action action);

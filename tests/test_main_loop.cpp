@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/offline_audio.h"
+#include "platform/platform.h"
+#include "shell/app.h"
+#include "shell/settings.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Everything the game reports, each line headed by the number of frames shown so far.
+struct FrameTrace : TraceSink {
+    explicit FrameTrace(const OffscreenVideo& v) : video(v) {}
+    void restart() override { log("restart"); }
+    void scene(int from, int to) override { log("scene " + std::to_string(from) + " " + std::to_string(to)); }
+    void music(const std::string& track) override { log("music " + track); }
+    void stopMusic() override { log("stop_music"); }
+    void sound(int slot) override { log("sound " + std::to_string(slot)); }
+    void destroyed(const std::string& kind, int x, int y) override {
+        log("destroyed " + kind + " " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void log(const std::string& what) { events.push_back(std::to_string(video.presents()) + " " + what); }
+    const OffscreenVideo& video;
+    std::vector<std::string> events;
+};
+
+// An off-screen video whose full-screen state a test can set.
+struct SwitchableVideo : OffscreenVideo {
+    bool fullscreen() const override { return full; }
+    bool full = true;
+};
+
+// Audio that also keeps the last levels and pause it was given.
+struct LevelAudio : OfflineAudio {
+    void setVolumes(float m, float e) override {
+        music = m;
+        effects = e;
+        OfflineAudio::setVolumes(m, e);
+    }
+    float music = -1, effects = -1;
+};
+
+uint64_t checksum(const Surface& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) h = (h ^ s.pixel(x, y)) * 1099511628211ull;
+    return h;
+}
+
+// The game with its real main loop on off-screen pieces. Each pass of the
+// loop moves the clock on by a 60th of a second, paused or not.
+struct Loop {
+    SwitchableVideo video;
+    LatchedInput input;
+    SimulatedClock clock;
+    LevelAudio audio;
+    FrameTrace trace{video};
+    Platform platform{video, input, clock, audio, trace};
+    std::vector<uint64_t> pictures;  // the back buffer at every frame shown
+    int passes = 0;
+
+    // Runs until `frames` frames have been shown; before each pass
+    // beforePass(pass, next frame) may press keys or return an event.
+    int run(uint32_t seed, int frames, const std::function<WindowEvent(int, int)>& beforePass,
+            PlayerSettings* player = nullptr) {
+        video.onPresent = [this](const Surface& s) { pictures.push_back(checksum(s)); };
+        video.onNextEvent = [&, frames]() {
+            // A game stuck in its pause ends too, and the test fails.
+            if (video.presents() >= frames || passes > 4 * frames) return WindowEvent::Close;
+            ++passes;
+            clock.block(passes % 3 == 0 ? 16 : 17);
+            return beforePass(passes, video.presents() + 1);
+        };
+        return runGame(platform, seed, player);
+    }
+};
+
+// A short game: start, fire forwards all along, weave up and down.
+void playFrame(LatchedInput& input, int frame) {
+    input.setKey(Key::Return, frame == 2);
+    input.setKey(Key::X, frame >= 3);
+    input.setKey(Key::Up, frame % 120 < 60);
+    input.setKey(Key::Down, frame % 120 >= 60);
+}
+
+constexpr int kFrames = 1500;
+
+struct PauseCase {
+    const char* name;
+    int atFrame;   // the pause is asked for just before this frame
+    int passes;    // passes it lasts
+    bool pad;      // the pad's Start instead of the P key
+    bool pauses;   // false where there is no stage to pause
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
+class PauseAnyFrame : public ::testing::TestWithParam<PauseCase> {};
+
+TEST_P(PauseAnyFrame, LeavesTheRestOfTheGameAsItWasOnlyLater) {
+    const PauseCase& c = GetParam();
+    Loop plain;
+    plain.input.setJoystickAttached(true);
+    ASSERT_EQ(plain.run(42, kFrames, [&](int, int frame) {
+        playFrame(plain.input, frame);
+        return WindowEvent::None;
+    }), 0);
+
+    Loop paused;
+    paused.input.setJoystickAttached(true);
+    int pausedAt = 0, resumedAt = 0;
+    bool sawSign = false, soundWaited = false;
+    const auto press = [&](bool down) {
+        if (c.pad) {
+            paused.input.setButton(kStartButton, down);
+        } else {
+            paused.input.setKey(Key::P, down);
+        }
+    };
+    ASSERT_EQ(paused.run(42, kFrames, [&](int pass, int frame) {
+        playFrame(paused.input, frame);
+        press(false);
+        if (frame == c.atFrame && pausedAt == 0) {
+            pausedAt = pass;
+            press(true);
+        } else if (c.pauses && pausedAt != 0 && resumedAt == 0 && pass == pausedAt + c.passes) {
+            resumedAt = pass;
+            press(true);
+        }
+        if (gamePaused()) {
+            sawSign = sawSign || checksum(paused.video.backBuffer()) != paused.pictures.back();
+            soundWaited = soundWaited || paused.audio.paused();
+        }
+        return WindowEvent::None;
+    }), 0);
+
+    EXPECT_EQ(paused.trace.events, plain.trace.events);
+    EXPECT_EQ(paused.pictures, plain.pictures);  // nothing of the sign is left in any frame
+    EXPECT_FALSE(paused.audio.paused());
+    if (c.pauses) {
+        EXPECT_EQ(paused.passes, plain.passes + c.passes);
+        EXPECT_TRUE(sawSign);
+        EXPECT_TRUE(soundWaited);
+        EXPECT_GE(paused.video.redraws(), 1);
+    } else {
+        EXPECT_EQ(paused.passes, plain.passes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PauseAnyFrame,
+                         ::testing::Values(PauseCase{"first_stage_frame", 3, 40, false, true},
+                                           PauseCase{"mid_stage_one_pass", 401, 1, false, true},
+                                           PauseCase{"mid_stage_long", 777, 300, false, true},
+                                           PauseCase{"pad_start", 1203, 25, true, true},
+                                           PauseCase{"title_has_no_pause", 1, 40, false, false}));
+
+// The ship's end without the frame around it: what its OnDestroyed does.
+struct Standstill : ::testing::Test {
+    void SetUp() override {
+        startGame(platform, 7, &player);
+        input.setKey(Key::Return, true);
+        game()->Frame();  // on to stage 1
+        input.setKey(Key::Return, false);
+        ASSERT_EQ(game()->currentScene, Stage1);
+        trace.events.clear();
+    }
+    void TearDown() override { shutdownGame(); }
+    void destroyShip() { game()->current().PlayerAt(0)->OnDestroyed(); }
+
+    OffscreenVideo video;
+    LatchedInput input;
+    SimulatedClock time;
+    AnsweringClock clock{time};
+    OfflineAudio audio;
+    FrameTrace trace{video};
+    Platform platform{video, input, clock, audio, trace};
+    PlayerSettings player;
+};
+
+TEST_F(Standstill, LastsExactlyFourSecondsOfTheClockThenRestarts) {
+    time.set(1000);
+    destroyShip();
+    EXPECT_EQ(time.now(), 5000u);
+    EXPECT_EQ(game()->currentScene, TitleScene);
+    ASSERT_GE(trace.events.size(), 2u);
+    EXPECT_EQ(trace.events[0], "1 sound 2");
+    EXPECT_EQ(trace.events[1], "1 restart");
+}
+
+TEST_F(Standstill, EscapeOrCloseEndsTheGameAtOnce) {
+    for (WindowEvent quit : {WindowEvent::EscapePressed, WindowEvent::Close}) {
+        SCOPED_TRACE(static_cast<int>(quit));
+        if (!game()) SetUp();
+        time.set(0);
+        video.push(quit);
+        destroyShip();
+        EXPECT_LT(time.now(), 4000u);
+        EXPECT_EQ(trace.events, std::vector<std::string>{std::to_string(video.presents()) + " sound 2"});  // no restart
+        const int shown = video.presents();
+        EXPECT_EQ(runMainLoop(), 0);
+        EXPECT_EQ(video.presents(), shown);
+        EXPECT_EQ(game(), nullptr);
+    }
+}
+
+struct FocusCase {
+    const char* name;
+    bool pauseAudioWhenInactive;
+};
+
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
+
+class FocusDuringStandstill : public Standstill, public ::testing::WithParamInterface<FocusCase> {
+    void SetUp() override {
+        player.current.pauseAudioWhenInactive = GetParam().pauseAudioWhenInactive;
+        Standstill::SetUp();
+    }
+};
+
+TEST_P(FocusDuringStandstill, IsNotedAndNoFrameRunsUntilItComesBack) {
+    video.push(WindowEvent::Deactivated);
+    destroyShip();
+    EXPECT_EQ(time.now(), 4000u);  // the wait goes on
+    EXPECT_EQ(audio.paused(), GetParam().pauseAudioWhenInactive);
+    const int shown = video.presents();
+    int passes = 0;
+    video.onNextEvent = [&] {
+        ++passes;
+        if (passes == 3) return WindowEvent::Activated;
+        return passes > 4 ? WindowEvent::Close : WindowEvent::None;
+    };
+    EXPECT_EQ(runMainLoop(), 0);
+    EXPECT_EQ(video.presents(), shown + 2);  // only passes 3 and 4 ran frames
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FocusDuringStandstill,
+                         ::testing::Values(FocusCase{"sound_pauses", true}, FocusCase{"sound_plays_on", false}));
+
+TEST(PlayChanges, AreRememberedWithoutTheOneRunOverrides) {
+    TempDir dir;
+    SettingsFile file = SettingsFile::load(dir.file("settings.ini"));
+    PlayerSettings player{file.stored, &file};
+    player.current.musicVolume = 30;    // as from --music-volume 30
+    player.current.soundFont = "x.sf2";  // as from --soundfont: never written
+    Loop loop;
+    const std::vector<WindowEvent> events = {WindowEvent::MuteToggled,       WindowEvent::None,
+                                             WindowEvent::MusicVolumeUp,     WindowEvent::EffectsVolumeDown,
+                                             WindowEvent::EffectsVolumeDown, WindowEvent::FullscreenChanged};
+    std::vector<std::pair<float, float>> levels;
+    loop.video.full = false;
+    ASSERT_EQ(loop.run(3, 8, [&](int pass, int) {
+        levels.emplace_back(loop.audio.music, loop.audio.effects);
+        return pass <= static_cast<int>(events.size()) ? events[pass - 1] : WindowEvent::None;
+    }, &player), 0);
+
+    // Levels as the passes began: before anything, after M, after M, after
+    // the music went up (which also unmutes), after each effects step.
+    ASSERT_GE(levels.size(), 6u);
+    EXPECT_FLOAT_EQ(levels[0].first, 0.3f);
+    EXPECT_FLOAT_EQ(levels[1].first, 0.0f);
+    EXPECT_FLOAT_EQ(levels[1].second, 0.0f);
+    EXPECT_FLOAT_EQ(levels[3].first, 0.4f);
+    EXPECT_FLOAT_EQ(levels[5].second, 0.8f);
+
+    const SettingsFile saved = SettingsFile::load(dir.file("settings.ini"));
+    EXPECT_FALSE(saved.stored.fullscreen);
+    EXPECT_FALSE(saved.stored.mute);
+    EXPECT_EQ(saved.stored.musicVolume, 40);
+    EXPECT_EQ(saved.stored.effectsVolume, 80);
+    EXPECT_EQ(saved.stored.soundFont, "");
+}
+
+TEST(PlayChanges, NothingIsWrittenWhenNothingChanges) {
+    TempDir dir;
+    SettingsFile file = SettingsFile::load(dir.file("settings.ini"));
+    PlayerSettings player{file.stored, &file};
+    Loop loop;
+    ASSERT_EQ(loop.run(3, 30, [](int, int) { return WindowEvent::None; }, &player), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("settings.ini")));
+}
+
+}  // namespace

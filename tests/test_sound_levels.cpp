@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/offline_audio.h"
+
+namespace {
+
+// A mono 16-bit sound of `frames` samples at a steady level.
+int addSteadySound(OfflineAudio& audio, int frames, int16_t level) {
+    std::vector<int16_t> samples(static_cast<size_t>(frames), level);
+    PcmFormat f;
+    f.channels = 1;
+    f.samplesPerSecond = kAudioRate;
+    f.bitsPerSample = 16;
+    f.blockAlign = 2;
+    f.avgBytesPerSecond = kAudioRate * 2;
+    return audio.addSound(f, reinterpret_cast<const uint8_t*>(samples.data()), samples.size() * 2);
+}
+
+int peak(OfflineAudio& audio, int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * kAudioChannels);
+    audio.render(out.data(), frames);
+    int p = 0;
+    for (int16_t s : out) p = std::max(p, std::abs(static_cast<int>(s)));
+    return p;
+}
+
+TEST(SoundLevels, EffectsVolumeScalesAndPauseHoldsThePlace) {
+    OfflineAudio audio;
+    const int sound = addSteadySound(audio, 1000, 8192);  // a quarter of full scale: under the limiter
+    audio.restartSound(sound);
+    EXPECT_NEAR(peak(audio, 100), 8192, 1);
+    audio.setVolumes(1.0f, 0.5f);
+    EXPECT_NEAR(peak(audio, 100), 4096, 1);
+    audio.setVolumes(1.0f, 0.0f);
+    EXPECT_EQ(peak(audio, 100), 0);
+    audio.setVolumes(1.0f, 1.0f);
+
+    // 300 frames played; a pause of any length keeps the other 700.
+    audio.setPaused(true);
+    EXPECT_EQ(peak(audio, 5000), 0);
+    audio.setPaused(false);
+    EXPECT_NEAR(peak(audio, 700), 8192, 1);
+    EXPECT_EQ(peak(audio, 100), 0);
+}
+
+}  // namespace
