@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -196,10 +197,12 @@ double shareOfTitlePicture(const std::vector<uint32_t>& pixels, const Surface& t
 // Silent, in the data folder. In a sanitizer build leaks are not looked for:
 // SDL loads the X11 libraries at run time and unloads them before the check,
 // so their own leaks cannot be told from ours (the headless tests look for ours).
+// The player's own settings are kept out of it: they live in a folder of none.
 std::unique_ptr<Child> startGame(const VirtualDisplay& display) {
     return std::make_unique<Child>(std::vector<std::string>{ORQ_GAME}, ORQ_DATA_DIR,
                                    std::vector<std::pair<std::string, std::string>>{
                                        {"DISPLAY", display.name}, {"SDL_AUDIODRIVER", "dummy"},
+                                       {"XDG_CONFIG_HOME", "/nonexistent/orq-test"},
                                        {"ASAN_OPTIONS", "detect_leaks=0"}});
 }
 
@@ -285,6 +288,23 @@ TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
     EXPECT_EQ(cwd, std::filesystem::canonical(data)) << ec.message();
     display.press("Escape");
     EXPECT_EQ(game.exitCode(10s), 0);
+}
+
+TEST(RealWindow, WithoutADisplayTheGameSaysSoAndFailsAtOnce) {
+    // SDL would fall back to a driver that shows nothing; the game refuses it.
+    const std::string command = std::string("cd ") + ORQ_DATA_DIR +
+                                " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy"
+                                " XDG_CONFIG_HOME=/nonexistent/orq-test ASAN_OPTIONS=detect_leaks=0 timeout 20 " +
+                                ORQ_GAME + " 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string said;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, out)) said += buffer;
+    const int status = pclose(out);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+    EXPECT_NE(said.find("orq: cannot open a window: "), std::string::npos) << said;
 }
 
 }  // namespace
