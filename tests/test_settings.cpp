@@ -105,7 +105,7 @@ TEST(Settings, EveryKeyRoundTripsThroughItsText) {
 
 TEST(Settings, TemplateReadsAsTheDefaultsAndNamesEveryKey) {
     const std::string text = settingsTemplate();
-    for (std::string_view name : settingNames()) EXPECT_NE(text.find("# " + std::string(name) + " = "), std::string::npos);
+    for (std::string_view name : settingNames()) EXPECT_NE(text.find("\n# " + std::string(name) + " ="), std::string::npos);
     Settings s;
     s.mute = true;  // the template sets nothing: every key is commented out
     std::vector<SettingsProblem> problems;

@@ -133,6 +133,16 @@ std::optional<std::string_view> lineKey(std::string_view line) {
     return trimmed(line.substr(0, equals));
 }
 
+std::string settingLine(std::string_view name, std::string_view value) {
+    std::string line(name);
+    line += " =";
+    if (!value.empty()) {
+        line += ' ';
+        line.append(value);
+    }
+    return line;
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -205,9 +215,9 @@ std::string settingsTemplate() {
         "# Shift, Ctrl, Tab, F1 to F12, Keypad0 to Keypad9, Pause, Minus, Equals...\n";
 #define ORQ_SETTING_TEMPLATE(type, field, key, fallback, comment)      \
     if (std::string_view(comment).empty()) {                            \
-        text += "# " key " = " + writeValue(defaults.field) + "\n";     \
+        text += "# " + settingLine(key, writeValue(defaults.field)) + "\n"; \
     } else {                                                            \
-        text += "\n# " comment "\n# " key " = " + writeValue(defaults.field) + "\n"; \
+        text += "\n# " comment "\n# " + settingLine(key, writeValue(defaults.field)) + "\n"; \
     }
     ORQ_SETTINGS(ORQ_SETTING_TEMPLATE)
 #undef ORQ_SETTING_TEMPLATE
@@ -216,7 +226,7 @@ std::string settingsTemplate() {
 
 std::string withSetting(std::string_view text, std::string_view name, std::string_view value) {
     auto lines = splitLines(text);
-    const std::string replacement = std::string(name) + " = " + std::string(value);
+    const std::string replacement = settingLine(name, value);
     std::optional<std::size_t> own, commented;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lineKey(lines[i]) == name) own = i;

@@ -39,7 +39,7 @@ KeyList originalKeys(Action action);
             "true: music and effects pause while another window has the focus")                               \
     SETTING(Percent, stickThreshold, "stick_threshold", 50,                                                   \
             "how far, in percent, a game controller's stick must be pushed to count")                         \
-    SETTING(KeyList, keyUp, "key_up", originalKeys(Action::Up), "keys that move the ship, comma-separated")   \
+    SETTING(KeyList, keyUp, "key_up", originalKeys(Action::Up), "the keys of each action, comma-separated")   \
     SETTING(KeyList, keyDown, "key_down", originalKeys(Action::Down), "")                                     \
     SETTING(KeyList, keyLeft, "key_left", originalKeys(Action::Left), "")                                     \
     SETTING(KeyList, keyRight, "key_right", originalKeys(Action::Right), "")                                  \
