@@ -96,6 +96,7 @@ struct PauseCase {
     int atFrame;   // the pause is asked for just before this frame
     int passes;    // passes it lasts
     bool pad;      // the pad's Start instead of the P key
+    int hold;      // passes each press is held down
     bool pauses;   // false where there is no stage to pause
 };
 
@@ -116,6 +117,7 @@ TEST_P(PauseAnyFrame, LeavesTheRestOfTheGameAsItWasOnlyLater) {
     paused.input.setJoystickAttached(true);
     int pausedAt = 0, resumedAt = 0;
     bool sawSign = false, soundWaited = false;
+    int releaseAt = 0;
     const auto press = [&](bool down) {
         if (c.pad) {
             paused.input.setButton(kStartButton, down);
@@ -125,13 +127,15 @@ TEST_P(PauseAnyFrame, LeavesTheRestOfTheGameAsItWasOnlyLater) {
     };
     ASSERT_EQ(paused.run(42, kFrames, [&](int pass, int frame) {
         playFrame(paused.input, frame);
-        press(false);
+        if (pass == releaseAt) press(false);
         if (frame == c.atFrame && pausedAt == 0) {
             pausedAt = pass;
             press(true);
+            releaseAt = pass + c.hold;
         } else if (c.pauses && pausedAt != 0 && resumedAt == 0 && pass == pausedAt + c.passes) {
             resumedAt = pass;
             press(true);
+            releaseAt = pass + c.hold;
         }
         if (gamePaused()) {
             sawSign = sawSign || checksum(paused.video.backBuffer()) != paused.pictures.back();
@@ -154,11 +158,13 @@ TEST_P(PauseAnyFrame, LeavesTheRestOfTheGameAsItWasOnlyLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PauseAnyFrame,
-                         ::testing::Values(PauseCase{"first_stage_frame", 3, 40, false, true},
-                                           PauseCase{"mid_stage_one_pass", 401, 1, false, true},
-                                           PauseCase{"mid_stage_long", 777, 300, false, true},
-                                           PauseCase{"pad_start", 1203, 25, true, true},
-                                           PauseCase{"title_has_no_pause", 1, 40, false, false}));
+                         ::testing::Values(PauseCase{"first_stage_frame", 3, 40, false, 1, true},
+                                           PauseCase{"mid_stage_two_passes", 401, 2, false, 1, true},
+                                           PauseCase{"mid_stage_long", 777, 300, false, 1, true},
+                                           PauseCase{"key_held_pauses_once", 555, 60, false, 20, true},
+                                           PauseCase{"pad_start", 1203, 25, true, 1, true},
+                                           PauseCase{"pad_start_held", 901, 30, true, 10, true},
+                                           PauseCase{"title_has_no_pause", 1, 40, false, 1, false}));
 
 // The ship's end without the frame around it: what its OnDestroyed does.
 struct Standstill : ::testing::Test {

@@ -23,6 +23,7 @@ PlayerSettings* player = &defaultPlayer;
 bool paused = false;
 bool restorePending = false;  // focus came back during the standstill
 bool quitRequested = false;   // Escape or close during the standstill
+bool pauseKeyHeld = false;    // a held pause key pauses once, not on every pass
 Surface frozenPicture;        // the back buffer under the "PAUSED" sign
 
 // A volume key moves the volume by this many percent.
@@ -103,7 +104,9 @@ void setPaused(bool on) {
 void takePauseRequest() {
     const bool key = actionPressed(Action::Pause);
     const bool pad = padStartPressed();
-    if (!key && !pad) return;
+    const bool newKey = key && !pauseKeyHeld;
+    pauseKeyHeld = key;
+    if (!newKey && !pad) return;
     if (paused) {
         setPaused(false);
     } else if (theGame->IsStage()) {
@@ -223,7 +226,7 @@ namespace {
 // Start-up without the first restart.
 void bringUp(Platform& platform, PlayerSettings* settings) {
     player = settings ? settings : &defaultPlayer;
-    paused = restorePending = quitRequested = false;
+    paused = restorePending = quitRequested = pauseKeyHeld = false;
     appActive = true;  // for the sound from the start; the main loop follows the focus
     theGame = std::make_unique<Game>(platform, 640, 480, 16);
     theGame->InitDisplay();
