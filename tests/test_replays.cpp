@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -21,15 +22,16 @@ namespace {
 // a while, and a blocking wait takes a little longer than asked.
 class UnevenClock : public ClockSource {
 public:
-    explicit UnevenClock(const int& frame) : frame_(frame) {}
+    explicit UnevenClock(const JsonTrace& frames) : frames_(frames) {}
     uint32_t now() override {
-        return 5000 + waited_ + static_cast<uint32_t>(1000ll * frame_ / 60) + (frame_ % 7 == 3 ? 8 : 0) +
-               (frame_ > 2000 ? 13 : 0);
+        const int frame = frames_.frame();
+        return 5000 + waited_ + static_cast<uint32_t>(1000ll * frame / 60) + (frame % 7 == 3 ? 8 : 0) +
+               (frame > 2000 ? 13 : 0);
     }
     void block(uint32_t ms) override { waited_ += ms + 3; }
 
 private:
-    const int& frame_;
+    const JsonTrace& frames_;
     uint32_t waited_ = 0;
 };
 
@@ -58,34 +60,47 @@ struct Recorded {
     std::vector<Replay> plays;       // Cut::Plays, as they ended
 };
 
-// Runs the game for frames frames with the script's keys, recording it. taps
-// are keys pressed and released again between two frames.
-Recorded record(const std::string& script, int frames, ReplayRecorder::Cut cut,
-                const std::map<int, Key>& taps = {}) {
+struct Recording {
+    std::string script;   // input script lines, by pass of the main loop
+    int passes = 0;
+    ReplayRecorder::Cut cut = ReplayRecorder::Cut::WholeRun;
+    std::map<int, Key> taps;  // keys pressed and let go again between two passes
+    std::map<int, Key> holds;  // keys held from that pass on, besides the script's
+    KeyBindings keys;
+};
+
+// Runs the game with the script's keys, recording it. The trace numbers the
+// frames the game ran (a paused pass runs none).
+Recorded record(const Recording& run) {
     InputScript keys;
-    std::istringstream in(script);
+    std::istringstream in(run.script);
     std::string error;
     EXPECT_TRUE(keys.parse(in, error)) << error;
 
     TraceText text;
-    int frame = 0;
-    JsonTrace trace(text.out, frame);
-    UnevenClock uneven(frame);
+    JsonTrace trace(text.out);
+    UnevenClock uneven(trace);
     PauseTracingClock clock(uneven, trace);
     LatchedInput input;
     Replay header;
     header.gameVersion = "test";
     header.dataChecksum = "0000000000000000";
+    header.keys = run.keys;
     Recorded result;
-    ReplayRecorder recorder(input, clock, trace, header, cut);
+    ReplayRecorder recorder(input, clock, trace, header, run.cut);
     recorder.onPlay = [&](const Replay& play) { result.plays.push_back(play); };
     {
         HeadlessSession session(99, &recorder.trace(), &recorder.clock(), nullptr, &input);
+        session.bindKeys(run.keys);
+        int pass = 0;
+        std::vector<Key> held;
         session.video.onNextEvent = [&]() {
-            if (frame >= frames) return WindowEvent::Close;
-            ++frame;
-            keys.apply(keys.keysAt(frame), input);
-            if (auto tap = taps.find(frame); tap != taps.end()) {
+            if (pass >= run.passes) return WindowEvent::Close;
+            ++pass;
+            keys.apply(keys.keysAt(pass), input);
+            if (auto hold = run.holds.find(pass); hold != run.holds.end()) held.push_back(hold->second);
+            for (Key key : held) input.setKey(key, true);
+            if (auto tap = run.taps.find(pass); tap != run.taps.end()) {
                 input.setKey(tap->second, true);
                 input.setKey(tap->second, false);
             }
@@ -106,16 +121,18 @@ std::vector<std::string> replay(const Replay& recorded) {
     EXPECT_TRUE(parseReplay(formatReplay(recorded), r, error)) << error;
 
     TraceText text;
-    int frame = r.start.frame;
-    JsonTrace trace(text.out, frame);
+    JsonTrace trace(text.out);
+    trace.countFrom(r.start.frame);
     LatchedInput input;
     ReplayPlayer player(r, input, trace);
     PauseTracingClock clock(player.clock(), trace);
     {
         HeadlessSession session(1, &player.trace(), &clock, &r.start, &input);
+        session.bindKeys(replayKeys(r));
+        // A replay that paused itself would run no frames: it is cut short.
+        int passes = 0;
         session.video.onNextEvent = [&]() {
-            if (player.finished()) return WindowEvent::Close;
-            ++frame;
+            if (player.finished() || ++passes > r.lastFrame - r.start.frame + 10) return WindowEvent::Close;
             return WindowEvent::None;
         };
         session.video.onPresent = [&](const Surface&) { trace.state(session.game()); };
@@ -149,12 +166,31 @@ bool contains(const std::vector<std::string>& lines, const std::string& part) {
 
 TEST(Replays, TheTitleToStage1RunPlaysAgainFrameForFrame) {
     // X tapped between two frames still fires: the latch is in the replay.
-    const Recorded run = record("10 return\n11 -\n40 x,down\n90 z,up,left\n150 -\n", 400,
-                                ReplayRecorder::Cut::WholeRun, {{200, Key::X}});
+    const Recorded run = record({"10 return\n11 -\n40 x,down\n90 z,up,left\n150 -\n", 400,
+                                 ReplayRecorder::Cut::WholeRun, {{200, Key::X}}});
     ASSERT_TRUE(run.whole);
     EXPECT_TRUE(contains(run.trace, "{\"frame\":10,\"event\":\"scene\",\"from\":0,\"to\":0}"));
     EXPECT_TRUE(contains(run.trace, "{\"frame\":200,\"event\":\"sound\",\"slot\":1}")) << "the tap fired";
     EXPECT_EQ(replay(*run.whole), run.trace);
+}
+
+// The player's own keys (W to climb, Ctrl to fire forwards) are in the replay,
+// and a pause key still held as the frame after the pause begins does not
+// pause the replay.
+TEST(Replays, OwnKeysAndAPausePlayAgainFrameForFrame) {
+    Recording run{"10 return\n11 -\n", 500};
+    run.keys[Action::Up] = {Key::W};
+    run.keys[Action::FireForward] = {Key::Ctrl};
+    run.holds = {{60, Key::W}, {70, Key::Ctrl}, {300, Key::P}};
+    run.taps = {{200, Key::P}};
+    const Recorded recorded = record(run);
+    ASSERT_TRUE(recorded.whole);
+    EXPECT_TRUE(contains(recorded.trace, "\"event\":\"sound\",\"slot\":1")) << "Ctrl fired";
+    const auto heldP = [](const InputRun& r) { return r.state.down[static_cast<size_t>(Key::P)]; };
+    EXPECT_TRUE(std::any_of(recorded.whole->input.begin(), recorded.whole->input.end(), heldP))
+        << "P held as a frame began";
+    EXPECT_LT(frameOf(recorded.trace.back()), 500) << "the run paused";
+    EXPECT_EQ(replay(*recorded.whole), recorded.trace);
 }
 
 // Flying into the stage-1 boss's fire: the ship is destroyed, the game
@@ -163,7 +199,7 @@ TEST(Replays, PlaysCutAtTheRestartsPlayAgainWithADeath) {
     const std::string script =
         "10 return\n11 -\n3170 right\n3220 down\n3260 -\n"  // the ship dies at frame 4362
         "4700 return\n4701 -\n4760 x\n";
-    const Recorded run = record(script, 5000, ReplayRecorder::Cut::Plays);
+    const Recorded run = record({script, 5000, ReplayRecorder::Cut::Plays});
     ASSERT_TRUE(contains(run.trace, "\"kind\":\"Jiki\"")) << "the ship was not destroyed";
     ASSERT_TRUE(contains(run.trace, "\"event\":\"pause\",\"ms\":4000"));
 

@@ -18,6 +18,7 @@ struct KeyBindings {
     const KeyList& operator[](Action a) const { return keys[static_cast<std::size_t>(a)]; }
     KeyList& operator[](Action a) { return keys[static_cast<std::size_t>(a)]; }
     static std::array<KeyList, kActionCount> originalKeys();
+    bool operator==(const KeyBindings&) const = default;
 };
 
 // The first game pad as a classic joystick: axes 0..65535 with the centre

@@ -82,7 +82,8 @@ int watchReplay(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys
     Platform platform{video, gameKeys, tracedClock ? static_cast<ClockSource&>(*tracedClock) : player.clock(), audio,
                       player.trace()};
     if (trace) trace->countFrom(replay.start.frame);
-    // Replays hold the original keys: the player's own bindings stay out.
+    // The recorded keys, not the player's own.
+    platform.keys = replayKeys(replay);
     startGameAt(platform, replay.start, &settings);
     const int code = runMainLoop();
     traceQuit(trace, code, video.end());
@@ -197,6 +198,7 @@ int main(int argc, char** argv) {
         header.gameVersion = ORQ_VERSION;
         header.dataChecksum = dataChecksum();
         header.seed = seed;
+        header.keys = s.keyBindings();
         recorder.emplace(keys, clock, traceSink, header,
                          options.recordFile ? ReplayRecorder::Cut::WholeRun : ReplayRecorder::Cut::Plays);
         recorder->onPlay = [&](const Replay& play) { store.add(formatReplay(play), std::time(nullptr)); };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -24,8 +25,6 @@ constexpr int64_t kMaxOffset = int64_t{1} << 40;
 constexpr int kMaxFrame = 1'000'000'000;
 
 // The keys the game reads, in the order they are written.
-constexpr Key kRecordedKeys[] = {Key::Up, Key::Down, Key::Left,   Key::Right, Key::Z,
-                                 Key::X,  Key::Space, Key::Return, Key::Shift};
 constexpr uint32_t kCentre = 32767;
 // Buttons 1 to 4, then a pad's Start (kStartButton), which starts the title too.
 constexpr const char* kButtonNames[] = {"j1", "j2", "j3", "j4", "jstart"};
@@ -52,9 +51,8 @@ void addLatchToken(std::string& out, std::string_view name, bool down, bool latc
 
 std::string inputTokens(const InputSnapshot& s) {
     std::string out;
-    for (Key key : kRecordedKeys) {
-        const auto i = static_cast<std::size_t>(key);
-        addLatchToken(out, inputName(key), s.down[i], s.latched[i]);
+    for (std::size_t i = 0; i < s.down.size(); ++i) {
+        addLatchToken(out, inputName(static_cast<Key>(i)), s.down[i], s.latched[i]);
     }
     if (s.attached) out += " joy";
     if (s.axisX != kCentre) out += " jx=" + std::to_string(s.axisX);
@@ -113,10 +111,9 @@ bool parseInput(const std::vector<std::string_view>& w, InputSnapshot& s, std::s
             token.remove_suffix(1);
         }
         bool known = false;
-        for (Key key : kRecordedKeys) {
-            if (token != inputName(key)) continue;
-            s.down[static_cast<std::size_t>(key)] = down;
-            s.latched[static_cast<std::size_t>(key)] = latched;
+        if (const std::optional<Key> key = keyFromName(token)) {
+            s.down[static_cast<std::size_t>(*key)] = down;
+            s.latched[static_cast<std::size_t>(*key)] = latched;
             known = true;
         }
         for (int b = 0; b < kButtons && !known; ++b) {
@@ -129,6 +126,62 @@ bool parseInput(const std::vector<std::string_view>& w, InputSnapshot& s, std::s
             token = w[i];
             return fail("unknown input");
         }
+    }
+    return true;
+}
+
+// The actions in the order the keys line writes them, with their names there.
+constexpr std::pair<Action, const char*> kActionNames[] = {
+    {Action::Up, "up"},         {Action::Down, "down"},       {Action::Left, "left"},   {Action::Right, "right"},
+    {Action::FireBackward, "backward"}, {Action::FireForward, "forward"}, {Action::Start, "start"},
+    {Action::Pause, "pause"},
+};
+static_assert(std::size(kActionNames) == kActionCount);
+
+std::string bindingsText(const KeyBindings& keys) {
+    std::string out = "keys";
+    for (const auto& [action, name] : kActionNames) {
+        out += ' ';
+        out += name;
+        out += '=';
+        bool first = true;
+        for (Key key : keys[action]) {
+            if (!first) out += ',';
+            out += inputName(key);
+            first = false;
+        }
+    }
+    return out;
+}
+
+bool parseBindings(std::string_view text, KeyBindings& keys, std::string& why) {
+    std::set<std::string_view> seen;
+    for (std::string_view item : words(text)) {
+        const size_t equals = item.find('=');
+        const std::string_view name = item.substr(0, equals);
+        const auto action = std::find_if(std::begin(kActionNames), std::end(kActionNames),
+                                         [&](const auto& a) { return name == a.second; });
+        if (equals == std::string_view::npos || action == std::end(kActionNames) || !seen.insert(name).second) {
+            why = "bad key binding '" + std::string(item) + "'";
+            return false;
+        }
+        KeyList& list = keys[action->first];
+        list.clear();
+        std::string_view rest = item.substr(equals + 1);
+        while (!rest.empty()) {
+            const size_t comma = rest.find(',');
+            const std::optional<Key> key = keyFromName(rest.substr(0, comma));
+            if (!key) {
+                why = "unknown key in '" + std::string(item) + "'";
+                return false;
+            }
+            list.push_back(*key);
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        }
+    }
+    if (seen.size() != kActionCount) {
+        why = "the keys line needs every action";
+        return false;
     }
     return true;
 }
@@ -161,6 +214,7 @@ std::string formatReplay(const Replay& r) {
         for (const std::string& option : r.runnerOptions) out << ' ' << option;
         out << "\n";
     }
+    out << bindingsText(r.keys) << "\n";
     out << "from " << r.start.frame << ' ' << r.start.random;
     for (int count : r.start.passCounts) out << ' ' << count;
     out << ' ' << (r.start.musicPlaying ? 1 : 0);
@@ -238,6 +292,11 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
             if (option != "god") return fail("unknown runner option '" + std::string(option) + "'");
             r.runnerOptions.emplace_back(option);
         }
+        ++n;
+    }
+    if (field("keys", value)) {
+        std::string why;
+        if (!parseBindings(value, r.keys, why)) return fail(why);
         ++n;
     }
     if (!field("from", value)) return fail("expected where the replay begins");

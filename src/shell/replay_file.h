@@ -55,6 +55,7 @@ struct Replay {
     // Options of orq-headless that change the game beyond its input (god);
     // only the runner can play such a replay.
     std::vector<std::string> runnerOptions;
+    KeyBindings keys;  // the keys of each action as the run had them
     ReplayStart start;
     std::vector<InputRun> input;  // from start.frame to lastFrame, one state per frame
     std::vector<ClockLine> clock;  // by rising frame

@@ -1,5 +1,11 @@
 #include "shell/replay_player.h"
 
+KeyBindings replayKeys(const Replay& replay) {
+    KeyBindings keys = replay.keys;
+    keys[Action::Pause].clear();
+    return keys;
+}
+
 ReplayPlayer::ReplayPlayer(const Replay& replay, LatchedInput& input, TraceSink& trace)
     : replay_(replay), input_(input), clock_(*this), trace_(*this, trace), frame_(replay.start.frame) {
     if (!replay_.input.empty()) {

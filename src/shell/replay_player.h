@@ -6,6 +6,11 @@
 #include "platform/trace.h"
 #include "shell/replay_file.h"
 
+// The keys a replay plays with: the recorded ones, but none for the pause,
+// which the recorded keys would otherwise ask for between frames (a pause key
+// held as a frame began) and so stop their own playback.
+KeyBindings replayKeys(const Replay& replay);
+
 // Feeds a replay to the game: as every frame begins, the input state it
 // recorded, and the clock readings it recorded. Its clock and trace go into
 // the Platform; the input it fills is the one the Platform reads. Start the

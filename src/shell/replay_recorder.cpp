@@ -54,12 +54,8 @@ void ReplayRecorder::flushClock(Segment& s) {
 }
 
 void ReplayRecorder::addInput(Segment& s) {
-    InputSnapshot state = input_.snapshot();
-    // Keys the game never reads.
-    for (Key key : {Key::Escape, Key::F}) {
-        state.down[static_cast<size_t>(key)] = false;
-        state.latched[static_cast<size_t>(key)] = false;
-    }
+    // Every key: the player's bindings may make any of them a game key.
+    const InputSnapshot state = input_.snapshot();
     std::vector<InputRun>& runs = s.replay.input;
     if (!runs.empty() && runs.back().state == state) {
         ++runs.back().frames;

@@ -246,6 +246,7 @@ int main(int argc, char** argv) {
 
     HeadlessSession session(options.seed, gameTrace, gameClock, replaying ? &replay.start : nullptr, &input);
     Game& game = session.game();
+    if (replaying) session.bindKeys(replayKeys(replay));
     ReplayEnd end = ReplayEnd::Close;
 
     session.video.onNextEvent = [&]() {

@@ -24,6 +24,8 @@ public:
     // The main loop until the video reports Close or Escape; the exit code.
     int run();
     Game& game();
+    // The keys of each action (the original ones until told).
+    void bindKeys(const KeyBindings& keys) { platform.keys = keys; }
 
     OffscreenVideo video;
     LatchedInput input;  // unused when the caller gave an input
