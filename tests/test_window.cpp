@@ -197,12 +197,14 @@ double shareOfTitlePicture(const std::vector<uint32_t>& pixels, const Surface& t
 // Silent, in the data folder. In a sanitizer build leaks are not looked for:
 // SDL loads the X11 libraries at run time and unloads them before the check,
 // so their own leaks cannot be told from ours (the headless tests look for ours).
-// The player's own settings are kept out of it: they live in a folder of none.
+// The player's own settings are kept out of it, and its replays out of the
+// player's: both live in a folder of none.
 std::unique_ptr<Child> startGame(const VirtualDisplay& display) {
     return std::make_unique<Child>(std::vector<std::string>{ORQ_GAME}, ORQ_DATA_DIR,
                                    std::vector<std::pair<std::string, std::string>>{
                                        {"DISPLAY", display.name}, {"SDL_AUDIODRIVER", "dummy"},
                                        {"XDG_CONFIG_HOME", "/nonexistent/orq-test"},
+                                       {"XDG_DATA_HOME", "/nonexistent/orq-test"},
                                        {"ASAN_OPTIONS", "detect_leaks=0"}});
 }
 

@@ -42,9 +42,6 @@ Settings withOverrides(Settings s, const CommandLine& o) {
     return s;
 }
 
-// How many plays the game keeps when nothing else is said.
-constexpr int kKeptPlays = 10;
-
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 // The trace file, "-" for standard output; null with a message when it cannot be written.
@@ -191,7 +188,7 @@ int main(int argc, char** argv) {
 
     // Every run is recorded: into the --record file, or else play by play
     // into the folder that keeps the last ones.
-    ReplayStore store(options.recordFile ? std::filesystem::path() : defaultReplayFolder(), kKeptPlays);
+    ReplayStore store(options.recordFile ? std::filesystem::path() : defaultReplayFolder(), s.replaysKept);
     std::optional<ReplayRecorder> recorder;
     if (options.recordFile || store.enabled()) {
         Replay header;

@@ -46,7 +46,9 @@ KeyList originalKeys(Action action);
     SETTING(KeyList, keyFireBackwards, "key_fire_backwards", originalKeys(Action::FireBackward), "")          \
     SETTING(KeyList, keyFireForwards, "key_fire_forwards", originalKeys(Action::FireForward), "")             \
     SETTING(KeyList, keyStart, "key_start", originalKeys(Action::Start), "keys that start the game on the title") \
-    SETTING(KeyList, keyPause, "key_pause", originalKeys(Action::Pause), "keys that pause and resume a stage")
+    SETTING(KeyList, keyPause, "key_pause", originalKeys(Action::Pause), "keys that pause and resume a stage") \
+    SETTING(Count, replaysKept, "replays_kept", 10,                                                           \
+            "how many of the last plays to keep as replays (in $XDG_DATA_HOME/orq/replays); 0: record none")
 
 struct Settings {
 #define ORQ_SETTING_FIELD(type, field, name, fallback, comment) type field = fallback;
