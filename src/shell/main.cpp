@@ -72,8 +72,11 @@ int watchReplay(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys
     ReplayPlayer player(replay, gameKeys, trace ? static_cast<TraceSink&>(*trace) : noTrace);
     PlayWindow video(window);
     video.watchReplay(player, replay.end, windowKeys);
-    // The ship's death pause, waited out as in the game (quicker when fast).
-    player.onBlock = [&](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms / video.speed())); };
+    // The ship's death pause, waited out as in the game (quicker when fast),
+    // with the window still answering: Escape or closing it ends the replay.
+    SystemClock wallClock;
+    AnsweringClock answering(wallClock);
+    player.onBlock = [&](uint32_t ms) { answering.block(ms / video.speed()); };
     std::optional<PauseTracingClock> tracedClock;
     if (trace) tracedClock.emplace(player.clock(), *trace);
     Platform platform{video, gameKeys, tracedClock ? static_cast<ClockSource&>(*tracedClock) : player.clock(), audio,
