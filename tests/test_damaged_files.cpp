@@ -16,12 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A one-note track whose second delta time never ends within four bytes.
 std::string midiWithEndlessNumber() {
@@ -64,11 +58,11 @@ TEST_P(DamagedFiles, TheGamePlaysOnAndNamesTheFile) {
                                 " --input " + dir.file("input.txt") + " --trace " + dir.file("trace.jsonl") + " 2>" +
                                 dir.file("stderr.txt");
     EXPECT_EQ(std::system(command.c_str()), 0);
-    const std::string trace = readAll(dir.path / "trace.jsonl");
+    const std::string trace = readWholeFile(dir.path / "trace.jsonl");
     EXPECT_NE(trace.find("{\"frame\":80,\"event\":\"quit\",\"code\":0}"), std::string::npos) << trace;
     EXPECT_NE(trace.find("{\"frame\":10,\"event\":\"scene\",\"from\":0,\"to\":0}"), std::string::npos);
 
-    const std::string said = readAll(dir.path / "stderr.txt");
+    const std::string said = readWholeFile(dir.path / "stderr.txt");
     if (*c.said) {
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         // Said once, not once per load or per repeat.

@@ -15,14 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Runs orq-headless in the data folder; returns its exit status.
 int runHeadless(const std::string& arguments) {
     const std::string command = std::string(ORQ_HEADLESS) + " --data " + ORQ_DATA_DIR + " " + arguments + " 2>/dev/null";
@@ -47,8 +39,8 @@ TEST(HeadlessRunner, SameSeedAndInputGiveIdenticalTracesAndShots) {
         ASSERT_EQ(runHeadless("--frames 200 --seed 42 --state --input " + input.string() + " --trace " + trace.string() +
                               " --shot 180:" + shot.string()),
                   0);
-        traces.push_back(readAll(trace));
-        shots.push_back(readAll(shot));
+        traces.push_back(readWholeFile(trace));
+        shots.push_back(readWholeFile(shot));
     }
     EXPECT_TRUE(traces[0] == traces[1]) << "the traces differ";
     EXPECT_TRUE(shots[0] == shots[1]) << "the shots differ";
@@ -67,7 +59,7 @@ TEST(HeadlessRunner, EscapeEndsTheRunEarlyWithCodeZero) {
     const auto trace = fs::path(dir.file("escape.jsonl"));
     std::ofstream(input) << "30 escape\n";
     ASSERT_EQ(runHeadless("--frames 600 --input " + input.string() + " --trace " + trace.string()), 0);
-    EXPECT_EQ(lines(readAll(trace)).back(), "{\"frame\":30,\"event\":\"quit\",\"code\":0}");
+    EXPECT_EQ(lines(readWholeFile(trace)).back(), "{\"frame\":30,\"event\":\"quit\",\"code\":0}");
 }
 
 // The runner's own recording: god mode goes into the header and comes back
@@ -78,12 +70,12 @@ TEST(HeadlessRunner, RecordsARunThatItsReplayGivesBackLineForLine) {
     ASSERT_EQ(runHeadless("--frames 600 --seed 8 --god --state --input " + input + " --record " + dir.file("run.replay") +
                           " --trace " + dir.file("recorded.jsonl")),
               0);
-    EXPECT_NE(readAll(dir.file("run.replay")).find("\nrunner god\n"), std::string::npos);
+    EXPECT_NE(readWholeFile(dir.file("run.replay")).find("\nrunner god\n"), std::string::npos);
     EXPECT_NE(runHeadless("--replay " + dir.file("run.replay") + " --frames 10"), 0) << "a replay brings its frames";
     ASSERT_EQ(runHeadless("--replay " + dir.file("run.replay") + " --state --trace " + dir.file("replayed.jsonl")), 0);
-    const std::string recorded = readAll(dir.file("recorded.jsonl"));
+    const std::string recorded = readWholeFile(dir.file("recorded.jsonl"));
     EXPECT_EQ(lines(recorded).back(), "{\"frame\":260,\"event\":\"quit\",\"code\":0}");
-    EXPECT_TRUE(readAll(dir.file("replayed.jsonl")) == recorded) << "the traces differ";
+    EXPECT_TRUE(readWholeFile(dir.file("replayed.jsonl")) == recorded) << "the traces differ";
 }
 
 TEST(HeadlessRunner, RejectsBadArguments) {
@@ -120,7 +112,7 @@ TEST_P(RunnerLimits, NumbersAndFilesAreCheckedAndFailuresReported) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.code);
-    const std::string said = readAll(dir.file("stderr.txt"));
+    const std::string said = readWholeFile(dir.file("stderr.txt"));
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
 }
 
@@ -205,7 +197,7 @@ TEST(HeadlessRunner, AutopilotPlaysTheWholeCycleBackToTheTitle) {
         "\"track\":\"brave.mid\"",
     };
     size_t next = 0;
-    const std::string text = readAll(trace);
+    const std::string text = readWholeFile(trace);
     for (const std::string& line : lines(text)) {
         if (next < wanted.size() && line.find(wanted[next]) != std::string::npos) ++next;
     }

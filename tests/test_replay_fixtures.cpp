@@ -14,12 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string sha256Of(const fs::path& file) {
     std::string hash;
@@ -46,7 +40,7 @@ class ReplayFixture : public ::testing::TestWithParam<Fixture> {};
 TEST_P(ReplayFixture, GivesTheTraceItWasRecordedWith) {
     const Fixture& f = GetParam();
     const fs::path fixtures = ORQ_REPLAY_FIXTURES;
-    std::string replay = readAll(fixtures / (std::string(f.name) + ".replay"));
+    std::string replay = readWholeFile(fixtures / (std::string(f.name) + ".replay"));
     const auto data = replay.find("\ndata ");
     ASSERT_NE(data, std::string::npos);
     replay.replace(data + 6, 16, dataChecksum(ORQ_DATA_DIR));
@@ -56,9 +50,9 @@ TEST_P(ReplayFixture, GivesTheTraceItWasRecordedWith) {
     const std::string trace = dir.file("run.jsonl");
     const std::string command = std::string(ORQ_HEADLESS) + " --data " + ORQ_DATA_DIR + " --replay " + file + " " +
                                 f.options + " --trace " + trace + " 2>" + dir.file("errors.txt");
-    ASSERT_EQ(std::system(command.c_str()), 0) << readAll(dir.file("errors.txt"));
+    ASSERT_EQ(std::system(command.c_str()), 0) << readWholeFile(dir.file("errors.txt"));
 
-    std::istringstream expected(readAll(fixtures / (std::string(f.name) + ".sha256")));
+    std::istringstream expected(readWholeFile(fixtures / (std::string(f.name) + ".sha256")));
     std::string hash;
     expected >> hash;
     EXPECT_EQ(sha256Of(trace), hash) << "the game no longer plays " << f.name << ".replay as it was recorded";

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(Settings, DefaultsKeepTheGameAsItWasMade) {
     const Settings s;
     EXPECT_TRUE(s.fullscreen);
@@ -152,7 +145,7 @@ TEST(SettingsFile, ChangeKeepsThePlayersLinesAndBadLines) {
     Settings current = file.stored;
     current.musicVolume = 70;
     ASSERT_TRUE(file.remember(current, "music_volume"));
-    EXPECT_EQ(readFile(path), "# my pad is old\nstick_threshold = 80\nwhat is this\nmusic_volume = 70\n");
+    EXPECT_EQ(readWholeFile(path), "# my pad is old\nstick_threshold = 80\nwhat is this\nmusic_volume = 70\n");
 }
 
 TEST(SettingsFile, FloodOfBadLinesIsCutShort) {
@@ -186,8 +179,8 @@ TEST(AtomicWrite, ReplacesTheFileByRenameAndLeavesNoTemporary) {
     ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
     std::string error;
     ASSERT_TRUE(writeFileAtomically(path, "new\n", error)) << error;
-    EXPECT_EQ(readFile(path), "new\n");
-    EXPECT_EQ(readFile(link), "old and longer text\n");
+    EXPECT_EQ(readWholeFile(path), "new\n");
+    EXPECT_EQ(readWholeFile(link), "old and longer text\n");
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) ++entries;
     EXPECT_EQ(entries, 2);
@@ -199,7 +192,7 @@ TEST(AtomicWrite, FailureLeavesNothingAndSaysWhy) {
     std::string error;
     EXPECT_FALSE(writeFileAtomically(blocker + "/orq/settings.ini", "text", error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(readFile(blocker), "x");
+    EXPECT_EQ(readWholeFile(blocker), "x");
 }
 
 struct FolderCase {

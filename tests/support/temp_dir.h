@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 struct TempDir {
@@ -25,3 +26,11 @@ struct TempDir {
 
     std::filesystem::path path;
 };
+
+// The whole contents of a file; empty when it cannot be read.
+inline std::string readWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
