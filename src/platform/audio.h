@@ -63,7 +63,8 @@ public:
 };
 
 // The real device when the sound card can be opened; otherwise a silent one,
-// and one line on standard error says so. The SoundFont is loaded here, once.
+// and one line on standard error says so. The SoundFont is loaded once, on a
+// thread of its own; music started before it is in begins when it is.
 // Only the game's main opens it: tests and the runner use OfflineAudio.
 // soundFont "" looks in the standard places.
 std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont = "");

@@ -2,25 +2,22 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 // FluidSynth's default 0.2 leaves the music far below the effects.
 constexpr float kMusicGain = 0.5f;
 
 namespace {
 
-struct Lock {
-    void (*lock)(void*) = nullptr;
-    void (*unlock)(void*) = nullptr;
-    void* context = nullptr;
-};
-
 class LockGuard {
 public:
-    explicit LockGuard(const Lock& l) : l_(l) {
+    explicit LockGuard(const AudioLock& l) : l_(l) {
         if (l_.lock) l_.lock(l_.context);
     }
     ~LockGuard() {
@@ -30,51 +27,123 @@ public:
     LockGuard& operator=(const LockGuard&) = delete;
 
 private:
-    const Lock& l_;
+    const AudioLock& l_;
+};
+
+class FluidPlayer;
+
+// What the synthesizer shares with its players; guarded by lock.
+struct SynthState {
+    fluid_synth_t* synth = nullptr;
+    AudioLock lock;
+    // While the SoundFont loads, only the loading thread touches synth: the
+    // players made meanwhile wait here, and nothing is rendered.
+    bool loading = false;
+    std::vector<FluidPlayer*> waiting;
+    int soundFontId = -1;
+    float gain = kMusicGain;
 };
 
 class FluidPlayer : public MidiPlayer {
 public:
-    FluidPlayer(fluid_synth_t* synth, fluid_player_t* player, const Lock& lock)
-        : synth_(synth), player_(player), lock_(lock) {}
+    // Without a player of its own yet it waits for the SoundFont.
+    FluidPlayer(SynthState& state, fluid_player_t* player) : state_(state), player_(player) {}
     ~FluidPlayer() override {
-        LockGuard guard(lock_);
+        LockGuard guard(state_.lock);
+        if (!player_) {
+            std::erase(state_.waiting, this);
+            return;
+        }
         fluid_player_stop(player_);
         delete_fluid_player(player_);
-        fluid_synth_all_sounds_off(synth_, -1);
+        fluid_synth_all_sounds_off(state_.synth, -1);
     }
     FluidPlayer(const FluidPlayer&) = delete;
     FluidPlayer& operator=(const FluidPlayer&) = delete;
 
     bool load(const uint8_t* midi, size_t size) override {
-        LockGuard guard(lock_);
+        LockGuard guard(state_.lock);
+        if (!player_) {
+            // FluidSynth only copies the file here too; it is read as it plays.
+            tracks_.emplace_back(midi, midi + size);
+            return true;
+        }
         return fluid_player_add_mem(player_, midi, size) == FLUID_OK;
     }
     void play(int plays) override {
-        LockGuard guard(lock_);
+        LockGuard guard(state_.lock);
+        if (!player_) {
+            plays_ = plays;
+            return;
+        }
         fluid_player_set_loop(player_, plays);
         fluid_player_play(player_);
     }
     void stop() override {
-        LockGuard guard(lock_);
+        LockGuard guard(state_.lock);
+        if (!player_) {
+            plays_ = 0;
+            return;
+        }
         fluid_player_stop(player_);
-        fluid_synth_all_sounds_off(synth_, -1);
+        fluid_synth_all_sounds_off(state_.synth, -1);
+    }
+
+    // Under the lock, once the SoundFont is in: the player proper, given the
+    // tracks it was handed and started if it was asked to play.
+    void begin() {
+        player_ = new_fluid_player(state_.synth);
+        if (!player_) return;  // stays silent, as a player without a track
+        for (const std::vector<uint8_t>& track : tracks_) fluid_player_add_mem(player_, track.data(), track.size());
+        tracks_.clear();
+        if (plays_ != 0) {
+            fluid_player_set_loop(player_, plays_);
+            fluid_player_play(player_);
+        }
     }
 
 private:
-    fluid_synth_t* synth_;
+    SynthState& state_;
     fluid_player_t* player_;
-    const Lock& lock_;
+    // What was asked while waiting: the tracks, and the plays (0: stopped).
+    std::vector<std::vector<uint8_t>> tracks_;
+    int plays_ = 0;
 };
+
+// The SoundFont's id in synth, or -1; without one, one line on standard error
+// says where it was looked for.
+int loadSoundFont(fluid_synth_t* synth, const std::string& path, const std::string& asked) {
+    const int id = path.empty() ? -1 : fluid_synth_sfload(synth, path.c_str(), 1);
+    if (id >= 0) return id;
+    std::string places;
+    if (!asked.empty()) {
+        places = asked;
+    } else {
+        for (const std::string& place : soundFontPlaces()) places += (places.empty() ? "" : ", ") + place;
+    }
+    std::fprintf(stderr, "orq: no General MIDI SoundFont found (looked in %s); the music is silent\n", places.c_str());
+    return -1;
+}
+
+// Done on the loading thread once the SoundFont is in, or has failed.
+void soundFontLoaded(SynthState& state, int id) {
+    LockGuard guard(state.lock);
+    state.soundFontId = id;
+    state.loading = false;
+    fluid_synth_set_gain(state.synth, state.gain);
+    for (FluidPlayer* player : state.waiting) player->begin();
+    state.waiting.clear();
+}
 
 }  // namespace
 
 struct MidiSynth::Fluid {
     fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
-    Lock lock;
+    SynthState state;
+    std::thread loader;
     ~Fluid() {
-        if (synth) delete_fluid_synth(synth);
+        if (loader.joinable()) loader.join();
+        if (state.synth) delete_fluid_synth(state.synth);
         if (settings) delete_fluid_settings(settings);
     }
 };
@@ -97,7 +166,7 @@ std::string findSoundFont() {
     return "";
 }
 
-std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
+std::unique_ptr<MidiSynth> MidiSynth::make(const AudioLock& lock) {
     // FluidSynth's own log (missing presets, memory locking, parse errors once
     // per repeat) is not ours to show: we check the files and name them
     // ourselves. ORQ_FLUIDSYNTH_LOG=1 lets it through, for digging.
@@ -118,22 +187,38 @@ std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
     // A track that comes round again goes on like one continuous piece: the notes
     // still ringing at its end are not cut off at the seam.
     fluid_settings_setint(fluid->settings, "player.reset-synth", 0);
-    fluid->synth = new_fluid_synth(fluid->settings);
-    if (!fluid->synth) return nullptr;
+    fluid->state.synth = new_fluid_synth(fluid->settings);
+    if (!fluid->state.synth) return nullptr;
+    fluid->state.lock = lock;
+    return std::unique_ptr<MidiSynth>(new MidiSynth(std::move(fluid)));
+}
 
-    std::unique_ptr<MidiSynth> synth(new MidiSynth(std::move(fluid)));
+std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
+    auto synth = make({});
+    if (!synth) return nullptr;
+    SynthState& state = synth->fluid_->state;
+    state.soundFontId = loadSoundFont(state.synth, soundFont.empty() ? findSoundFont() : soundFont, soundFont);
+    return synth;
+}
+
+std::unique_ptr<MidiSynth> MidiSynth::createLoadingSoundFont(const AudioLock& lock, const std::string& soundFont) {
+    auto synth = make(lock);
+    if (!synth) return nullptr;
+    SynthState& state = synth->fluid_->state;
     const std::string path = soundFont.empty() ? findSoundFont() : soundFont;
-    if (!path.empty()) synth->soundFontId_ = fluid_synth_sfload(synth->fluid_->synth, path.c_str(), 1);
-    if (synth->soundFontId_ < 0) {
-        std::string places;
-        if (!soundFont.empty()) {
-            places = soundFont;
-        } else {
-            for (const std::string& place : soundFontPlaces()) places += (places.empty() ? "" : ", ") + place;
-        }
-        std::fprintf(stderr, "orq: no General MIDI SoundFont found (looked in %s); the music is silent\n",
-                     places.c_str());
-        synth->soundFontId_ = -1;
+    if (path.empty()) {
+        state.soundFontId = loadSoundFont(state.synth, path, soundFont);
+        return synth;
+    }
+    state.loading = true;
+    try {
+        synth->fluid_->loader = std::thread([&state, path, soundFont] {
+            soundFontLoaded(state, loadSoundFont(state.synth, path, soundFont));
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: load it here, as create() does.
+        state.loading = false;
+        state.soundFontId = loadSoundFont(state.synth, path, soundFont);
     }
     return synth;
 }
@@ -141,15 +226,40 @@ std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
 MidiSynth::MidiSynth(std::unique_ptr<Fluid> fluid) : fluid_(std::move(fluid)) {}
 MidiSynth::~MidiSynth() = default;
 
-std::unique_ptr<MidiPlayer> MidiSynth::newPlayer() {
-    LockGuard guard(fluid_->lock);
-    fluid_player_t* player = new_fluid_player(fluid_->synth);
-    if (!player) return nullptr;
-    return std::make_unique<FluidPlayer>(fluid_->synth, player, fluid_->lock);
+bool MidiSynth::hasSoundFont() const {
+    LockGuard guard(fluid_->state.lock);
+    return !fluid_->state.loading && fluid_->state.soundFontId >= 0;
 }
 
-void MidiSynth::setVolume(float volume) { fluid_synth_set_gain(fluid_->synth, kMusicGain * volume); }
+void MidiSynth::setVolume(float volume) {
+    SynthState& state = fluid_->state;
+    state.gain = kMusicGain * volume;
+    // The loading thread owns the synthesizer until the font is in; it sets the gain then.
+    if (!state.loading) fluid_synth_set_gain(state.synth, state.gain);
+}
 
-void MidiSynth::render(float* out, int frames) { fluid_synth_write_float(fluid_->synth, frames, out, 0, 2, out, 1, 2); }
+void MidiSynth::waitForSoundFont() {
+    if (fluid_->loader.joinable()) fluid_->loader.join();
+}
 
-void MidiSynth::setLock(void (*lock)(void*), void (*unlock)(void*), void* context) { fluid_->lock = {lock, unlock, context}; }
+std::unique_ptr<MidiPlayer> MidiSynth::newPlayer() {
+    SynthState& state = fluid_->state;
+    LockGuard guard(state.lock);
+    if (state.loading) {
+        auto waiting = std::make_unique<FluidPlayer>(state, nullptr);
+        state.waiting.push_back(waiting.get());
+        return waiting;
+    }
+    fluid_player_t* player = new_fluid_player(state.synth);
+    if (!player) return nullptr;
+    return std::make_unique<FluidPlayer>(state, player);
+}
+
+void MidiSynth::render(float* out, int frames) {
+    SynthState& state = fluid_->state;
+    if (state.loading) {
+        std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+        return;
+    }
+    fluid_synth_write_float(state.synth, frames, out, 0, 2, out, 1, 2);
+}

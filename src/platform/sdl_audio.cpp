@@ -18,6 +18,8 @@ class SdlAudio : public AudioDevice {
 public:
     SdlAudio() = default;
     ~SdlAudio() override {
+        // The SoundFont's loader takes the device's lock: it finishes first.
+        if (synth_) synth_->waitForSoundFont();
         if (id_) SDL_CloseAudioDevice(id_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -38,10 +40,9 @@ public:
         return id_ != 0;
     }
     // Only while paused: the callback reads the synthesizer without a lock.
-    void setSynth(std::unique_ptr<MidiSynth> synth) {
-        synth_ = std::move(synth);
-        if (synth_) synth_->setLock(lockDevice, unlockDevice, this);
-    }
+    void setSynth(std::unique_ptr<MidiSynth> synth) { synth_ = std::move(synth); }
+    // What keeps the synthesizer's users and the callback apart.
+    AudioLock lock() { return {lockDevice, unlockDevice, this}; }
     void start() { SDL_PauseAudioDevice(id_, 0); }
 
     int addSound(const PcmFormat& format, const uint8_t* data, size_t size) override {
@@ -112,7 +113,9 @@ std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont) {
         audio.reset();
         return silent(why);
     }
-    auto synth = MidiSynth::create(soundFont);
+    // The SoundFont takes a tenth of a second or more to load: the first
+    // frame does not wait for it, and music asked for meanwhile starts once it is in.
+    auto synth = MidiSynth::createLoadingSoundFont(audio->lock(), soundFont);
     if (!synth) std::fprintf(stderr, "orq: cannot start the MIDI synthesizer; the music is silent\n");
     audio->setSynth(std::move(synth));
     audio->start();
