@@ -12,6 +12,7 @@
 #include "platform/frame_report.h"
 #include "platform/presenter.h"
 #include "platform/sdl_gamepad.h"
+#include "platform/window_manager.h"
 #include "platform/window_size.h"
 
 namespace {
@@ -41,6 +42,9 @@ struct SdlVideo::Sdl {
     SDL_Window* window = nullptr;
     std::unique_ptr<Presenter> presenter;
     bool fullscreen = true;
+    // Only a window manager carries out a full-screen request, and SDL waits
+    // a tenth of a second for it to answer each.
+    bool managed = true;
     int scale = 0;
     bool cursorShown = false;
     Uint32 lastMouseMove = 0;
@@ -59,20 +63,25 @@ std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input, const WindowOption
     auto sdl = std::make_unique<Sdl>();
     sdl->fullscreen = options.fullscreen;
     sdl->scale = options.scale;
+    // Made hidden, and shown once we know whether a window manager runs.
     if (options.fullscreen) {
         // Created at the desktop's own size, so it covers the desktop even where
-        // no window manager carries out the full-screen request.
+        // no window manager carries out the full-screen request; where none
+        // runs, that request is not made.
         SDL_Rect desktop{0, 0, 1280, 960};
         SDL_GetDisplayBounds(0, &desktop);
         sdl->window = SDL_CreateWindow("ORQ", desktop.x, desktop.y, desktop.w, desktop.h,
-                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     } else {
         SDL_Rect usable{0, 0, 640, 480};
         SDL_GetDisplayUsableBounds(0, &usable);
         const PixelRect r = windowedPlacement({usable.x, usable.y, usable.w, usable.h}, {}, options.scale);
-        sdl->window = SDL_CreateWindow("ORQ", r.x, r.y, r.w, r.h, SDL_WINDOW_RESIZABLE);
+        sdl->window = SDL_CreateWindow("ORQ", r.x, r.y, r.w, r.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     }
     if (!sdl->window) return cannotOpen(SDL_GetError());
+    sdl->managed = windowManagerRuns(sdl->window);
+    if (options.fullscreen && sdl->managed) SDL_SetWindowFullscreen(sdl->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowWindow(sdl->window);
     SDL_DisplayMode mode{};
     const bool vsync = SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(sdl->window), &mode) == 0 &&
                        refreshSuitsVsync(mode.refresh_rate);
@@ -166,15 +175,15 @@ void SdlVideo::toggleFullscreen() {
     sdl_->fullscreen = !sdl_->fullscreen;
     if (sdl_->fullscreen) {
         // Cover the desktop first: without a window manager the full-screen
-        // request alone does not resize the window.
+        // request alone does not resize the window, and it is not made.
         SDL_Rect desktop;
         if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl_->window), &desktop) == 0) {
             SDL_SetWindowPosition(sdl_->window, desktop.x, desktop.y);
             SDL_SetWindowSize(sdl_->window, desktop.w, desktop.h);
         }
-        SDL_SetWindowFullscreen(sdl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (sdl_->managed) SDL_SetWindowFullscreen(sdl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
-        SDL_SetWindowFullscreen(sdl_->window, 0);
+        if (sdl_->managed) SDL_SetWindowFullscreen(sdl_->window, 0);
         placeWindow();
     }
     sdl_->lastMouseMove = 0;
