@@ -1,23 +1,14 @@
 #include "shell/data_files.h"
 
 #include <algorithm>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "platform/data_file.h"
 #include "shell/data_search.h"
 
 namespace {
-
-
-// Far above the largest data file (the staff roll, under 5 MB).
-constexpr off_t kMaxDataFileBytes = 64 << 20;
 
 // FNV-1a with 64-bit steps over whole little-endian 8-byte words (four times
 // faster than byte steps on 14 MB of data), bytes for the rest.
@@ -41,37 +32,18 @@ struct Fnv {
     }
 };
 
-// The file's bytes, or false when it is not a readable regular file of sensible size.
-bool readDataFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool good = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxDataFileBytes;
-    if (good) {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (good && done < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR) continue;
-            good = got > 0;
-            if (good) done += static_cast<size_t>(got);
-        }
-    }
-    ::close(fd);
-    return good;
-}
-
 }  // namespace
 
 std::string dataChecksum(const std::filesystem::path& folder) {
     Fnv fnv;
-    std::vector<unsigned char> bytes;
+    std::vector<uint8_t> bytes;
+    std::string why;
     // By name, so that the order of the list does not matter.
     std::vector<std::string> names = gameDataFiles();
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         fnv.add(name);
-        if (readDataFile(folder / name, bytes)) {
+        if (readDataFile((folder / name).string(), bytes, why)) {
             fnv.add("size " + std::to_string(bytes.size()));
             fnv.add(bytes.data(), bytes.size());
         } else {

@@ -47,35 +47,6 @@ fs::path defaultReplayFolder() {
 std::string replayFileName(std::time_t when) { return formatUtc(when, "%Y-%m-%d_%H-%M-%S") + ".replay"; }
 std::string replayTimeStamp(std::time_t when) { return formatUtc(when, "%Y-%m-%dT%H:%M:%SZ"); }
 
-bool writeFileAtomically(const fs::path& path, const std::string& text, std::string& error) {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string hidden = ".";
-    hidden += path.filename().string();
-    hidden += ".XXXXXX";
-    std::string temp = (folder / hidden).string();
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot write in " + folder.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    bool good = true;
-    while (good && done < text.size()) {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        good = wrote > 0;
-        if (good) done += static_cast<size_t>(wrote);
-    }
-    // A full disc may only show when the data is flushed or the file closed.
-    good = good && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    const int savedErrno = errno;
-    good = (::close(fd) == 0) && good;
-    if (good && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    error = "cannot write " + path.string() + ": " + std::strerror(good ? errno : savedErrno);
-    ::unlink(temp.c_str());
-    return false;
-}
-
 void ReplayStore::complain(const std::string& why) {
     if (complained_) return;
     complained_ = true;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/atomic_write.h"
+
 // Where the game keeps the last plays: $XDG_DATA_HOME/orq/replays, by default
 // ~/.local/share/orq/replays. Empty when neither is known.
 std::filesystem::path defaultReplayFolder();
@@ -12,10 +14,6 @@ std::string replayFileName(std::time_t when);
 // The moment as written in a replay's header: 2026-12-20T05:03:12Z.
 std::string replayTimeStamp(std::time_t when);
 
-// Writes the whole text to path or leaves path as it was: a temporary file in
-// the same folder, flushed to the disc, then renamed over path. The reason
-// when it fails.
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& text, std::string& error);
 
 // The last few plays, one file each, named by when they were recorded. A
 // failure to keep one (full disc, folder not writable) costs that replay and

@@ -13,8 +13,14 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
+
+#include "platform/data_file.h"
 
 namespace {
+
+// Far above any settings file a person writes; a stray huge file is refused.
+constexpr size_t kMaxSettingsBytes = size_t{1} << 20;
 
 std::string_view trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -258,14 +264,14 @@ SettingsFile SettingsFile::load(const std::string& path) {
     if (path.empty()) return file;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path, ec)) {
-        std::fprintf(stderr, "orq: cannot read %s; the settings are the defaults\n", path.c_str());
+    // Read as carefully as the data files: a FIFO or device here must not hang the game.
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readDataFile(path, bytes, why, kMaxSettingsBytes)) {
+        std::fprintf(stderr, "orq: cannot read %s (%s); the settings are the defaults\n", path.c_str(), why.c_str());
         return file;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    file.text = text.str();
+    file.text.assign(bytes.begin(), bytes.end());
     std::vector<SettingsProblem> problems;
     parseSettings(file.text, file.stored, problems);
     // A file that is not a settings file at all should not flood the terminal.
@@ -287,52 +293,10 @@ bool SettingsFile::remember(const Settings& current, std::string_view name) {
     std::string updated = withSetting(text.empty() ? settingsTemplate() : text, name, value);
     std::string error;
     if (!writeFileAtomically(path, updated, error)) {
-        std::fprintf(stderr, "orq: cannot save the settings in %s: %s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "orq: the settings are not saved: %s\n", error.c_str());
         return false;
     }
     text = std::move(updated);
     return true;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view text, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    const std::string temp = path + ".tmp-" + std::to_string(getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const char* data = text.data();
-    std::size_t left = text.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    // On disk before the rename, so a crash cannot leave an empty file behind.
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (!ok) error = std::strerror(errno);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = std::strerror(errno);
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = std::strerror(errno);
-    }
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "shell/atomic_write.h"
 #include "shell/command_line.h"
 
 // The player's settings file: plain "key = value" lines, "#" starts a comment
@@ -98,7 +99,3 @@ struct SettingsFile {
     bool remember(const Settings& current, std::string_view name);
 };
 
-// Replaces the file at path through a temporary file and a rename, so a
-// reader sees either the old or the new file, never a part. Creates missing
-// folders. False and a reason when it fails; the old file is left alone then.
-bool writeFileAtomically(const std::string& path, std::string_view text, std::string& error);
