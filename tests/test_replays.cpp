@@ -10,10 +10,10 @@
 
 #include "headless/input_script.h"
 #include "headless/session.h"
-#include "shell/json_trace.h"
-#include "shell/replay_file.h"
-#include "shell/replay_player.h"
-#include "shell/replay_recorder.h"
+#include "game/json_trace.h"
+#include "replay/replay_file.h"
+#include "replay/replay_player.h"
+#include "replay/replay_recorder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings.h"
+#include "config/settings.h"
 #include "support/temp_dir.h"
 
 namespace {

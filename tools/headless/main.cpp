@@ -22,14 +22,14 @@
 #include "headless/input_script.h"
 #include "headless/session.h"
 #include "platform/platform.h"
-#include "shell/data_files.h"
-#include "shell/game.h"
-#include "shell/data_search.h"
-#include "shell/json_trace.h"
-#include "shell/replay_file.h"
-#include "shell/replay_player.h"
-#include "shell/replay_recorder.h"
-#include "shell/replay_store.h"
+#include "config/data_files.h"
+#include "game/game.h"
+#include "config/data_search.h"
+#include "game/json_trace.h"
+#include "replay/replay_file.h"
+#include "replay/replay_player.h"
+#include "replay/replay_recorder.h"
+#include "replay/replay_store.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/trace.h"
-#include "shell/replay_file.h"
+#include "replay/replay_file.h"
 
 // Records what the game reads from the outside world while it runs: the input
 // state as every frame begins and every clock reading. Its clock and trace go

@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "config/command_line.h"
 
 #include <charconv>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "shell/app.h"
+#include "game/app.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "shell/replay_recorder.h"
+#include "replay/replay_recorder.h"
 
 #include <ctime>
 
 #include "platform/random.h"
-#include "shell/app.h"
-#include "shell/replay_store.h"
+#include "game/app.h"
+#include "replay/replay_store.h"
 
 ReplayRecorder::ReplayRecorder(LatchedInput& input, ClockSource& clock, TraceSink& trace, Replay header, Cut cut)
     : input_(input), clock_(*this, clock), trace_(*this, trace), header_(std::move(header)), cut_(cut) {}

@@ -3,9 +3,9 @@
 
 #include "characters/character.h"
 #include "platform/platform.h"
-#include "shell/game.h"
-#include "shell/replay_file.h"
-#include "shell/settings.h"
+#include "game/game.h"
+#include "replay/replay_file.h"
+#include "config/settings.h"
 
 // The process-wide side of the game: start-up, the main loop, the eleven
 // callbacks, the restart sequence and shutdown.

@@ -1,4 +1,4 @@
-#include "shell/replay_store.h"
+#include "replay/replay_store.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
