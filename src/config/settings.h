@@ -5,7 +5,7 @@
 
 #include "platform/input.h"
 #include "platform/atomic_write.h"
-#include "config/command_line.h"
+#include "platform/window_size.h"
 
 // The player's settings file: plain "key = value" lines, "#" starts a comment
 // line. Everything has a default that keeps the game as it was made.
