@@ -287,11 +287,13 @@ TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
     Surface title(640, 480);
     ASSERT_EQ(decodeBmp(bytes, title), nullptr);
 
-    // What it keeps of the player's (settings, replays) goes to a scratch home.
+    // What it keeps of the player's (settings, replays) goes to a scratch home,
+    // and so does the OpenGL driver's cache, which is not looked for in HOME.
     Child game({(prefix.path / "games/orq").string()}, elsewhere.path.string(),
                {{"DISPLAY", display.name}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"},
                 {"HOME", home.path.string()}, {"XDG_DATA_HOME", (home.path / "data").string()},
-                {"XDG_CONFIG_HOME", (home.path / "config").string()}});
+                {"XDG_CONFIG_HOME", (home.path / "config").string()},
+                {"XDG_CACHE_HOME", (home.path / "cache").string()}});
     std::vector<uint32_t> shot;
     ASSERT_TRUE(waitFor(20s, [&] {
         shot = display.screenshot();
