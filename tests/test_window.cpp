@@ -206,18 +206,19 @@ double shareOfTitlePicture(const std::vector<uint32_t>& pixels, const Surface& t
 // so their own leaks cannot be told from ours (the headless tests look for ours).
 // The player's own settings and replays are kept out of it: its home is a
 // folder under a regular file, where nothing can be made, not even by root.
-std::string unwritableFolder(const TempDir& scratch) {
-    return scratch.write("file", "") + "/orq-test";
-}
+std::string unwritableFolder(const TempDir& scratch) { return scratch.write("file", "") + "/orq-test"; }
 
 std::unique_ptr<Child> startGame(const VirtualDisplay& display, const TempDir& scratch) {
     const std::string nowhere = unwritableFolder(scratch);
-    return std::make_unique<Child>(std::vector<std::string>{ORQ_GAME}, ORQ_DATA_DIR,
-                                   std::vector<std::pair<std::string, std::string>>{
-                                       {"DISPLAY", display.name}, {"SDL_AUDIODRIVER", "dummy"},
-                                       {"HOME", nowhere}, {"XDG_CONFIG_HOME", nowhere},
-                                       {"XDG_DATA_HOME", nowhere}, {"XDG_CACHE_HOME", nowhere},
-                                       {"ASAN_OPTIONS", "detect_leaks=0"}});
+    return std::make_unique<Child>(
+        std::vector<std::string>{ORQ_GAME}, ORQ_DATA_DIR,
+        std::vector<std::pair<std::string, std::string>>{{"DISPLAY", display.name},
+                                                         {"SDL_AUDIODRIVER", "dummy"},
+                                                         {"HOME", nowhere},
+                                                         {"XDG_CONFIG_HOME", nowhere},
+                                                         {"XDG_DATA_HOME", nowhere},
+                                                         {"XDG_CACHE_HOME", nowhere},
+                                                         {"ASAN_OPTIONS", "detect_leaks=0"}});
 }
 
 TEST(RealWindow, ShowsTheTitleStartsAStageAndQuitsCleanly) {
@@ -290,8 +291,11 @@ TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
     // What it keeps of the player's (settings, replays) goes to a scratch home,
     // and so does the OpenGL driver's cache, which is not looked for in HOME.
     Child game({(prefix.path / "games/orq").string()}, elsewhere.path.string(),
-               {{"DISPLAY", display.name}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"},
-                {"HOME", home.path.string()}, {"XDG_DATA_HOME", (home.path / "data").string()},
+               {{"DISPLAY", display.name},
+                {"SDL_AUDIODRIVER", "dummy"},
+                {"ASAN_OPTIONS", "detect_leaks=0"},
+                {"HOME", home.path.string()},
+                {"XDG_DATA_HOME", (home.path / "data").string()},
                 {"XDG_CONFIG_HOME", (home.path / "config").string()},
                 {"XDG_CACHE_HOME", (home.path / "cache").string()}});
     std::vector<uint32_t> shot;
@@ -330,11 +334,11 @@ TEST(RealWindow, WithoutADisplayTheGameSaysSoAndFailsAtOnce) {
     // SDL would fall back to a driver that shows nothing; the game refuses it.
     TempDir scratch;
     const std::string nowhere = unwritableFolder(scratch);
+    const std::string folders = " HOME=" + nowhere + " XDG_CONFIG_HOME=" + nowhere + " XDG_DATA_HOME=" + nowhere +
+                                " XDG_CACHE_HOME=" + nowhere;
     const std::string command = std::string("cd ") + ORQ_DATA_DIR +
-                                " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy"
-                                " HOME=" + nowhere + " XDG_CONFIG_HOME=" + nowhere + " XDG_DATA_HOME=" + nowhere +
-                                " XDG_CACHE_HOME=" + nowhere + " ASAN_OPTIONS=detect_leaks=0 timeout 20 " + ORQ_GAME +
-                                " 2>&1";
+                                " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy" +
+                                folders + " ASAN_OPTIONS=detect_leaks=0 timeout 20 " + ORQ_GAME + " 2>&1";
     FILE* out = popen(command.c_str(), "r");
     ASSERT_NE(out, nullptr);
     std::string said;
