@@ -334,8 +334,8 @@ TEST(RealWindow, WithoutADisplayTheGameSaysSoAndFailsAtOnce) {
     // SDL would fall back to a driver that shows nothing; the game refuses it.
     TempDir scratch;
     const std::string nowhere = unwritableFolder(scratch);
-    const std::string folders = " HOME=" + nowhere + " XDG_CONFIG_HOME=" + nowhere + " XDG_DATA_HOME=" + nowhere +
-                                " XDG_CACHE_HOME=" + nowhere;
+    const std::string folders =
+        " HOME=" + nowhere + " XDG_CONFIG_HOME=" + nowhere + " XDG_DATA_HOME=" + nowhere + " XDG_CACHE_HOME=" + nowhere;
     const std::string command = std::string("cd ") + ORQ_DATA_DIR +
                                 " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy" +
                                 folders + " ASAN_OPTIONS=detect_leaks=0 timeout 20 " + ORQ_GAME + " 2>&1";
