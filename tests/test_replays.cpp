@@ -85,7 +85,7 @@ Recorded record(const Recording& run) {
     LatchedInput input;
     Replay header;
     header.gameVersion = "test";
-    header.dataChecksum = "0000000000000000";
+    header.playChecksum = "0000000000000000";
     header.keys = run.keys;
     Recorded result;
     ReplayRecorder recorder(recordedGame(), input, clock, trace, header, run.cut);

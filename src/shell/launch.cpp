@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "config/data_files.h"
+#include "config/data_checksum.h"
 #include "config/data_search.h"
 #include "platform/atomic_write.h"
 
@@ -47,7 +47,8 @@ bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay
     if (!runnerOptions && !replay.runnerOptions.empty()) {
         error = "this replay was made by orq-headless with --god; only orq-headless --replay plays it";
     } else {
-        replayFitsGame(replay, dataChecksum(), error);
+        // Only a replay of the old format needs the data files read.
+        replayFitsGame(replay, playChecksum(), replay.playChecksum.empty() ? dataChecksum() : "", error);
     }
     if (!error.empty()) {
         launch.say(path + ": " + error);
@@ -60,7 +61,7 @@ bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay
 Replay recordingHeader(uint32_t seed) {
     Replay header;
     header.gameVersion = ORQ_VERSION;
-    header.dataChecksum = dataChecksum();
+    header.playChecksum = playChecksum();
     header.seed = seed;
     return header;
 }

@@ -1,12 +1,12 @@
-#include "config/data_files.h"
+#include "config/data_checksum.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "data/manifest.h"
 #include "platform/data_file.h"
-#include "config/data_search.h"
 
 namespace {
 
@@ -32,16 +32,41 @@ struct Fnv {
     }
 };
 
+std::string hex(uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// The manifest's names in the order of their letters, so that the order of
+// its rows does not matter.
+std::vector<const DataFile*> byName() {
+    std::vector<const DataFile*> files;
+    for (const DataFile& file : kDataFiles) files.push_back(&file);
+    std::sort(files.begin(), files.end(), [](const DataFile* a, const DataFile* b) {
+        return std::string_view(a->name) < std::string_view(b->name);
+    });
+    return files;
+}
+
 }  // namespace
+
+std::string playChecksum() {
+    Fnv fnv;
+    fnv.add("rules " + std::to_string(kRulesVersion));
+    for (const DataFile* file : byName()) {
+        if (file->kind != DataKind::Picture) continue;
+        fnv.add(std::string(file->name) + " " + std::to_string(file->width) + "x" + std::to_string(file->height));
+    }
+    return hex(fnv.hash);
+}
 
 std::string dataChecksum(const std::filesystem::path& folder) {
     Fnv fnv;
     std::vector<uint8_t> bytes;
     std::string why;
-    // By name, so that the order of the list does not matter.
-    std::vector<std::string> names = gameDataFiles();
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
+    for (const DataFile* file : byName()) {
+        const std::string name = file->name;
         fnv.add(name);
         if (readDataFile((folder / name).string(), bytes, why)) {
             fnv.add("size " + std::to_string(bytes.size()));
@@ -50,7 +75,5 @@ std::string dataChecksum(const std::filesystem::path& folder) {
             fnv.add("missing");
         }
     }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv.hash));
-    return hex;
+    return hex(fnv.hash);
 }
