@@ -1,8 +1,9 @@
 # Fails the build when a source reaches past its layer. From the bottom up:
-#   data                         the data manifest, plain data on nothing
-#   platform                     our layer over SDL2, SDL2_ttf and FluidSynth
-#   replay, config               each on platform only
-#   characters, scenes, media    on platform and on one another
+#   data, platform               the data manifest (plain data on nothing);
+#                                our layer over SDL2, SDL2_ttf and FluidSynth
+#   replay, config               each on platform only (config also reads the
+#                                data manifest)
+#   characters, scenes, media    on platform, data and one another
 #   game                         on all of the above
 #   shell                        on top: the programs' entry and launch
 # Only src/platform includes SDL or FluidSynth headers. The tools, tests and

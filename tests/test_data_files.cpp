@@ -231,7 +231,8 @@ struct Wav {
     std::vector<int16_t> samples;
 };
 
-// The game's own rules: the format chunk comes first inside RIFF/WAVE and is 16-bit
+// What the generated sounds keep to, so that the game's looser reader takes them as they
+// are: the format chunk comes first inside RIFF/WAVE and is 16-bit
 // PCM; the data chunk is whole.
 std::optional<Wav> parseWav(const Bytes& b, std::string& why)
 {

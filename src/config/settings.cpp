@@ -164,7 +164,7 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 }  // namespace
 
-KeyList originalKeys(Action action) { return KeyBindings::originalKeys()[static_cast<std::size_t>(action)]; }
+KeyList defaultKeys(Action action) { return KeyBindings::defaultKeys()[static_cast<std::size_t>(action)]; }
 
 KeyBindings Settings::keyBindings() const {
     KeyBindings b;
