@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "data/manifest.h"
+#include "platform/process.h"
 
 // Set by the build: where the data is installed, the way from the installed
 // program to it, and the way from the program in the build tree to the data
@@ -67,8 +68,7 @@ DataSearchOutcome enterGameData(const std::string& option) {
     if (const char* env = std::getenv("ORQ_DATA_DIR")) in.environment = env;
     std::error_code ec;
     in.workingFolder = fs::current_path(ec);
-    in.executable = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) in.executable.clear();
+    in.executable = runningProgram();
 
     DataSearchOutcome outcome;
     const std::vector<DataPlace> places = dataPlaces(in);

@@ -1,10 +1,9 @@
 #include "shell/launch.h"
 
-#include <unistd.h>
-
 #include "config/data_checksum.h"
 #include "config/data_search.h"
 #include "platform/atomic_write.h"
+#include "platform/process.h"
 
 #ifndef ORQ_VERSION
 #define ORQ_VERSION "0.0.0"
@@ -13,12 +12,7 @@
 void Launch::say(const std::string& text) const { std::fprintf(stderr, "%s: %s\n", program, text.c_str()); }
 
 TraceFile openTrace(const Launch& launch, const std::string& name) {
-    if (name == "-") {
-        std::fflush(stdout);
-        TraceFile out(fdopen(dup(STDOUT_FILENO), "w"), std::fclose);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        return out;
-    }
+    if (name == "-") return TraceFile(takeStandardOutput(), std::fclose);
     TraceFile out(std::fopen(name.c_str(), "w"), std::fclose);
     if (!out) launch.say("cannot write trace file " + name);
     return out;
