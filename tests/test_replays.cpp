@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "headless/input_script.h"
-#include "headless/session.h"
 #include "game/json_trace.h"
 #include "game/startup.h"
+#include "headless/input_script.h"
+#include "headless/session.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
 #include "replay/replay_recorder.h"

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input.h"
 #include "platform/atomic_write.h"
+#include "platform/input.h"
 #include "platform/window_size.h"
 
 // The player's settings file: plain "key = value" lines, "#" starts a comment

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "game/game.h"
 #include "platform/offline_audio.h"
 #include "platform/platform.h"
-#include "game/game.h"
 #include "replay/replay_file.h"
 
 // The real game on an off-screen platform: a back buffer without a window,
