@@ -8,35 +8,32 @@
 #include "data/manifest.h"
 #include "platform/data_file.h"
 
-namespace {
+void Checksum::step(uint64_t value) {
+    hash_ ^= value;
+    hash_ *= 1099511628211ull;
+}
 
-// FNV-1a with 64-bit steps over whole little-endian 8-byte words (four times
-// faster than byte steps on 14 MB of data), bytes for the rest.
-struct Fnv {
-    uint64_t hash = 14695981039346656037ull;
-    void step(uint64_t value) {
-        hash ^= value;
-        hash *= 1099511628211ull;
+void Checksum::add(const unsigned char* bytes, size_t size) {
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word = 0;
+        for (int b = 7; b >= 0; --b) word = (word << 8) | bytes[i + b];
+        step(word);
     }
-    void add(const unsigned char* bytes, size_t size) {
-        size_t i = 0;
-        for (; i + 8 <= size; i += 8) {
-            uint64_t word = 0;
-            for (int b = 7; b >= 0; --b) word = (word << 8) | bytes[i + b];
-            step(word);
-        }
-        for (; i < size; ++i) step(bytes[i]);
-    }
-    void add(const std::string& text) {
-        add(reinterpret_cast<const unsigned char*>(text.data()), text.size() + 1);  // with its terminator
-    }
-};
+    for (; i < size; ++i) step(bytes[i]);
+}
 
-std::string hex(uint64_t hash) {
+void Checksum::add(const std::string& text) {
+    add(reinterpret_cast<const unsigned char*>(text.data()), text.size() + 1);
+}
+
+std::string Checksum::hex() const {
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
     return text;
 }
+
+namespace {
 
 // The manifest's names in the order of their letters, so that the order of
 // its rows does not matter.
@@ -51,29 +48,19 @@ std::vector<const DataFile*> byName() {
 
 }  // namespace
 
-std::string playChecksum() {
-    Fnv fnv;
-    fnv.add("rules " + std::to_string(kRulesVersion));
-    for (const DataFile* file : byName()) {
-        if (file->kind != DataKind::Picture) continue;
-        fnv.add(std::string(file->name) + " " + std::to_string(file->width) + "x" + std::to_string(file->height));
-    }
-    return hex(fnv.hash);
-}
-
 std::string dataChecksum(const std::filesystem::path& folder) {
-    Fnv fnv;
+    Checksum sum;
     std::vector<uint8_t> bytes;
     std::string why;
     for (const DataFile* file : byName()) {
         const std::string name = file->name;
-        fnv.add(name);
+        sum.add(name);
         if (readDataFile((folder / name).string(), bytes, why)) {
-            fnv.add("size " + std::to_string(bytes.size()));
-            fnv.add(bytes.data(), bytes.size());
+            sum.add("size " + std::to_string(bytes.size()));
+            sum.add(bytes.data(), bytes.size());
         } else {
-            fnv.add("missing");
+            sum.add("missing");
         }
     }
-    return hex(fnv.hash);
+    return sum.hex();
 }

@@ -2,6 +2,7 @@
 
 #include "config/data_checksum.h"
 #include "config/data_search.h"
+#include "game/play_checksum.h"
 #include "platform/atomic_write.h"
 #include "platform/process.h"
 
