@@ -274,7 +274,8 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
     if (!field("game", value) || value.find(' ') != std::string_view::npos) return fail("expected the game version");
     r.gameVersion = value;
     ++n;
-    const bool old = format == 1;
+    // The oldest format carried the data files' checksum in place of the play checksum.
+    const bool old = format == kOldestReplayFormat;
     if (!field(old ? "data" : "play", value) || value.size() != 16 ||
         value.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
         return fail(old ? "expected the data checksum" : "expected the play checksum");
