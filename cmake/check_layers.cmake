@@ -2,6 +2,7 @@
 #   platform                     our layer over SDL2, SDL2_ttf and FluidSynth
 #   replay, config               each on platform only
 #   characters, scenes, media    on platform and on one another
+#   menu                         the pause menu and the overlay, on platform and config
 #   game                         on all of the above
 #   shell                        on top: the programs' entry and launch
 # Only src/platform includes SDL or FluidSynth headers. The tools, tests and
@@ -14,8 +15,9 @@ set(layer_config platform config)
 set(layer_characters platform characters scenes media)
 set(layer_scenes ${layer_characters})
 set(layer_media ${layer_characters})
-set(layer_game platform replay config characters scenes media game)
-set(layer_shell platform replay config characters scenes media game shell)
+set(layer_menu platform config menu)
+set(layer_game platform replay config characters scenes media menu game)
+set(layer_shell platform replay config characters scenes media menu game shell)
 
 file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp

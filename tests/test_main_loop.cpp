@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "game/app.h"
 #include "config/settings.h"
+#include "config/volume_curve.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -268,11 +269,11 @@ TEST(PlayChanges, AreRememberedWithoutTheOneRunOverrides) {
     // Levels as the passes began: before anything, after M, after M, after
     // the music went up (which also unmutes), after each effects step.
     ASSERT_GE(levels.size(), 6u);
-    EXPECT_FLOAT_EQ(levels[0].first, 0.3f);
+    EXPECT_FLOAT_EQ(levels[0].first, volumeLevel(30));
     EXPECT_FLOAT_EQ(levels[1].first, 0.0f);
     EXPECT_FLOAT_EQ(levels[1].second, 0.0f);
-    EXPECT_FLOAT_EQ(levels[3].first, 0.4f);
-    EXPECT_FLOAT_EQ(levels[5].second, 0.8f);
+    EXPECT_FLOAT_EQ(levels[3].first, volumeLevel(40));
+    EXPECT_FLOAT_EQ(levels[5].second, volumeLevel(80));
 
     const SettingsFile saved = SettingsFile::load(dir.file("settings.ini"));
     EXPECT_FALSE(saved.stored.fullscreen);

@@ -39,6 +39,7 @@ Replay startUp() {
 Replay fromRestart() {
     Replay r = startUp();
     r.runnerOptions = {"god"};
+    r.stickThreshold = 50;
     r.start = {900, 123456789u, {3, 0, 41, 17, 40}, true, 0, 2};
     InputSnapshot pressed = held({Key::Up, Key::Z});
     pressed.latched[static_cast<size_t>(Key::Z)] = true;             // held, press not yet read
@@ -85,6 +86,7 @@ TEST(ReplayFile, ReadsTheDocumentedLayout) {
     ASSERT_EQ(r.clock.size(), 1u);
     EXPECT_EQ(r.clock[0], (ClockLine{11, {250}}));
     EXPECT_EQ(r.end, ReplayEnd::Close);
+    EXPECT_EQ(r.stickThreshold, 0) << "format 1 keeps the classic stick rule";
 }
 
 TEST(ReplayFile, RefusesBadFiles) {
@@ -102,8 +104,10 @@ TEST(ReplayFile, RefusesBadFiles) {
     } cases[] = {
         {"empty", "", "not an ORQ replay"},
         {"wrong magic", replaced("ORQ replay", "ORQ replay!"), "not an ORQ replay"},
-        {"newer format", replaced("format 1", "format 2"), "format 2 is newer"},
-        {"older format", replaced("format 1", "format 0"), "format 0 is older"},
+        {"newer format", replaced("format 2", "format 3"), "format 3 is newer"},
+        {"older format", replaced("format 2", "format 0"), "format 0 is older"},
+        {"no stick line", replaced("stick 50\n", ""), "expected the stick threshold"},
+        {"stick past 100", replaced("stick 50", "stick 101"), "expected the stick threshold"},
         {"no checksum", replaced("data 0123456789abcdef", "data 0123"), "line 4: expected the data checksum"},
         {"cut mid-line", good.substr(0, good.size() - 3), "cut short"},
         {"no end line", good.substr(0, good.find("end ")), "cut short (no end line)"},

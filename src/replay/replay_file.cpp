@@ -215,6 +215,7 @@ std::string formatReplay(const Replay& r) {
         out << "\n";
     }
     out << bindingsText(r.keys) << "\n";
+    out << "stick " << r.stickThreshold << "\n";
     out << "from " << r.start.frame << ' ' << r.start.random;
     for (int count : r.start.passCounts) out << ' ' << count;
     out << ' ' << (r.start.musicPlaying ? 1 : 0);
@@ -268,9 +269,10 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
     std::string_view value;
     int format = 0;
     if (!field("format", value) || !number(value, format)) return fail("expected the format version");
-    if (format != kReplayFormat) {
+    if (format < kOldestReplayFormat || format > kReplayFormat) {
         error = "replay format " + std::to_string(format) + " is " + (format > kReplayFormat ? "newer" : "older") +
-                " than this game reads (format " + std::to_string(kReplayFormat) + ")";
+                " than this game reads (formats " + std::to_string(kOldestReplayFormat) + " to " +
+                std::to_string(kReplayFormat) + ")";
         return false;
     }
     ++n;
@@ -297,6 +299,12 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
     if (field("keys", value)) {
         std::string why;
         if (!parseBindings(value, r.keys, why)) return fail(why);
+        ++n;
+    }
+    if (format >= 2) {
+        if (!field("stick", value) || !number(value, r.stickThreshold) || r.stickThreshold < 0 || r.stickThreshold > 100) {
+            return fail("expected the stick threshold, 0 to 100");
+        }
         ++n;
     }
     if (!field("from", value)) return fail("expected where the replay begins");

@@ -15,7 +15,10 @@
 // survives a restart is carried in ReplayStart; everything else is rebuilt by
 // the restart itself.
 
-constexpr int kReplayFormat = 1;
+// Format 1 has no stick line: its stick positions count only when pushed
+// almost all the way (the classic joystick's rule). Format 2 says how far.
+constexpr int kReplayFormat = 2;
+constexpr int kOldestReplayFormat = 1;
 constexpr std::string_view kReplayMagic = "ORQ replay";
 
 struct ReplayStart {
@@ -56,6 +59,9 @@ struct Replay {
     // only the runner can play such a replay.
     std::vector<std::string> runnerOptions;
     KeyBindings keys;  // the keys of each action as the run had them
+    // How far (percent) the stick had to be pushed to count; 0 for the
+    // classic rule, almost all the way (format 1).
+    int stickThreshold = 0;
     ReplayStart start;
     std::vector<InputRun> input;  // from start.frame to lastFrame, one state per frame
     std::vector<ClockLine> clock;  // by rising frame

@@ -1,5 +1,6 @@
 #include "headless/input_script.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <sstream>
@@ -8,12 +9,18 @@
 #include "platform/data_file.h"
 
 namespace {
-const std::map<std::string, Key> kKeys = {
-    {"up", Key::Up},       {"down", Key::Down},   {"left", Key::Left},   {"right", Key::Right},
-    {"z", Key::Z},         {"x", Key::X},         {"space", Key::Space}, {"return", Key::Return},
-    {"shift", Key::Shift}, {"escape", Key::Escape},
-};
-const std::set<std::string> kJoystick = {"j1", "j2", "j3", "j4", "jup", "jdown", "jleft", "jright"};
+// Every key by its name in small letters.
+const std::map<std::string, Key> kKeys = [] {
+    std::map<std::string, Key> keys;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) {
+        std::string name;
+        for (char c : keyName(static_cast<Key>(i))) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        keys[name] = static_cast<Key>(i);
+    }
+    return keys;
+}();
+const std::set<std::string> kJoystick = {"j1",    "j2",  "j3",    "j4",    "jstart",
+                                         "jback", "jup", "jdown", "jleft", "jright"};
 }  // namespace
 
 bool InputScript::load(const std::string& path, std::string& error) {
@@ -80,6 +87,8 @@ void InputScript::apply(const KeySet& keys, LatchedInput& input) const {
     if (!usesJoystick_) return;
     const char* const buttons[] = {"j1", "j2", "j3", "j4"};
     for (int b = 0; b < 4; ++b) input.setButton(b, keys.count(buttons[b]) > 0);
+    input.setButton(kStartButton, keys.count("jstart") > 0);
+    input.setButton(kBackButton, keys.count("jback") > 0);
     const auto axis = [&](const char* low, const char* high) -> uint32_t {
         if (keys.count(low)) return 0;
         if (keys.count(high)) return 65535;

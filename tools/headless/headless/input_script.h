@@ -8,8 +8,9 @@
 using KeySet = std::set<std::string>;
 
 // Lines "FRAME KEYS": the keys held from that frame until the next line.
-// KEYS is "-" for none or a comma-separated list of up down left right z x
-// space return shift escape j1 j2 j3 j4 jup jdown jleft jright.
+// KEYS is "-" for none or a comma-separated list of key names in small
+// letters as the settings file has them (up, z, return, escape, p, tab,
+// period, f1...) and the pad's j1 j2 j3 j4 jstart jback jup jdown jleft jright.
 class InputScript {
 public:
     bool load(const std::string& path, std::string& error);
