@@ -57,6 +57,7 @@ struct TraceText {
 
 struct Recorded {
     std::vector<std::string> trace;
+    double shipX = 0;                // where the ship stood at the last frame of a stage
     std::optional<Replay> whole;     // Cut::WholeRun, or the play under way at the end
     std::vector<Replay> plays;       // Cut::Plays, as they ended
 };
@@ -68,6 +69,8 @@ struct Recording {
     std::map<int, Key> taps;  // keys pressed and let go again between two passes
     std::map<int, Key> holds;  // keys held from that pass on, besides the script's
     KeyBindings keys;
+    uint32_t stickX = 32767;   // a stick held there all along (32767: none attached)
+    int stickThreshold = 0;
 };
 
 // Runs the game with the script's keys, recording it. The trace numbers the
@@ -87,18 +90,24 @@ Recorded record(const Recording& run) {
     header.gameVersion = "test";
     header.dataChecksum = "0000000000000000";
     header.keys = run.keys;
+    header.stickThreshold = run.stickThreshold;
     Recorded result;
     ReplayRecorder recorder(recordedGame(), input, clock, trace, header, run.cut);
     recorder.onPlay = [&](const Replay& play) { result.plays.push_back(play); };
     {
         HeadlessSession session(99, &recorder.trace(), &recorder.clock(), nullptr, &input);
         session.bindKeys(run.keys);
+        session.setStickThreshold(run.stickThreshold);
         int pass = 0;
         std::vector<Key> held;
         session.video.onNextEvent = [&]() {
             if (pass >= run.passes) return WindowEvent::Close;
             ++pass;
             keys.apply(keys.keysAt(pass), input);
+            if (run.stickX != 32767) {
+                input.setJoystickAttached(true);
+                input.setAxes(run.stickX, 32767);
+            }
             if (auto hold = run.holds.find(pass); hold != run.holds.end()) held.push_back(hold->second);
             for (Key key : held) input.setKey(key, true);
             if (auto tap = run.taps.find(pass); tap != run.taps.end()) {
@@ -107,7 +116,11 @@ Recorded record(const Recording& run) {
             }
             return WindowEvent::None;
         };
-        session.video.onPresent = [&](const Surface&) { trace.state(session.game()); };
+        session.video.onPresent = [&](const Surface&) {
+            trace.state(session.game());
+            Game& g = session.game();
+            if (g.IsStage() && !g.current().list(PlayerList).empty()) result.shipX = g.current().PlayerAt(0)->x;
+        };
         trace.quit(session.run());
     }
     result.whole = recorder.finish(ReplayEnd::Close);
@@ -130,6 +143,7 @@ std::vector<std::string> replay(const Replay& recorded) {
     {
         HeadlessSession session(1, &player.trace(), &clock, &r.start, &input);
         session.bindKeys(replayKeys(r));
+        session.setStickThreshold(r.stickThreshold);
         // A replay that paused itself would run no frames: it is cut short.
         int passes = 0;
         session.video.onNextEvent = [&]() {
@@ -221,5 +235,53 @@ TEST(Replays, PlaysCutAtTheRestartsPlayAgainWithADeath) {
     EXPECT_TRUE(second.start.musicPlaying);
     EXPECT_EQ(replay(second), slice(run.trace, second));
 }
+
+}  // namespace
+
+namespace {
+
+// A stick held two thirds of the way right all through a play. A format 1
+// replay keeps the classic joystick's rule (almost all the way, so the ship
+// stands still); format 2 carries the threshold it was played with (the
+// ship moves). Each plays again exactly as it was recorded.
+struct StickCase {
+    const char* name;
+    int format;
+    int threshold;
+    bool moves;
+};
+
+void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
+
+class StickRule : public ::testing::TestWithParam<StickCase> {};
+
+TEST_P(StickRule, ComesWithTheReplayFormat) {
+    const StickCase& c = GetParam();
+    Recording run{"10 return\n11 -\n", 150, ReplayRecorder::Cut::WholeRun};
+    run.stickX = 32768 + 22000;  // 67 % of the way right
+    run.stickThreshold = c.threshold;
+    const Recorded recorded = record(run);
+    ASSERT_TRUE(recorded.whole);
+    EXPECT_EQ(recorded.shipX != 0, c.moves) << recorded.shipX;
+
+    std::string text = formatReplay(*recorded.whole);
+    if (c.format == 1) {
+        // As the first version of the game wrote it: no stick line.
+        text.replace(text.find("format 2"), 8, "format 1");
+        const std::string stick = "stick " + std::to_string(c.threshold) + "\n";
+        text.erase(text.find(stick), stick.size());
+    }
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(parseReplay(text, r, error)) << error;
+    EXPECT_EQ(r.stickThreshold, c.threshold);
+    EXPECT_EQ(replay(r), recorded.trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StickRule,
+                         ::testing::Values(StickCase{"format_1_classic_rule", 1, 0, false},
+                                           StickCase{"format_2_classic_rule", 2, 0, false},
+                                           StickCase{"format_2_half_way", 2, 50, true},
+                                           StickCase{"format_2_past_the_push", 2, 80, false}));
 
 }  // namespace

@@ -68,8 +68,9 @@ void Overlay::drawOver(Surface& picture) {
 std::string keyHintText(const KeyBindings& keys) {
     const bool arrows = keys[Action::Up] == KeyList{Key::Up} && keys[Action::Down] == KeyList{Key::Down} &&
                         keys[Action::Left] == KeyList{Key::Left} && keys[Action::Right] == KeyList{Key::Right};
-    const std::string move = arrows ? "arrows" : firstKey(keys[Action::Up]) + firstKey(keys[Action::Left]) +
-                                                     firstKey(keys[Action::Down]) + firstKey(keys[Action::Right]);
+    const std::string move = arrows ? "arrows"
+                                    : firstKey(keys[Action::Up]) + "/" + firstKey(keys[Action::Left]) + "/" +
+                                          firstKey(keys[Action::Down]) + "/" + firstKey(keys[Action::Right]);
     // "\xB7" is a middle dot in the text's Latin-1.
     return firstKey(keys[Action::FireBackward]) + "/" + firstKey(keys[Action::FireForward]) + " fire \xB7 " + move +
            " move \xB7 " + firstKey(keys[Action::Pause]) + " pause \xB7 Tab options";

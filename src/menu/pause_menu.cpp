@@ -43,7 +43,11 @@ void darken(Surface& s, int left, int top, int width, int height) {
     const int right = std::min(left + width, s.width()), bottom = std::min(top + height, s.height());
     for (int y = std::max(top, 0); y < bottom; ++y) {
         uint16_t* row = s.row(y);
-        for (int x = std::max(left, 0); x < right; ++x) row[x] = static_cast<uint16_t>((row[x] >> 2) & 0x39E7);
+        for (int x = std::max(left, 0); x < right; ++x) {
+            // An eighth of each channel: the picture stays in sight, the text stands out.
+            const int p = row[x];
+            row[x] = static_cast<uint16_t>(((p >> 14) << 11) | ((((p >> 5) & 63) >> 3) << 5) | ((p & 31) >> 3));
+        }
     }
 }
 
@@ -296,12 +300,13 @@ PauseMenu::Outcome PauseMenu::handle(const MenuInput& in, Settings& s, const Vie
 void PauseMenu::draw(Surface& target, HudText& text, const Settings& s, const View& view) {
     const auto all = lines();
     std::vector<std::string> notes;
-    if (page_ == Page::ConfirmTitle) notes.push_back("Back to the title? This play ends.");
+    const std::string question = page_ == Page::ConfirmTitle ? "Back to the title? This play ends." : "";
     if (page_ == Page::Controls) {
         notes.push_back(view.padName.empty() ? "Pad: none attached" : "Pad: " + view.padName);
     }
     if (!note_.empty()) notes.push_back(note_);
-    const int height = kPadding * 2 + kLineHeight * (2 + static_cast<int>(all.size() + notes.size()));
+    const int height =
+        kPadding * 2 + kLineHeight * (2 + static_cast<int>(all.size() + notes.size()) + (question.empty() ? 0 : 1));
     const int left = (640 - kBoxWidth) / 2;
     const int top = std::max(4, (480 - height) / 2);
     darken(target, left, top, kBoxWidth, height);
@@ -309,6 +314,10 @@ void PauseMenu::draw(Surface& target, HudText& text, const Settings& s, const Vi
     const std::string title = "PAUSED";
     text.draw(target, (640 - text.width(title)) / 2, top + kPadding, title, 255, 255, 255);
     int y = top + kPadding + kLineHeight * 2;
+    if (!question.empty()) {
+        text.draw(target, left + kPadding, y, question, 255, 255, 255);
+        y += kLineHeight;
+    }
     for (std::size_t i = 0; i < all.size(); ++i, y += kLineHeight) {
         const bool at = i == cursor_;
         const int g = 255, b = at ? 0 : 255;
