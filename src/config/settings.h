@@ -38,7 +38,7 @@ KeyList originalKeys(Action action);
     SETTING(ScaleMode, scaleMode, "scale_mode", ScaleMode::Auto,                                              \
             "integer: whole multiples only; fit: as large as the screen allows, sharp; auto: integer where "   \
             "that fills at least 75 % of the screen's height, else fit")                                       \
-    SETTING(WindowCoordinate, windowX, "window_x", 0, "where the window was last, and its inside size; "     \
+    SETTING(WindowCoordinate, windowX, "window_x", 0, "where the window's frame was last, and its inside size; "     \
             "the game keeps these (0 x 0: placed as window_scale says)")                                       \
     SETTING(WindowCoordinate, windowY, "window_y", 0, "")                                                     \
     SETTING(WindowLength, windowWidth, "window_width", 0, "")                                                 \

@@ -174,9 +174,15 @@ std::string SdlVideo::padName() const { return gamepad_->name(); }
 
 std::optional<PixelRect> SdlVideo::windowPlace() const {
     if (sdl_->fullscreen) return sdl_->place;
+    // The frame's corner, which is what a window is placed by, and the inside's size.
     PixelRect r;
     SDL_GetWindowPosition(sdl_->window, &r.x, &r.y);
     SDL_GetWindowSize(sdl_->window, &r.w, &r.h);
+    WindowBorders frame;
+    if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
+        r.x -= frame.left;
+        r.y -= frame.top;
+    }
     return r;
 }
 

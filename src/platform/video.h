@@ -61,7 +61,8 @@ public:
     // True while the next frame should wait (a replay paused by whoever
     // watches it); asked once a pass, before a frame would run.
     virtual bool holdsFrame() { return false; }
-    // Where the window is on the desktop while it is not full screen.
+    // Where the window is on the desktop while it is not full screen: its
+    // frame's top left corner and the size of its inside.
     virtual std::optional<PixelRect> windowPlace() const { return std::nullopt; }
 };
 
