@@ -84,8 +84,14 @@ struct ButtonCase {
 
 TEST(PlainJoystick, ButtonsAboveTheFourthPauseUnlessOneIsSet) {
     const ButtonCase cases[] = {
-        {0, 0, 0}, {3, 0, 3}, {4, 0, kStartButton}, {11, 0, kStartButton},
-        {4, 6, -1}, {5, 6, kStartButton}, {1, 2, kStartButton}, {0, 2, 0},
+        {0, 0, 0},
+        {3, 0, 3},
+        {4, 0, kStartButton},
+        {11, 0, kStartButton},
+        {4, 6, -1},
+        {5, 6, kStartButton},
+        {1, 2, kStartButton},
+        {0, 2, 0},
     };
     for (const ButtonCase& c : cases) {
         EXPECT_EQ(joystickButtonIndex(c.button, c.pauseButton), c.index) << c.button << " with " << c.pauseButton;
@@ -102,10 +108,18 @@ struct AxisCase {
 // on each axis) counts at 50 %; 0 keeps the classic rule.
 TEST(StickThreshold, CountsPushedAllTheWayOrCentred) {
     const AxisCase cases[] = {
-        {32768 + 23170, 50, 65535}, {32768 - 23170, 50, 0}, {32768 + 16383, 50, 65535},
-        {32768 + 16382, 50, 32767}, {32768 - 16383, 50, 0}, {32768, 50, 32767},
-        {32768 + 23170, 80, 32767}, {32768 + 23170, 0, 32768 + 23170}, {49, 0, 49},
-        {65535, 100, 65535},        {32768 + 1, 1, 32767}, {32768 + 327, 1, 65535},
+        {32768 + 23170, 50, 65535},
+        {32768 - 23170, 50, 0},
+        {32768 + 16383, 50, 65535},
+        {32768 + 16382, 50, 32767},
+        {32768 - 16383, 50, 0},
+        {32768, 50, 32767},
+        {32768 + 23170, 80, 32767},
+        {32768 + 23170, 0, 32768 + 23170},
+        {49, 0, 49},
+        {65535, 100, 65535},
+        {32768 + 1, 1, 32767},
+        {32768 + 327, 1, 65535},
     };
     for (const AxisCase& c : cases) {
         EXPECT_EQ(thresholdedAxis(c.axis, c.threshold), c.read) << c.axis << " at " << c.threshold << " %";

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/offline_audio.h"
-#include "platform/platform.h"
-#include "game/app.h"
 #include "config/settings.h"
 #include "config/volume_curve.h"
+#include "game/app.h"
+#include "platform/offline_audio.h"
+#include "platform/platform.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -299,8 +299,8 @@ namespace {
 struct ReturnCase {
     const char* name;
     bool pauseWhenInactive;
-    bool onTitle;     // the focus goes while the title shows
-    bool menuStays;   // coming back finds the menu open
+    bool onTitle;    // the focus goes while the title shows
+    bool menuStays;  // coming back finds the menu open
 };
 
 void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
@@ -317,20 +317,24 @@ TEST_P(FocusReturn, FindsTheMenuOpenAfterAStage) {
     Loop loop;
     int shownAtReturn = -1, shownBeforeP = -1;
     bool pausedBeforeP = false;
-    ASSERT_EQ(loop.run(5, 200, [&](int pass, int) {
-        loop.input.setKey(Key::Return, !c.onTitle && pass == 2);
-        loop.input.setKey(Key::P, c.menuStays && pass == 100);
-        if (pass == 60) return WindowEvent::Deactivated;
-        if (pass == 70) {
-            shownAtReturn = loop.video.presents();
-            return WindowEvent::Activated;
-        }
-        if (pass == 100) {
-            shownBeforeP = loop.video.presents();
-            pausedBeforeP = gamePaused();
-        }
-        return WindowEvent::None;
-    }, &player), 0);
+    ASSERT_EQ(loop.run(
+                  5, 200,
+                  [&](int pass, int) {
+                      loop.input.setKey(Key::Return, !c.onTitle && pass == 2);
+                      loop.input.setKey(Key::P, c.menuStays && pass == 100);
+                      if (pass == 60) return WindowEvent::Deactivated;
+                      if (pass == 70) {
+                          shownAtReturn = loop.video.presents();
+                          return WindowEvent::Activated;
+                      }
+                      if (pass == 100) {
+                          shownBeforeP = loop.video.presents();
+                          pausedBeforeP = gamePaused();
+                      }
+                      return WindowEvent::None;
+                  },
+                  &player),
+              0);
     EXPECT_EQ(pausedBeforeP, c.menuStays);
     if (c.menuStays) {
         EXPECT_EQ(shownBeforeP, shownAtReturn) << "no frame ran while the menu was open";

@@ -39,9 +39,9 @@ struct MenuCase {
     std::string presses;  // U D L R C(hoose) B(ack) P (close), K: the W key
     PauseMenu::Command command;
     PauseMenu::Page page;
-    const char* under;                    // the entry under the cursor at the end
-    std::vector<std::string> changed;     // every setting changed, in order
-    std::vector<std::string> values;      // "key=value" after it all
+    const char* under;                 // the entry under the cursor at the end
+    std::vector<std::string> changed;  // every setting changed, in order
+    std::vector<std::string> values;   // "key=value" after it all
 };
 
 void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
@@ -56,9 +56,9 @@ TEST_P(MenuNavigation, EndsWhereThePressesLeadIt) {
     PauseMenu::Command command = PauseMenu::Command::None;
     std::vector<std::string> changed;
     for (char p : c.presses) {
-        const auto out = p == 'K' ? menu.handle(press(0, Key::W), s, {})
-                       : p == 'E' ? menu.handle(press(0, Key::M), s, {})
-                                  : menu.handle(press(p), s, {});
+        const auto out = p == 'K'   ? menu.handle(press(0, Key::W), s, {})
+                         : p == 'E' ? menu.handle(press(0, Key::M), s, {})
+                                    : menu.handle(press(p), s, {});
         for (auto name : out.changed) changed.emplace_back(name);
         if (out.command != PauseMenu::Command::None) command = out.command;
     }
@@ -82,32 +82,84 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"resume_chosen", false, "C", Command::Resume, Page::Main, "Resume", {}, {}},
         MenuCase{"pause_key_closes", false, "DDP", Command::Resume, Page::Main, "Effects volume", {}, {}},
         MenuCase{"up_wraps_to_quit", false, "UC", Command::Quit, Page::Main, "Quit", {}, {}},
-        MenuCase{"music_two_steps_down", false, "DLL", Command::None, Page::Main, "Music volume",
-                 {"music_volume", "music_volume"}, {"music_volume=80"}},
-        MenuCase{"effects_cannot_pass_100", false, "DDR", Command::None, Page::Main, "Effects volume", {},
+        MenuCase{"music_two_steps_down",
+                 false,
+                 "DLL",
+                 Command::None,
+                 Page::Main,
+                 "Music volume",
+                 {"music_volume", "music_volume"},
+                 {"music_volume=80"}},
+        MenuCase{"effects_cannot_pass_100",
+                 false,
+                 "DDR",
+                 Command::None,
+                 Page::Main,
+                 "Effects volume",
+                 {},
                  {"effects_volume=100"}},
         MenuCase{"mute_chosen", false, "DDDC", Command::None, Page::Main, "Mute", {"mute"}, {"mute=true"}},
-        MenuCase{"volume_unmutes", false, "DDDCULL", Command::None, Page::Main, "Effects volume",
-                 {"mute", "effects_volume", "mute", "effects_volume"}, {"mute=false", "effects_volume=80"}},
-        MenuCase{"display_window", false, "DDDDCC", Command::None, Page::Display, "Screen", {"fullscreen"},
+        MenuCase{"volume_unmutes",
+                 false,
+                 "DDDCULL",
+                 Command::None,
+                 Page::Main,
+                 "Effects volume",
+                 {"mute", "effects_volume", "mute", "effects_volume"},
+                 {"mute=false", "effects_volume=80"}},
+        MenuCase{"display_window",
+                 false,
+                 "DDDDCC",
+                 Command::None,
+                 Page::Display,
+                 "Screen",
+                 {"fullscreen"},
                  {"fullscreen=false"}},
-        MenuCase{"scale_cycles_both_ways", false, "DDDDCDRRL", Command::None, Page::Display, "Scale",
-                 {"scale_mode", "scale_mode", "scale_mode"}, {"scale_mode=integer"}},
+        MenuCase{"scale_cycles_both_ways",
+                 false,
+                 "DDDDCDRRL",
+                 Command::None,
+                 Page::Display,
+                 "Scale",
+                 {"scale_mode", "scale_mode", "scale_mode"},
+                 {"scale_mode=integer"}},
         MenuCase{"display_back", false, "DDDDCUC", Command::None, Page::Main, "Display", {}, {}},
         MenuCase{"pad_b_goes_back", false, "DDDDDCB", Command::None, Page::Main, "Controls", {}, {}},
-        MenuCase{"bind_up_to_w", false, "DDDDDCCK", Command::None, Page::Controls, "Up", {"key_up"},
+        MenuCase{"bind_up_to_w", false, "DDDDDCCK", Command::None, Page::Controls, "Up", {"key_up"}, {"key_up=W"}},
+        MenuCase{"m_is_refused_then_w_taken",
+                 false,
+                 "DDDDDCCEK",
+                 Command::None,
+                 Page::Controls,
+                 "Up",
+                 {"key_up"},
                  {"key_up=W"}},
-        MenuCase{"m_is_refused_then_w_taken", false, "DDDDDCCEK", Command::None, Page::Controls, "Up",
-                 {"key_up"}, {"key_up=W"}},
-        MenuCase{"pad_b_keeps_the_key", false, "DDDDDCCBK", Command::None, Page::Controls, "Up", {},
+        MenuCase{"pad_b_keeps_the_key", false, "DDDDDCCBK", Command::None, Page::Controls, "Up", {}, {"key_up=Up"}},
+        MenuCase{"bind_then_defaults",
+                 false,
+                 "DDDDDCCKUUC",
+                 Command::None,
+                 Page::Controls,
+                 "Defaults",
+                 {"key_up", "key_up"},
                  {"key_up=Up"}},
-        MenuCase{"bind_then_defaults", false, "DDDDDCCKUUC", Command::None, Page::Controls, "Defaults",
-                 {"key_up", "key_up"}, {"key_up=Up"}},
-        MenuCase{"back_to_title_asks_first", false, "DDDDDDC", Command::None, Page::ConfirmTitle,
-                 "No, go on playing", {}, {}},
+        MenuCase{"back_to_title_asks_first",
+                 false,
+                 "DDDDDDC",
+                 Command::None,
+                 Page::ConfirmTitle,
+                 "No, go on playing",
+                 {},
+                 {}},
         MenuCase{"back_to_title_no", false, "DDDDDDCC", Command::None, Page::Main, "Resume", {}, {}},
-        MenuCase{"back_to_title_yes", false, "DDDDDDCDC", Command::BackToTitle, Page::ConfirmTitle,
-                 "Yes, back to the title", {}, {}},
+        MenuCase{"back_to_title_yes",
+                 false,
+                 "DDDDDDCDC",
+                 Command::BackToTitle,
+                 Page::ConfirmTitle,
+                 "Yes, back to the title",
+                 {},
+                 {}},
         MenuCase{"title_has_no_back_to_title", true, "DDDDDD", Command::None, Page::Main, "Quit", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -139,7 +191,8 @@ TEST(Overlay, ANoteLastsASecondAndAHalf) {
 // on the title with Tab or the pad's Select, and what it changes is in the
 // settings file afterwards.
 int runHeadless(const std::string& arguments) {
-    const std::string command = std::string(ORQ_HEADLESS) + " --data " + ORQ_DATA_DIR + " " + arguments + " 2>/dev/null";
+    const std::string command =
+        std::string(ORQ_HEADLESS) + " --data " + ORQ_DATA_DIR + " " + arguments + " 2>/dev/null";
     return std::system(command.c_str());
 }
 
@@ -154,8 +207,8 @@ struct ScriptCase {
     const char* name;
     const char* script;  // after "10 return\n11 -\n", which starts stage 1
     int frames;
-    std::vector<std::string> lines;     // in the settings file afterwards
-    std::vector<std::string> inTrace;   // parts of the trace
+    std::vector<std::string> lines;    // in the settings file afterwards
+    std::vector<std::string> inTrace;  // parts of the trace
     std::vector<std::string> notInTrace;
 };
 
@@ -173,7 +226,8 @@ TEST_P(MenuScript, ChangesTheSettingsFile) {
                           input + " --state --trace " + trace),
               0);
     const std::string text = fileText(settings);
-    for (const std::string& line : c.lines) EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << "\n" << text;
+    for (const std::string& line : c.lines)
+        EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << "\n" << text;
     const std::string events = fileText(trace);
     for (const std::string& part : c.inTrace) EXPECT_NE(events.find(part), std::string::npos) << part;
     for (const std::string& part : c.notInTrace) EXPECT_EQ(events.find(part), std::string::npos) << part;
@@ -224,12 +278,12 @@ TEST(MenuScriptTitle, OpensWithTabOrSelectAndLeavesTheTitleAsItWas) {
         SCOPED_TRACE(open);
         TempDir dir;
         const std::string settings = dir.file("settings.ini");
-        const std::string input = dir.write(
-            "input.txt", std::string("20 ") + open + "\n21 -\n22 down\n23 -\n24 left\n25 -\n26 up\n27 -\n"
-                         "28 return\n40 -\n60 return\n61 -\n");
+        const std::string input = dir.write("input.txt", std::string("20 ") + open +
+                                                             "\n21 -\n22 down\n23 -\n24 left\n25 -\n26 up\n27 -\n"
+                                                             "28 return\n40 -\n60 return\n61 -\n");
         const std::string trace = dir.file("trace.jsonl");
-        ASSERT_EQ(runHeadless("--frames 100 --seed 3 --settings " + settings + " --input " + input + " --trace " + trace),
-                  0);
+        ASSERT_EQ(
+            runHeadless("--frames 100 --seed 3 --settings " + settings + " --input " + input + " --trace " + trace), 0);
         EXPECT_NE(fileText(settings).find("\nmusic_volume = 90\n"), std::string::npos);
         const std::string events = fileText(trace);
         EXPECT_EQ(events.find("\"frame\":28,\"event\":\"scene\""), std::string::npos) << "Return left the menu only";

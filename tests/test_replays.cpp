@@ -69,7 +69,7 @@ struct Recording {
     std::map<int, Key> taps;  // keys pressed and let go again between two passes
     std::map<int, Key> holds;  // keys held from that pass on, besides the script's
     KeyBindings keys;
-    uint32_t stickX = 32767;   // a stick held there all along (32767: none attached)
+    uint32_t stickX = 32767;  // a stick held there all along (32767: none attached)
     int stickThreshold = 0;
 };
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "config/volume_curve.h"
 #include "game/callbacks.h"
 #include "game/run_state.h"
-#include "config/volume_curve.h"
 #include "platform/hud_text.h"
 
 namespace {
@@ -54,7 +54,9 @@ void destroyWindow() {
     shutdownGame();
 }
 
-std::string percentNote(const char* what, int percent) { return std::string(what) + " " + std::to_string(percent) + " %"; }
+std::string percentNote(const char* what, int percent) {
+    return std::string(what) + " " + std::to_string(percent) + " %";
+}
 
 void changeVolume(Percent Settings::*volume, int step, std::string_view name) {
     Settings& s = run.player->current;
@@ -162,7 +164,8 @@ void takePauseRequest() {
     // there, Tab (unless it is bound to an action) and the pad's Select/Back.
     const KeyBindings& keys = run.game->platform.keys;
     bool tabBound = false;
-    for (const KeyList& list : keys.keys) tabBound = tabBound || std::find(list.begin(), list.end(), Key::Tab) != list.end();
+    for (const KeyList& list : keys.keys)
+        tabBound = tabBound || std::find(list.begin(), list.end(), Key::Tab) != list.end();
     const bool tab = !tabBound && keyPressed(Key::Tab);
     const bool newTab = tab && !run.menuKeyHeld;
     run.menuKeyHeld = tab;

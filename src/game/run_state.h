@@ -31,7 +31,7 @@ struct RunState {
     bool menuPending = false;     // the focus went during a stage: the menu opens
     bool watching = false;        // a replay is played: no menu
     bool startHeldAfterMenu = false;  // the title waits for the keys that left the menu
-    Surface frozenPicture;        // the back buffer under the menu
+    Surface frozenPicture;            // the back buffer under the menu
     PauseMenu menu;
     MenuReader menuReader;
     std::unique_ptr<HudText> menuText;  // made when the menu first opens

@@ -44,6 +44,4 @@ MenuInput MenuReader::read() {
     return in;
 }
 
-void MenuReader::settle() {
-    read();
-}
+void MenuReader::settle() { read(); }

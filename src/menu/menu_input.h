@@ -11,9 +11,9 @@ struct MenuInput {
     bool down = false;
     bool left = false;
     bool right = false;
-    bool choose = false;  // Return, the fire-backwards keys (Z), the pad's A
-    bool back = false;    // the pad's B: one page back
-    bool close = false;   // the pause keys (P, Pause), the pad's Start or Select/Back
+    bool choose = false;     // Return, the fire-backwards keys (Z), the pad's A
+    bool back = false;       // the pad's B: one page back
+    bool close = false;      // the pause keys (P, Pause), the pad's Start or Select/Back
     std::optional<Key> key;  // the first key freshly pressed, for binding
 };
 

@@ -29,13 +29,9 @@ const std::string& Overlay::currentNote(Clock::time_point now) {
     return note_;
 }
 
-bool Overlay::stale(Clock::time_point now) {
-    return currentNote(now) + '\n' + replayMark_ + '\n' + keyHint_ != drawn_;
-}
+bool Overlay::stale(Clock::time_point now) { return currentNote(now) + '\n' + replayMark_ + '\n' + keyHint_ != drawn_; }
 
-bool Overlay::wantsDrawing() {
-    return !currentNote().empty() || !replayMark_.empty() || !keyHint_.empty();
-}
+bool Overlay::wantsDrawing() { return !currentNote().empty() || !replayMark_.empty() || !keyHint_.empty(); }
 
 HudText& Overlay::text() {
     if (!text_) text_ = std::make_unique<HudText>();

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr Action kBindable[] = {Action::Up,         Action::Down,        Action::Left,  Action::Right,
+constexpr Action kBindable[] = {Action::Up,           Action::Down,        Action::Left,  Action::Right,
                                 Action::FireBackward, Action::FireForward, Action::Start, Action::Pause};
 
 const char* actionLabel(Action a) {
@@ -171,7 +171,8 @@ PauseMenu::Outcome PauseMenu::step(const Line& line, int direction, Settings& s)
     const auto volume = [&](Percent& v, std::string_view name) {
         // To the next whole step, so a value from the file joins the steps.
         const int from = v.value;
-        int to = direction > 0 ? (from / kVolumeStep + 1) * kVolumeStep : ((from + kVolumeStep - 1) / kVolumeStep - 1) * kVolumeStep;
+        int to = direction > 0 ? (from / kVolumeStep + 1) * kVolumeStep
+                               : ((from + kVolumeStep - 1) / kVolumeStep - 1) * kVolumeStep;
         to = std::clamp(to, 0, 100);
         if (to == from) return;
         v = to;
@@ -221,12 +222,16 @@ PauseMenu::Outcome PauseMenu::choose(const Line& line, Settings& s, const View&)
         case Entry::EffectsVolume: out.redraw = false; break;
         case Entry::Display: go(Page::Display); break;
         case Entry::Controls: go(Page::Controls); break;
-        case Entry::BackToTitle:
-            go(Page::ConfirmTitle);
-            break;
+        case Entry::BackToTitle: go(Page::ConfirmTitle); break;
         case Entry::Quit: out.command = Command::Quit; break;
-        case Entry::DisplayBack: go(Page::Main); cursor_ = 4; break;
-        case Entry::ControlsBack: go(Page::Main); cursor_ = 5; break;
+        case Entry::DisplayBack:
+            go(Page::Main);
+            cursor_ = 4;
+            break;
+        case Entry::ControlsBack:
+            go(Page::Main);
+            cursor_ = 5;
+            break;
         case Entry::Bind:
             binding_ = true;
             note_ = "Press the key for " + std::string(actionLabel(line.action)) + " (pad B: keep it)";

@@ -41,10 +41,22 @@ public:
 
 private:
     enum class Entry {
-        Resume, MusicVolume, EffectsVolume, Mute, Display, Controls, BackToTitle, Quit,
-        Screen, Scale, DisplayBack,
-        Bind, Defaults, ControlsBack,
-        StayInPlay, LeavePlay,
+        Resume,
+        MusicVolume,
+        EffectsVolume,
+        Mute,
+        Display,
+        Controls,
+        BackToTitle,
+        Quit,
+        Screen,
+        Scale,
+        DisplayBack,
+        Bind,
+        Defaults,
+        ControlsBack,
+        StayInPlay,
+        LeavePlay,
     };
     struct Line {
         Entry entry;

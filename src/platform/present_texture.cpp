@@ -44,7 +44,8 @@ public:
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         const FrameRect r = placeFrame(mode_, w, h, frame.width(), frame.height());
         const SDL_Rect to{r.x, r.y, r.width, r.height};
-        if (!wantsSharpScaling(r, frame.width()) || !drawSharp(frame, to)) SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+        if (!wantsSharpScaling(r, frame.width()) || !drawSharp(frame, to))
+            SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     }
     void show() override { SDL_RenderPresent(renderer_); }
     const char* name() const override { return "gl"; }
@@ -56,8 +57,8 @@ private:
         const int whole = std::max(1, to.w / frame.width());
         if (!wide_ || wideScale_ != whole) {
             if (wide_) SDL_DestroyTexture(wide_);
-            wide_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_TARGET, frame.width() * whole,
-                                      frame.height() * whole);
+            wide_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_TARGET,
+                                      frame.width() * whole, frame.height() * whole);
             wideScale_ = whole;
             if (!wide_) return false;
             SDL_SetTextureScaleMode(wide_, SDL_ScaleModeLinear);

@@ -22,7 +22,8 @@ bool SdlGamepad::isController() const { return device_ && device_->controller; }
 
 std::string SdlGamepad::name() const {
     if (!device_) return "";
-    const char* n = device_->controller ? SDL_GameControllerName(device_->controller) : SDL_JoystickName(device_->joystick);
+    const char* n =
+        device_->controller ? SDL_GameControllerName(device_->controller) : SDL_JoystickName(device_->joystick);
     return n ? n : "a pad without a name";
 }
 

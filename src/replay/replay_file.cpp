@@ -302,7 +302,8 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
         ++n;
     }
     if (format >= 2) {
-        if (!field("stick", value) || !number(value, r.stickThreshold) || r.stickThreshold < 0 || r.stickThreshold > 100) {
+        if (!field("stick", value) || !number(value, r.stickThreshold) || r.stickThreshold < 0 ||
+            r.stickThreshold > 100) {
             return fail("expected the stick threshold, 0 to 100");
         }
         ++n;

@@ -177,7 +177,8 @@ int main(int argc, char** argv) {
                 store.add(formatReplay(*last), std::time(nullptr));
             }
         } else if (options.recordFile && keysChanged) {
-            std::fprintf(stderr, "orq: the keys were changed during the run, so it cannot be replayed; %s not written\n",
+            std::fprintf(stderr,
+                         "orq: the keys were changed during the run, so it cannot be replayed; %s not written\n",
                          recordFile.c_str());
             code = 1;
         }

@@ -14,13 +14,13 @@ const std::map<std::string, Key> kKeys = [] {
     std::map<std::string, Key> keys;
     for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) {
         std::string name;
-        for (char c : keyName(static_cast<Key>(i))) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char c : keyName(static_cast<Key>(i)))
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         keys[name] = static_cast<Key>(i);
     }
     return keys;
 }();
-const std::set<std::string> kJoystick = {"j1",    "j2",  "j3",    "j4",    "jstart",
-                                         "jback", "jup", "jdown", "jleft", "jright"};
+const std::set<std::string> kJoystick = {"j1", "j2", "j3", "j4", "jstart", "jback", "jup", "jdown", "jleft", "jright"};
 }  // namespace
 
 bool InputScript::load(const std::string& path, std::string& error) {

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "config/command_line.h"
+#include "config/settings.h"
+#include "game/game.h"
+#include "game/json_trace.h"
+#include "game/startup.h"
 #include "headless/autopilot.h"
 #include "headless/bmp_writer.h"
 #include "headless/input_script.h"
 #include "headless/session.h"
-#include "config/command_line.h"
-#include "game/game.h"
-#include "game/json_trace.h"
-#include "game/startup.h"
-#include "config/settings.h"
 #include "platform/platform.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
@@ -286,8 +286,10 @@ int main(int argc, char** argv) {
     if (recorder) {
         const std::optional<Replay> recorded = recorder->finish(end);
         if (!recorded) {
-            std::fprintf(stderr, "orq-headless: the keys were changed during the run, so it cannot be replayed; %s not written\n",
-                         options.recordFile.c_str());
+            std::fprintf(
+                stderr,
+                "orq-headless: the keys were changed during the run, so it cannot be replayed; %s not written\n",
+                options.recordFile.c_str());
             outputLost = true;
         } else if (!saveReplay(launch, options.recordFile, *recorded)) {
             outputLost = true;

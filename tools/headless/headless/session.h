@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/offline_audio.h"
-#include "platform/platform.h"
 #include "game/game.h"
 #include "game/startup.h"
+#include "platform/offline_audio.h"
+#include "platform/platform.h"
 #include "replay/replay_file.h"
 
 // The real game on an off-screen platform: a back buffer without a window,
