@@ -94,8 +94,14 @@ Recorded record(const Recording& run) {
     Recorded result;
     ReplayRecorder recorder(recordedGame(), input, clock, trace, header, run.cut);
     recorder.onPlay = [&](const Replay& play) { result.plays.push_back(play); };
+    // The menu's changes reach the recorder as in the game.
+    PlayerSettings player;
+    for (std::size_t a = 0; a < kActionCount; ++a) {
+        player.current.keysOf(static_cast<Action>(a)) = run.keys[static_cast<Action>(a)];
+    }
+    player.keysChanged = [&](const KeyBindings& keys) { recorder.changeKeys(keys); };
     {
-        HeadlessSession session(99, &recorder.trace(), &recorder.clock(), nullptr, &input);
+        HeadlessSession session(99, &recorder.trace(), &recorder.clock(), nullptr, &input, &player);
         session.bindKeys(run.keys);
         session.setStickThreshold(run.stickThreshold);
         int pass = 0;
@@ -282,6 +288,59 @@ INSTANTIATE_TEST_SUITE_P(Table, StickRule,
                          ::testing::Values(StickCase{"format_1_classic_rule", 1, 0, false},
                                            StickCase{"format_2_classic_rule", 2, 0, false},
                                            StickCase{"format_2_half_way", 2, 50, true},
-                                           StickCase{"format_2_past_the_push", 2, 80, false}));
+                                           StickCase{"format_2_past_the_push", 2, 80, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Back to the title from the menu restarts the game between two frames: the
+// play it ends, and the one after it, each play again as recorded.
+TEST(Replays, BackToTitleFromTheMenuCutsAPlayThatPlaysAgain) {
+    const std::string script =
+        "10 return\n11 -\n30 x\n100 p\n101 -\n102 up\n103 -\n104 up\n105 -\n106 return\n107 -\n108 down\n109 -\n"
+        "110 return\n111 -\n150 return\n151 x\n";
+    const Recorded run = record({script, 300, ReplayRecorder::Cut::Plays});
+    ASSERT_EQ(run.plays.size(), 1u);
+    const Replay& first = run.plays[0];
+    EXPECT_EQ(first.end, ReplayEnd::Restart);
+    {
+        auto a = replay(first), b = slice(run.trace, first);
+        for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+            if (i >= a.size() || i >= b.size() || a[i] != b[i]) {
+                for (size_t j = i > 3 ? i - 3 : 0; j < i + 4; ++j)
+                    std::printf("DBG %zu | %s | %s\n", j, j < a.size() ? a[j].c_str() : "-",
+                                j < b.size() ? b[j].c_str() : "-");
+                break;
+            }
+        }
+    }
+    // The restart came after its last frame, so it begins the next play and
+    // is not part of this one.
+    std::vector<std::string> played = slice(run.trace, first);
+    const std::string restart = "{\"frame\":" + std::to_string(first.lastFrame) + ",\"event\":\"restart\"}";
+    const auto at = std::find(played.begin(), played.end(), restart);
+    ASSERT_NE(at, played.end());
+    played.erase(at, played.end() - 1);
+    EXPECT_EQ(replay(first), played);
+    ASSERT_TRUE(run.whole);
+    const Replay& second = *run.whole;
+    EXPECT_EQ(second.start.scene, -1) << "no frame was running";
+    EXPECT_EQ(second.start.frame, first.lastFrame);
+    EXPECT_TRUE(contains(run.trace, "\"event\":\"scene\",\"from\":0,\"to\":0"));
+    EXPECT_EQ(replay(second), slice(run.trace, second));
+}
+
+// Keys bound in the menu end the recording of the play under way: its
+// replay, with the keys line of its start, could not play it again.
+TEST(Replays, KeysBoundInTheMenuLetThePlayUnderWayGo) {
+    const std::string script =
+        "10 return\n11 -\n100 p\n101 -\n102 up\n103 -\n104 up\n105 -\n106 up\n107 -\n108 return\n109 -\n"
+        "110 return\n111 -\n112 w\n113 -\n114 p\n115 -\n";
+    Recording run{script, 200, ReplayRecorder::Cut::WholeRun};
+    const Recorded recorded = record(run);
+    EXPECT_FALSE(recorded.whole);
+}
 
 }  // namespace
