@@ -64,7 +64,7 @@ TEST_P(MenuNavigation, EndsWhereThePressesLeadIt) {
     }
     EXPECT_EQ(command, c.command);
     EXPECT_EQ(menu.page(), c.page);
-    EXPECT_EQ(std::string(menu.current()), c.under);
+    EXPECT_EQ(menu.current(), c.under);
     EXPECT_EQ(changed, c.changed);
     for (const std::string& v : c.values) {
         const auto eq = v.find('=');

@@ -117,11 +117,9 @@ std::vector<PauseMenu::Line> PauseMenu::lines() const {
     return out;
 }
 
-std::string_view PauseMenu::current() const {
-    static std::string shown;
+std::string PauseMenu::current() const {
     const auto all = lines();
-    shown = label(all[std::min(cursor_, all.size() - 1)]);
-    return shown;
+    return label(all[std::min(cursor_, all.size() - 1)]);
 }
 
 void PauseMenu::go(Page page) {

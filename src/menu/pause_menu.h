@@ -35,7 +35,7 @@ public:
 
     Page page() const { return page_; }
     // The entry under the cursor, as drawn ("Music volume"...).
-    std::string_view current() const;
+    std::string current() const;
     // An action is waiting for its key.
     bool binding() const { return binding_; }
 
