@@ -292,3 +292,22 @@ TEST(MenuScriptTitle, OpensWithTabOrSelectAndLeavesTheTitleAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The title's line of keys is drawn over the window's picture only: the
+// runner's shots of the title are the design's, with it on or off.
+TEST(KeyHint, NeverInTheRunnersPictures) {
+    TempDir dir;
+    const std::string on = dir.write("on.ini", "show_key_hint = true\n");
+    const std::string off = dir.write("off.ini", "show_key_hint = false\n");
+    ASSERT_EQ(runHeadless("--frames 40 --seed 3 --settings " + on + " --shot 30:" + dir.file("on.bmp")), 0);
+    ASSERT_EQ(runHeadless("--frames 40 --seed 3 --settings " + off + " --shot 30:" + dir.file("off.bmp")), 0);
+    ASSERT_EQ(runHeadless("--frames 40 --seed 3 --shot 30:" + dir.file("none.bmp")), 0);
+    const std::string shot = fileText(dir.file("on.bmp"));
+    EXPECT_FALSE(shot.empty());
+    EXPECT_TRUE(shot == fileText(dir.file("off.bmp")));
+    EXPECT_TRUE(shot == fileText(dir.file("none.bmp")));
+}
+
+}  // namespace
