@@ -211,6 +211,7 @@ std::string formatReplay(const Replay& r) {
         out << "\n";
     }
     out << bindingsText(r.keys) << "\n";
+    out << "stick " << r.stickThreshold << "\n";
     out << "from " << r.start.frame << ' ' << r.start.random;
     for (int count : r.start.passCounts) out << ' ' << count;
     out << ' ' << (r.start.musicPlaying ? 1 : 0);
@@ -297,6 +298,13 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
     if (field("keys", value)) {
         std::string why;
         if (!parseBindings(value, r.keys, why)) return fail(why);
+        ++n;
+    }
+    if (format >= 3) {
+        if (!field("stick", value) || !number(value, r.stickThreshold) || r.stickThreshold < 0 ||
+            r.stickThreshold > 100) {
+            return fail("expected the stick threshold, 0 to 100");
+        }
         ++n;
     }
     if (!field("from", value)) return fail("expected where the replay begins");
