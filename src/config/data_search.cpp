@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/printable.h"
+
 // Set by the build: where the data is installed, the way from the installed
 // program to it, and the way from the program in the build tree to the data
 // there. Relative ways keep build paths out of the program.
@@ -70,9 +72,19 @@ std::optional<fs::path> findGameData(const std::vector<DataPlace>& places) {
 
 std::string dataNotFoundMessage(const std::vector<DataPlace>& places) {
     std::string text = "The game's pictures, sounds and music were not found. Looked in:\n";
-    for (const DataPlace& place : places) text += "  " + place.folder.string() + " (" + place.what + ")\n";
+    for (const DataPlace& place : places) text += "  " + printable(place.folder.string()) + " (" + place.what + ")\n";
     text += "Start it with --data DIR, or set ORQ_DATA_DIR, to name the folder that holds them.";
     return text;
+}
+
+std::string dataOptionProblem(const fs::path& folder) {
+    std::error_code ec;
+    const std::string name = "--data " + printable(folder.string());
+    if (!fs::exists(folder, ec)) return name + ": there is no such folder";
+    if (!fs::is_directory(folder, ec)) return name + ": not a folder";
+    if (holdsGameData(folder)) return "";
+    return name + ": the folder holds none of the game's " + std::to_string(gameDataFiles().size()) +
+           " pictures, sounds and tracks (" + gameDataFiles().front() + " and the others)";
 }
 
 DataSearchOutcome enterGameData(const std::string& option) {
@@ -85,6 +97,14 @@ DataSearchOutcome enterGameData(const std::string& option) {
     if (ec) in.executable.clear();
 
     DataSearchOutcome outcome;
+    if (!option.empty()) {
+        // Asked for by name: another folder's data would not be what was asked.
+        outcome.error = dataOptionProblem(option);
+        if (!outcome.error.empty()) {
+            outcome.optionRefused = true;
+            return outcome;
+        }
+    }
     const std::vector<DataPlace> places = dataPlaces(in);
     const std::optional<fs::path> found = findGameData(places);
     if (!found) {
@@ -100,8 +120,8 @@ DataSearchOutcome enterGameData(const std::string& option) {
     const DataPlace& first = places.front();
     const bool named = !in.option.empty() || !in.environment.empty();
     if (named && first.folder != *found) {
-        outcome.notice = first.folder.string() + " (" + first.what + ") holds none of the game's files; using " +
-                         found->string();
+        outcome.notice = printable(first.folder.string()) + " (" + first.what +
+                         ") holds none of the game's files; using " + printable(found->string());
     }
     return outcome;
 }

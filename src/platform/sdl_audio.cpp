@@ -18,8 +18,11 @@ class SdlAudio : public AudioDevice {
 public:
     SdlAudio() = default;
     ~SdlAudio() override {
-        // The SoundFont's loader takes the device's lock: it finishes first.
-        if (synth_) synth_->waitForSoundFont();
+        // The callback stops before the synthesizer goes; a SoundFont still
+        // loading is not waited for (its file may never answer), and its
+        // thread no longer takes the device's lock once the synthesizer is gone.
+        if (id_) SDL_PauseAudioDevice(id_, 1);
+        synth_.reset();
         if (id_) SDL_CloseAudioDevice(id_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }

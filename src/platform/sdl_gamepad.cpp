@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
+#include "platform/data_file.h"
 #include "platform/pad_reading.h"
+#include "platform/printable.h"
 
 struct SdlGamepad::Device {
     SDL_GameController* controller = nullptr;  // set for a game controller
@@ -16,6 +19,8 @@ struct SdlGamepad::Device {
 namespace {
 // The plain joystick's buttons that count: 0 to 3, as the classic first joystick.
 constexpr int kJoystickButtons = 4;
+// The community's gamecontrollerdb.txt of every known pad is under 1 MiB.
+constexpr size_t kMaxMappingsBytes = size_t{4} << 20;
 }  // namespace
 
 SdlGamepad::SdlGamepad(LatchedInput& input) : input_(input) { choose(); }
@@ -27,9 +32,18 @@ bool SdlGamepad::isController() const { return device_ && device_->controller; }
 
 void SdlGamepad::loadMappings(const std::string& file) {
     std::error_code ec;
-    if (file.empty() || !std::filesystem::exists(file, ec)) return;
-    if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0) {
-        std::fprintf(stderr, "orq: cannot read the pad mappings in %s: %s\n", file.c_str(), SDL_GetError());
+    if (file.empty() || !std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    // Read by our own rules (a regular file of sensible size, never a
+    // blocking open) before SDL sees it.
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readDataFile(file, bytes, why, kMaxMappingsBytes)) {
+        std::fprintf(stderr, "orq: cannot read the pad mappings in %s (%s)\n", printable(file).c_str(), why.c_str());
+        return;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw || SDL_GameControllerAddMappingsFromRW(rw, 1) < 0) {
+        std::fprintf(stderr, "orq: cannot read the pad mappings in %s: %s\n", printable(file).c_str(), SDL_GetError());
     }
 }
 

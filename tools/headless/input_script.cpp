@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "platform/data_file.h"
+#include "platform/printable.h"
 
 namespace {
+// A script of a key change on every frame of ten hours is under 16 MiB.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+
 const std::map<std::string, Key> kKeys = {
     {"up", Key::Up},       {"down", Key::Down},   {"left", Key::Left},   {"right", Key::Right},
     {"z", Key::Z},         {"x", Key::X},         {"space", Key::Space}, {"return", Key::Return},
@@ -19,13 +23,13 @@ const std::set<std::string> kJoystick = {"j1", "j2", "j3", "j4", "jup", "jdown",
 bool InputScript::load(const std::string& path, std::string& error) {
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!readDataFile(path, bytes, why)) {
-        error = "cannot read input script " + path + ": " + why;
+    if (!readDataFile(path, bytes, why, kMaxScriptBytes)) {
+        error = "cannot read input script " + printable(path) + ": " + why;
         return false;
     }
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     if (!parse(in, error)) {
-        error = path + ": " + error;
+        error = printable(path) + ": " + error;
         return false;
     }
     return true;
@@ -56,7 +60,7 @@ bool InputScript::parse(std::istream& in, std::string& error) {
             std::istringstream names(keys);
             for (std::string name; std::getline(names, name, ',');) {
                 if (!kKeys.count(name) && !kJoystick.count(name)) {
-                    error = "line " + std::to_string(lineNumber) + ": unknown key '" + name + "'";
+                    error = "line " + std::to_string(lineNumber) + ": unknown key '" + printable(name) + "'";
                     return false;
                 }
                 if (kJoystick.count(name)) usesJoystick_ = true;
