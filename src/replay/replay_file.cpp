@@ -260,7 +260,7 @@ public:
         const size_t end = atEnd() ? std::string_view::npos : text_.find('\n', at_);
         if (end == std::string_view::npos) return false;
         line = text_.substr(at_, end - at_);
-        if (line.ends_with('\r')) line.remove_suffix(1);
+        while (line.ends_with('\r')) line.remove_suffix(1);
         at_ = end + 1;
         return true;
     }
