@@ -296,7 +296,7 @@ EchoCase replayToken() {
     Replay r;
     std::string error;
     parseReplay("ORQ replay\nformat 1\ngame 1\ndata 0123456789abcdef\nseed 1\nstarted x\nfrom 0 1 0 0 0 0 0 0\n"
-                "k 1 \x9B" "31m tail\nend 0 close\n",
+                "k 1 \x1B[31m tail\nend 0 close\n",
                 r, error);
     return {"replay_input_token", error, "31m"};
 }
