@@ -6,7 +6,8 @@
 # FIFO, a folder, /dev/zero, a symbolic link loop, a sparse 1 GiB file, a file
 # of mode 000 read by an ordinary user (the run as nobody), and a full disc
 # (a 64 KiB tmpfs mounted inside the sweep's own folder and unmounted at the
-# end). The game is started, M is pressed (a settings save), then Escape; a
+# end). The game is started, Return starts a stage, M is pressed (a
+# settings save), then Escape; a
 # run that has not ended 20 seconds later counts as a hang and is killed.
 # Prints one table row per run: the file, the damage, the program, its exit
 # code, its seconds, and what became of the file.
@@ -110,7 +111,10 @@ run_game() {
     sleep 0.1
   done
   if [ -n "$window" ]; then
+    # A stage, so that the play is kept as a replay.
     sleep 0.3
+    DISPLAY=$display xdotool key Return 2>/dev/null
+    sleep 0.5
     DISPLAY=$display xdotool key m 2>/dev/null
     sleep 0.3
     DISPLAY=$display xdotool key Escape 2>/dev/null
@@ -148,7 +152,7 @@ for damage in "${damages[@]}"; do
   run_game $as "$home"
   after=$(state "$home/config/orq/settings.ini")
   [ $damage = regular ] && after="$after ($(grep -c '^mute = true' "$home/config/orq/settings.ini") mute, $(grep -c '^music_volume = 40' "$home/config/orq/settings.ini") volume kept)"
-  row settings.ini $damage "orq (M, Escape)" "$code" "$secs" "$before -> $after"
+  row settings.ini $damage "orq (stage, M, Esc)" "$code" "$secs" "$before -> $after"
 
   # gamecontrollerdb.txt: read at start.
   n=$((n + 1)); home=$sweep/run$n; mkdir -p "$home"
@@ -156,14 +160,14 @@ for damage in "${damages[@]}"; do
   [ $as = nobody ] && chown -R nobody "$home" && chown root "$home/config/orq/gamecontrollerdb.txt"
   before=$(state "$home/config/orq/gamecontrollerdb.txt")
   run_game $as "$home"
-  row gamecontrollerdb.txt $damage "orq (M, Escape)" "$code" "$secs" "$before -> $(state "$home/config/orq/gamecontrollerdb.txt")"
+  row gamecontrollerdb.txt $damage "orq (stage, M, Esc)" "$code" "$secs" "$before -> $(state "$home/config/orq/gamecontrollerdb.txt")"
 
   # The SoundFont, on a real (disk) audio device.
   n=$((n + 1)); home=$sweep/run$n; mkdir -p "$home"
   make_damage $damage "$home/fonts/font.sf2" "$sweep/good.sf2"
   [ $as = nobody ] && chown -R nobody "$home" && chown root "$home/fonts/font.sf2"
   run_game $as "$home" --soundfont "$home/fonts/font.sf2"
-  row "--soundfont" $damage "orq (M, Escape)" "$code" "$secs" "$(state "$home/fonts/font.sf2")"
+  row "--soundfont" $damage "orq (stage, M, Esc)" "$code" "$secs" "$(state "$home/fonts/font.sf2")"
 
   # The folder of the kept replays (its place damaged, the game writes a play into it).
   n=$((n + 1)); home=$sweep/run$n; mkdir -p "$home"
@@ -171,7 +175,7 @@ for damage in "${damages[@]}"; do
   [ $as = nobody ] && chown -R nobody "$home" && chown root "$home/data/orq/replays"
   before=$(state "$home/data/orq/replays")
   run_game $as "$home"
-  row "kept replays folder" $damage "orq (M, Escape)" "$code" "$secs" "$before -> $(state "$home/data/orq/replays")"
+  row "kept replays folder" $damage "orq (stage, M, Esc)" "$code" "$secs" "$before -> $(state "$home/data/orq/replays")"
 
   # A replay to watch, in the game and in the runner.
   n=$((n + 1)); home=$sweep/run$n; mkdir -p "$home"
@@ -196,14 +200,12 @@ for damage in "${damages[@]}"; do
   before=$(state "$home/out/x.replay")
   run_limited $as "$runner" --data "$data" --frames 60 --record "$home/out/x.replay"
   row "--record" $damage "orq-headless" "$code" "$secs" "$before -> $(state "$home/out/x.replay")"
-  if [ $damage != fulldisk ]; then
-    n=$((n + 1)); home=$sweep/run$n; mkdir -p "$home"
-    make_damage $damage "$home/out/x.replay" "$sweep/good.replay"
-    [ $as = nobody ] && chown -R nobody "$home" && chown root "$home/out/x.replay"
-    before=$(state "$home/out/x.replay")
-    run_game $as "$home" --record "$home/out/x.replay"
-    row "--record" $damage "orq (M, Escape)" "$code" "$secs" "$before -> $(state "$home/out/x.replay")"
-  fi
+  n=$((n + 1)); home=$sweep/run$n; mkdir -p "$home"
+  make_damage $damage "$home/out/x.replay" "$sweep/good.replay"
+  [ $as = nobody ] && chown -R nobody "$home" && chown root "$home/out/x.replay"
+  before=$(state "$home/out/x.replay")
+  run_game $as "$home" --record "$home/out/x.replay"
+  row "--record" $damage "orq (stage, M, Esc)" "$code" "$secs" "$before -> $(state "$home/out/x.replay")"
   n=$((n + 1)); home=$sweep/run$n; mkdir -p "$home"
   make_damage $damage "$home/out/x.jsonl" "$sweep/good.input"
   [ $as = nobody ] && chown -R nobody "$home" && chown root "$home/out/x.jsonl"
@@ -214,4 +216,4 @@ done
 
 echo
 echo "What the programs said (each line once, with its count):"
-sed "s|$sweep|SWEEP|g; s|run[0-9]*|runN|g" "$sweep/said.txt" | grep -v '^CRITICAL' | sort | uniq -c | sort -rn
+sed "s|$sweep|SWEEP|g; s|run[0-9]*|runN|g" "$sweep/said.txt" | grep -v '^CRITICAL\|^$' | sort | uniq -c | sort -rn

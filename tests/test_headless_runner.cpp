@@ -173,6 +173,8 @@ TEST(HeadlessRunner, LeavesItsInputsAndFilesThatAreNotFilesAlone) {
     const std::string fifo = dir.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(WEXITSTATUS(runHeadless("--frames 5 --record " + fifo)), 2);
+    // Nobody reads the FIFO: the trace is refused at once, not waited on.
+    EXPECT_EQ(WEXITSTATUS(runHeadless("--frames 5 --trace " + fifo)), 2);
     struct stat info {};
     ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));

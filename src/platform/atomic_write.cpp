@@ -129,6 +129,11 @@ bool replaceable(const fs::path& path, const fs::path& target, bool& exists, mod
         error = failure(path, notReplaceable(info.st_mode));
         return false;
     }
+    // A file its owner made read-only is not replaced behind its back.
+    if (exists && access(target.c_str(), W_OK) != 0) {
+        error = failure(path, std::strerror(errno));
+        return false;
+    }
     mode = exists ? (info.st_mode & 07777) : 0644;
     struct stat folder {};
     if (stat(folderOf(target).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {

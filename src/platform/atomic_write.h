@@ -7,7 +7,8 @@
 // disc and then renamed into place, so a reader sees either the old or the
 // new file, never a part; the folder is flushed after the rename.
 //
-// Only a regular file is ever replaced. A symbolic link is followed to the
+// Only a regular file is ever replaced, and only one the caller may write
+// to (a read-only file stays as it is). A symbolic link is followed to the
 // file it names, which is replaced in its own folder (the link stays). A
 // device, FIFO, socket or folder at the path is refused and left alone. The
 // folder must exist: nothing is created but the file. Temporary files of

@@ -1,6 +1,10 @@
 #include "shell/launch.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "config/data_files.h"
 #include "config/data_search.h"
@@ -20,8 +24,16 @@ TraceFile openTrace(const Launch& launch, const std::string& name) {
         dup2(STDERR_FILENO, STDOUT_FILENO);
         return out;
     }
-    TraceFile out(std::fopen(name.c_str(), "w"), std::fclose);
-    if (!out) launch.say("cannot write trace file " + name);
+    // Opened without waiting: a FIFO nobody reads would block the start for good.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int why = errno;
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    TraceFile out(fd >= 0 ? fdopen(fd, "w") : nullptr, std::fclose);
+    if (!out) {
+        if (fd >= 0) ::close(fd);
+        launch.say("cannot write trace file " + printable(name) + ": " +
+                   (why == ENXIO ? "a FIFO that nobody reads" : std::strerror(fd >= 0 ? errno : why)));
+    }
     return out;
 }
 
