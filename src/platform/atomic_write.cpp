@@ -21,7 +21,9 @@ constexpr int kMaxLinks = 40;
 // What the temporary name adds after ".NAME.": mkstemp's six characters.
 constexpr size_t kTempSuffix = 6;
 
-std::string failure(const fs::path& path, const std::string& why) { return "cannot write " + path.string() + ": " + why; }
+std::string failure(const fs::path& path, const std::string& why) {
+    return "cannot write " + path.string() + ": " + why;
+}
 
 // Why a file of this type is never replaced; "" for a regular file.
 const char* notReplaceable(mode_t mode) {

@@ -336,7 +336,8 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
     }
     r.dataChecksum = value;
     if (!field("seed", value) || !number(value, r.seed)) return missing("expected the seed");
-    if (!field("started", value) || value.find(' ') != std::string_view::npos) return missing("expected the start time");
+    if (!field("started", value) || value.find(' ') != std::string_view::npos)
+        return missing("expected the start time");
     r.started = value;
     if (field("runner", value)) {
         for (std::string_view option : words(value)) {
@@ -388,7 +389,8 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
         if (w.size() >= 3 && w[0] == "k") {
             InputRun run;
             std::string why;
-            if (!number(w[1], run.frames) || run.frames < 1 || run.frames > kMaxReplayFrames) return fail("bad frame count");
+            if (!number(w[1], run.frames) || run.frames < 1 || run.frames > kMaxReplayFrames)
+                return fail("bad frame count");
             if (!parseInput(w, run.state, why)) return fail(why);
             frames += run.frames;
             if (frames > kMaxReplayFrames) return fail("longer than a replay can be (10 hours of play)");

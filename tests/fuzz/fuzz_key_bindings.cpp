@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The same value for every action in the settings file.
     std::string file;
-    for (const char* name : {"key_up", "key_down", "key_left", "key_right", "key_fire_backwards",
-                             "key_fire_forwards", "key_start", "key_pause"}) {
+    for (const char* name : {"key_up", "key_down", "key_left", "key_right", "key_fire_backwards", "key_fire_forwards",
+                             "key_start", "key_pause"}) {
         file += std::string(name) + " = " + value + "\n";
     }
     Settings s;
