@@ -254,6 +254,25 @@ TEST(SettingsFile, EachSaveKeepsWhatAnotherGameChangedMeanwhile) {
     EXPECT_EQ(now.text.rfind("# mine\n", 0), 0u) << now.text;
 }
 
+// A settings.ini linked into a dotfiles folder stays a link, in both states
+// of its target.
+TEST(SettingsFile, ALinkedFileIsWrittenThroughTheLink) {
+    TempDir dir;
+    fs::create_directories(dir.path / "dotfiles");
+    const fs::path target = dir.path / "dotfiles" / "orq.ini";
+    const fs::path path = dir.path / "settings.ini";
+    fs::create_symlink(target, path);
+    for (const char* volume : {"60", "70"}) {  // the target not made yet, then there
+        SettingsFile file = SettingsFile::load(path.string());
+        EXPECT_FALSE(file.locked);
+        Settings current = file.stored;
+        current.musicVolume = std::stoi(volume);
+        ASSERT_TRUE(file.remember(current, "music_volume"));
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_NE(readWholeFile(target).find(std::string("music_volume = ") + volume), std::string::npos);
+    }
+}
+
 TEST(SettingsFile, AFailedSaveIsSaidOncePerRun) {
     TempDir dir;
     const std::string blocker = dir.write("plain-file", "x");

@@ -1,6 +1,7 @@
 #include "config/settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -289,8 +290,10 @@ namespace {
 // be read. A missing file reads as empty.
 bool readSettingsText(const std::string& path, std::string& text, std::string& why) {
     text.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
+    // Nothing there, or a link to a file not made yet: the defaults, and a
+    // save makes the file (through the link).
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return true;
     // Read as carefully as the data files: a FIFO or device here must not hang the game.
     std::vector<uint8_t> bytes;
     if (!readDataFile(path, bytes, why, kMaxSettingsBytes)) return false;
