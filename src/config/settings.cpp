@@ -293,7 +293,7 @@ bool readSettingsText(const std::string& path, std::string& text, std::string& w
     // Nothing there, or a link to a file not made yet: the defaults, and a
     // save makes the file (through the link).
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return true;
+    if (stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return true;
     // Read as carefully as the data files: a FIFO or device here must not hang the game.
     std::vector<uint8_t> bytes;
     if (!readDataFile(path, bytes, why, kMaxSettingsBytes)) return false;
