@@ -6,11 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+#include "platform/posix_file_kind.h"
 
 namespace fs = std::filesystem;
 
@@ -18,46 +19,22 @@ namespace {
 
 // The system's own limit on links followed in one path.
 constexpr int kMaxLinks = 40;
-// What the temporary name adds after ".NAME.": mkstemp's six characters.
-constexpr size_t kTempSuffix = 6;
 
 std::string failure(const fs::path& path, const std::string& why) {
     return "cannot write " + path.string() + ": " + why;
 }
 
 // Why a file of this type is never replaced; "" for a regular file.
-const char* notReplaceable(mode_t mode) {
-    if (S_ISREG(mode)) return "";
-    if (S_ISDIR(mode)) return "it is a folder, not a file";
-    if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-    if (S_ISSOCK(mode)) return "it is a socket, not a file";
-    return "it is not a regular file";
-}
+const char* notReplaceable(mode_t mode) { return notReplaceableBecause(fileKindOf(mode)); }
 
 fs::path folderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
-
-bool endsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-// ".NAME.XXXXXX" where NAME is the file being written, or a settings or
-// replay file: what a killed write of this game leaves behind.
-bool isOurTemp(std::string_view name, std::string_view target) {
-    if (name.size() < 3 + kTempSuffix || name[0] != '.' || name[name.size() - kTempSuffix - 1] != '.') return false;
-    for (char c : name.substr(name.size() - kTempSuffix)) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    }
-    const std::string_view of = name.substr(1, name.size() - kTempSuffix - 2);
-    return of == target || endsWith(of, ".replay") || endsWith(of, ".ini");
-}
 
 void removeStaleTemps(const fs::path& folder, const std::string& target) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     const std::time_t now = std::time(nullptr);
     while (const dirent* entry = readdir(dir)) {
-        if (!isOurTemp(entry->d_name, target)) continue;
+        if (!isOurTemporary(entry->d_name, target)) continue;
         const fs::path file = folder / entry->d_name;
         struct stat info {};
         if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;

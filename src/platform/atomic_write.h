@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_rules.h"
+
 // Writes a file through a temporary one in the same folder, flushed to the
 // disc and then renamed into place, so a reader sees either the old or the
 // new file, never a part; the folder is flushed after the rename.
@@ -33,7 +35,3 @@ bool writeTarget(const std::filesystem::path& path, std::filesystem::path& targe
 // folder exists and takes new files, and what is there (if anything) is a
 // regular file. Nothing is written. False with a reason when it could not.
 bool checkWritable(const std::filesystem::path& path, std::string& error);
-
-// How old a temporary file of this game must be before a later write
-// removes it: a write in progress takes far less.
-constexpr int kStaleTempSeconds = 60;

@@ -8,22 +8,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/file_rules.h"
+#include "platform/posix_file_kind.h"
+
 namespace {
 
 // Why a file of this type is not read; "" for a regular file.
-const char* notRegular(mode_t mode) {
-    if (S_ISREG(mode)) return "";
-    if (S_ISDIR(mode)) return "a folder, not a file";
-    if (S_ISFIFO(mode)) return "a FIFO, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
-    if (S_ISSOCK(mode)) return "a socket, not a file";
-    return "not a regular file";
-}
-
-std::string sizeText(size_t bytes) {
-    if (bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
-    return std::to_string(bytes) + " bytes";
-}
+const char* notRegular(mode_t mode) { return notReadableBecause(fileKindOf(mode)); }
 
 class Descriptor {
 public:
