@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
+#include "game/app.h"
 #include "platform/offline_audio.h"
 #include "platform/platform.h"
-#include "game/app.h"
-#include "config/settings.h"
 #include "support/temp_dir.h"
 
 namespace {

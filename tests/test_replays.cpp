@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "headless/input_script.h"
-#include "headless/session.h"
 #include "game/json_trace.h"
 #include "game/startup.h"
+#include "headless/input_script.h"
+#include "headless/session.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
 #include "replay/replay_recorder.h"
@@ -85,7 +85,7 @@ Recorded record(const Recording& run) {
     LatchedInput input;
     Replay header;
     header.gameVersion = "test";
-    header.dataChecksum = "0000000000000000";
+    header.playChecksum = "0000000000000000";
     header.keys = run.keys;
     Recorded result;
     ReplayRecorder recorder(recordedGame(), input, clock, trace, header, run.cut);

@@ -11,7 +11,7 @@ namespace {
 
 struct FitCase {
     int windowWidth, windowHeight;
-    FrameRect expected;
+    PixelRect expected;
 };
 
 TEST(FitFrame, WholeScalesCentredAndFractionalBelowOne) {
@@ -24,12 +24,12 @@ TEST(FitFrame, WholeScalesCentredAndFractionalBelowOne) {
         {1, 1, {0, 0, 1, 1}},               {0, 480, {0, 0, 0, 0}},
     };
     for (const FitCase& c : cases) {
-        const FrameRect r = fitFrame(c.windowWidth, c.windowHeight);
+        const PixelRect r = fitFrame(c.windowWidth, c.windowHeight);
         SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight));
         EXPECT_EQ(r.x, c.expected.x);
         EXPECT_EQ(r.y, c.expected.y);
-        EXPECT_EQ(r.width, c.expected.width);
-        EXPECT_EQ(r.height, c.expected.height);
+        EXPECT_EQ(r.w, c.expected.w);
+        EXPECT_EQ(r.h, c.expected.h);
     }
 }
 
@@ -68,7 +68,7 @@ uint32_t readPixel(const std::vector<uint8_t>& memory, int pitch, int x, int y, 
 // Scales a random frame into a window of the given size and checks every
 // pixel of the window: the nearest source pixel inside the frame's rectangle,
 // the untouched filler outside it.
-void expectScaledLikeReference(int frameWidth, int frameHeight, int windowWidth, int windowHeight, const FrameRect& where) {
+void expectScaledLikeReference(int frameWidth, int frameHeight, int windowWidth, int windowHeight, const PixelRect& where) {
     std::mt19937 rng(static_cast<uint32_t>(windowWidth * 7919 + windowHeight));
     Surface frame(frameWidth, frameHeight);
     for (int y = 0; y < frameHeight; ++y)
@@ -83,11 +83,11 @@ void expectScaledLikeReference(int frameWidth, int frameHeight, int windowWidth,
         int wrong = 0;
         for (int y = 0; y < windowHeight && wrong < 5; ++y) {
             for (int x = 0; x < windowWidth && wrong < 5; ++x) {
-                const bool inside = x >= where.x && x < where.x + where.width && y >= where.y && y < where.y + where.height;
+                const bool inside = x >= where.x && x < where.x + where.w && y >= where.y && y < where.y + where.h;
                 uint32_t expected = filler;
                 if (inside) {
-                    const int sx = static_cast<int>(static_cast<int64_t>(x - where.x) * frameWidth / where.width);
-                    const int sy = static_cast<int>(static_cast<int64_t>(y - where.y) * frameHeight / where.height);
+                    const int sx = static_cast<int>(static_cast<int64_t>(x - where.x) * frameWidth / where.w);
+                    const int sy = static_cast<int>(static_cast<int64_t>(y - where.y) * frameHeight / where.h);
                     expected = expectedPixel(frame.pixel(sx, sy), l.layout);
                     if (bytes < 4) expected &= (1u << (8 * bytes)) - 1;
                 }

@@ -1,9 +1,5 @@
 #include "config/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -196,7 +192,7 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 }  // namespace
 
-KeyList originalKeys(Action action) { return KeyBindings::originalKeys()[static_cast<std::size_t>(action)]; }
+KeyList defaultKeys(Action action) { return KeyBindings::defaultKeys()[static_cast<std::size_t>(action)]; }
 
 KeyBindings Settings::keyBindings() const {
     KeyBindings b;
@@ -292,8 +288,7 @@ bool readSettingsText(const std::string& path, std::string& text, std::string& w
     text.clear();
     // Nothing there, or a link to a file not made yet: the defaults, and a
     // save makes the file (through the link).
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return true;
+    if (nothingAt(path)) return true;
     // Read as carefully as the data files: a FIFO or device here must not hang the game.
     std::vector<uint8_t> bytes;
     if (!readDataFile(path, bytes, why, kMaxSettingsBytes)) return false;

@@ -4,12 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input.h"
 #include "platform/atomic_write.h"
+#include "platform/input.h"
 #include "platform/window_size.h"
 
 // The player's settings file: plain "key = value" lines, "#" starts a comment
-// line. Everything has a default that keeps the game as it was made.
+// line. Every key has a default, and the defaults change nothing of the game
+// as designed: full screen, its own keys, full volume.
 
 // A whole number that the file must keep within Min..Max.
 template <int Min, int Max>
@@ -24,7 +25,7 @@ using Percent = Bounded<0, 100>;
 using WindowScale = Bounded<0, kMaxWindowScale>;
 using Count = Bounded<0, 1000000>;
 
-KeyList originalKeys(Action action);
+KeyList defaultKeys(Action action);
 
 // Every key of the file, one line each: type, field, name in the file,
 // default, the comment written above it.
@@ -41,14 +42,14 @@ KeyList originalKeys(Action action);
             "true: music and effects pause while another window has the focus")                               \
     SETTING(Percent, stickThreshold, "stick_threshold", 50,                                                   \
             "how far, in percent, a game controller's stick must be pushed to count")                         \
-    SETTING(KeyList, keyUp, "key_up", originalKeys(Action::Up), "the keys of each action, comma-separated")   \
-    SETTING(KeyList, keyDown, "key_down", originalKeys(Action::Down), "")                                     \
-    SETTING(KeyList, keyLeft, "key_left", originalKeys(Action::Left), "")                                     \
-    SETTING(KeyList, keyRight, "key_right", originalKeys(Action::Right), "")                                  \
-    SETTING(KeyList, keyFireBackwards, "key_fire_backwards", originalKeys(Action::FireBackward), "")          \
-    SETTING(KeyList, keyFireForwards, "key_fire_forwards", originalKeys(Action::FireForward), "")             \
-    SETTING(KeyList, keyStart, "key_start", originalKeys(Action::Start), "keys that start the game on the title") \
-    SETTING(KeyList, keyPause, "key_pause", originalKeys(Action::Pause), "keys that pause and resume a stage") \
+    SETTING(KeyList, keyUp, "key_up", defaultKeys(Action::Up), "the keys of each action, comma-separated")   \
+    SETTING(KeyList, keyDown, "key_down", defaultKeys(Action::Down), "")                                     \
+    SETTING(KeyList, keyLeft, "key_left", defaultKeys(Action::Left), "")                                     \
+    SETTING(KeyList, keyRight, "key_right", defaultKeys(Action::Right), "")                                  \
+    SETTING(KeyList, keyFireBackwards, "key_fire_backwards", defaultKeys(Action::FireBackward), "")          \
+    SETTING(KeyList, keyFireForwards, "key_fire_forwards", defaultKeys(Action::FireForward), "")             \
+    SETTING(KeyList, keyStart, "key_start", defaultKeys(Action::Start), "keys that start the game on the title") \
+    SETTING(KeyList, keyPause, "key_pause", defaultKeys(Action::Pause), "keys that pause and resume a stage") \
     SETTING(Count, replaysKept, "replays_kept", 10,                                                           \
             "how many of the last plays to keep as replays (in $XDG_DATA_HOME/orq/replays); 0: record none")
 

@@ -14,8 +14,8 @@ constexpr int kVolumeStep = 10;
 // The standstill looks at the window this often, in milliseconds.
 constexpr uint32_t kStandstillSlice = 10;
 
-// Window destruction: sound released, everything deleted.
-void destroyWindow() {
+// The end of the main loop: the sound released, then everything deleted.
+void releaseAndShutDown() {
     run.active = false;
     if (run.game) run.game->ReleaseSound();
     shutdownGame();
@@ -131,7 +131,7 @@ int runMainLoop() {
     }
     for (;;) {
         if (run.quitRequested || !handleEvent(run.game->video.nextEvent())) {
-            destroyWindow();
+            releaseAndShutDown();
             return 0;
         }
         if (run.restorePending) {

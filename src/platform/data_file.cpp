@@ -95,3 +95,8 @@ bool readDataFile(const std::string& path, std::vector<uint8_t>& bytes, std::str
     bytes.resize(filled);
     return true;
 }
+
+bool nothingAt(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}

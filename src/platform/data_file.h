@@ -20,3 +20,7 @@ bool readDataFile(const std::string& path, std::vector<uint8_t>& bytes, std::str
 // (the SoundFont): true when path is a regular file of at most maxBytes that
 // opens for reading.
 bool checkDataFile(const std::string& path, std::string& why, size_t maxBytes = kMaxDataFileBytes);
+
+// Whether nothing is at path, or only a symbolic link to nothing: a file
+// there may be made. False for anything else, readable or not.
+bool nothingAt(const std::string& path);

@@ -1,6 +1,6 @@
 #include "platform/input.h"
 
-std::array<KeyList, kActionCount> KeyBindings::originalKeys() {
+std::array<KeyList, kActionCount> KeyBindings::defaultKeys() {
     std::array<KeyList, kActionCount> keys;
     const auto set = [&keys](Action a, KeyList list) { keys[static_cast<std::size_t>(a)] = std::move(list); };
     set(Action::Up, {Key::Up});

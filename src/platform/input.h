@@ -12,13 +12,13 @@ enum class Action { Up, Down, Left, Right, FireBackward, FireForward, Start, Pau
 constexpr std::size_t kActionCount = static_cast<std::size_t>(Action::Count);
 
 using KeyList = std::vector<Key>;
-// The keys of every action. The original ones: the arrows, Z fires backwards,
-// X forwards, Z, X, Space, Return or Shift start, P or Pause pauses.
+// The keys of every action. By default the game's own: the arrows, Z fires
+// backwards, X forwards, Z, X, Space, Return or Shift start, P or Pause pauses.
 struct KeyBindings {
-    std::array<KeyList, kActionCount> keys = originalKeys();
+    std::array<KeyList, kActionCount> keys = defaultKeys();
     const KeyList& operator[](Action a) const { return keys[static_cast<std::size_t>(a)]; }
     KeyList& operator[](Action a) { return keys[static_cast<std::size_t>(a)]; }
-    static std::array<KeyList, kActionCount> originalKeys();
+    static std::array<KeyList, kActionCount> defaultKeys();
     bool operator==(const KeyBindings&) const = default;
 };
 

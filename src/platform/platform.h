@@ -18,8 +18,8 @@ struct Platform {
     AudioDevice& audio;
     TraceSink& trace;
     RandomGenerator random{};
-    // The keys of the player's actions; the original ones unless the
-    // settings say otherwise.
+    // The keys of the player's actions; the game's own (KeyBindings) unless
+    // the settings say otherwise.
     KeyBindings keys{};
 };
 

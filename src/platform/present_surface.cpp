@@ -53,7 +53,7 @@ public:
             changed_ = false;
             return;
         }
-        const SDL_Rect r{where_.x, where_.y, where_.width, where_.height};
+        const SDL_Rect r{where_.x, where_.y, where_.w, where_.h};
         SDL_UpdateWindowSurfaceRects(window_, &r, 1);
     }
 
@@ -78,7 +78,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    FrameRect where_;
+    PixelRect where_;
     bool changed_ = true;
 };
 

@@ -40,8 +40,8 @@ public:
         // The same place as the surface way: whole scales, or a fraction below 1x.
         int w = frame.width(), h = frame.height();
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        const FrameRect r = fitFrame(w, h, frame.width(), frame.height());
-        const SDL_Rect to{r.x, r.y, r.width, r.height};
+        const PixelRect r = fitFrame(w, h, frame.width(), frame.height());
+        const SDL_Rect to{r.x, r.y, r.w, r.h};
         SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     }
     void show() override { SDL_RenderPresent(renderer_); }

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/surface.h"
 
@@ -23,6 +25,16 @@ public:
 // GL driver turns out to be a software one. vsync asks the texture way to
 // wait for the display's refresh. Null when neither works.
 std::unique_ptr<Presenter> openPresenter(SDL_Window* window, bool vsync);
+
+// How openPresenter decides, with the ways handed in. request is ORQ_PRESENT
+// ("" for none; anything but "gl" or "surface" is said on standard error and
+// taken as none); renderNode tells whether the machine has a GPU render node.
+struct PresenterOpeners {
+    std::function<std::unique_ptr<Presenter>()> surface;
+    // Sets softwareGl when the GL driver turns out to be a software one.
+    std::function<std::unique_ptr<Presenter>(bool& softwareGl)> texture;
+};
+std::unique_ptr<Presenter> choosePresenter(std::string_view request, bool renderNode, const PresenterOpeners& open);
 
 // The two ways, for openPresenter; null when they cannot start.
 std::unique_ptr<Presenter> openTexturePresenter(SDL_Window* window, bool vsync, bool& softwareGl);

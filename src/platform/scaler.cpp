@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-FrameRect fitFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
+PixelRect fitFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
     if (windowWidth <= 0 || windowHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return {};
     const int whole = std::min(windowWidth / frameWidth, windowHeight / frameHeight);
     int width = frameWidth * whole, height = frameHeight * whole;
@@ -113,7 +113,7 @@ void store(uint8_t* at, uint32_t value, int bytes) {
 }
 
 // One whole target row written from a source row, then repeated below.
-void scaleWhole(const Surface& frame, const PixelTarget& t, const FrameRect& where, int factor, const Channels& c) {
+void scaleWhole(const Surface& frame, const PixelTarget& t, const PixelRect& where, int factor, const Channels& c) {
     const int bytes = t.layout.bytesPerPixel;
     const int n = frame.width();
     const size_t rowBytes = static_cast<size_t>(n) * factor * bytes;
@@ -133,19 +133,19 @@ void scaleWhole(const Surface& frame, const PixelTarget& t, const FrameRect& whe
 }
 
 // Any size: each target pixel takes the source pixel under its top-left corner.
-void scaleNearest(const Surface& frame, const PixelTarget& t, const FrameRect& where, const Channels& c) {
-    const int left = std::max(where.x, 0), right = std::min(where.x + where.width, t.width);
-    const int top = std::max(where.y, 0), bottom = std::min(where.y + where.height, t.height);
+void scaleNearest(const Surface& frame, const PixelTarget& t, const PixelRect& where, const Channels& c) {
+    const int left = std::max(where.x, 0), right = std::min(where.x + where.w, t.width);
+    const int top = std::max(where.y, 0), bottom = std::min(where.y + where.h, t.height);
     if (left >= right || top >= bottom) return;
     const int bytes = t.layout.bytesPerPixel;
     std::vector<int> column(static_cast<size_t>(right - left));
     for (int x = left; x < right; ++x) {
-        column[x - left] = static_cast<int>(static_cast<int64_t>(x - where.x) * frame.width() / where.width);
+        column[x - left] = static_cast<int>(static_cast<int64_t>(x - where.x) * frame.width() / where.w);
     }
     std::vector<uint32_t> converted(static_cast<size_t>(frame.width()));
     int convertedRow = -1;
     for (int y = top; y < bottom; ++y) {
-        const int sy = static_cast<int>(static_cast<int64_t>(y - where.y) * frame.height() / where.height);
+        const int sy = static_cast<int>(static_cast<int64_t>(y - where.y) * frame.height() / where.h);
         if (sy != convertedRow) {
             widenRow(frame.row(sy), frame.width(), converted.data(), 1, c);
             convertedRow = sy;
@@ -159,13 +159,13 @@ void scaleNearest(const Surface& frame, const PixelTarget& t, const FrameRect& w
 
 uint32_t convertPixel(uint16_t rgb565, const PixelLayout& layout) { return Channels(layout)(rgb565); }
 
-void scaleFrame(const Surface& frame, const PixelTarget& target, const FrameRect& where) {
-    if (frame.width() <= 0 || frame.height() <= 0 || where.width <= 0 || where.height <= 0 || !target.pixels) return;
+void scaleFrame(const Surface& frame, const PixelTarget& target, const PixelRect& where) {
+    if (frame.width() <= 0 || frame.height() <= 0 || where.w <= 0 || where.h <= 0 || !target.pixels) return;
     const Channels c(target.layout);
-    const int factor = where.width / frame.width();
-    const bool whole = factor >= 1 && where.width == factor * frame.width() && where.height == factor * frame.height();
-    const bool inside = where.x >= 0 && where.y >= 0 && where.x + where.width <= target.width &&
-                        where.y + where.height <= target.height;
+    const int factor = where.w / frame.width();
+    const bool whole = factor >= 1 && where.w == factor * frame.width() && where.h == factor * frame.height();
+    const bool inside = where.x >= 0 && where.y >= 0 && where.x + where.w <= target.width &&
+                        where.y + where.h <= target.height;
     if (whole && inside) {
         scaleWhole(frame, target, where, factor, c);
     } else {

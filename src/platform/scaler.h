@@ -1,18 +1,13 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/pixel_rect.h"
 #include "platform/surface.h"
 
 // Where the 640 x 480 frame lands in a window: the largest whole scale that
 // fits, centred with black borders; in a window too small for 1x, the largest
 // scale below 1 that fits, keeping the frame's proportions.
-struct FrameRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-FrameRect fitFrame(int windowWidth, int windowHeight, int frameWidth = 640, int frameHeight = 480);
+PixelRect fitFrame(int windowWidth, int windowHeight, int frameWidth = 640, int frameHeight = 480);
 
 // A window's pixel memory: 2, 3 or 4 bytes a pixel, each colour channel given
 // by its lowest bit (shift) and its width in bits; alphaMask is set in every
@@ -41,4 +36,4 @@ uint32_t convertPixel(uint16_t rgb565, const PixelLayout& layout);
 // repetition of every pixel when the rectangle is a whole multiple of the
 // frame, else the nearest source pixel. Parts of the rectangle outside the
 // target are left out; nothing outside the rectangle is touched.
-void scaleFrame(const Surface& frame, const PixelTarget& target, const FrameRect& where);
+void scaleFrame(const Surface& frame, const PixelTarget& target, const PixelRect& where);

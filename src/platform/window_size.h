@@ -1,15 +1,8 @@
 #pragma once
+#include "platform/pixel_rect.h"
 
 // Where the game's window goes on the desktop (the picture inside it is
 // placed by fitFrame, scaler.h).
-
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    bool operator==(const PixelRect&) const = default;
-};
 
 // The frame the window manager puts around a window, in pixels.
 struct WindowBorders {

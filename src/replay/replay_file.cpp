@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -215,7 +213,7 @@ std::string formatReplay(const Replay& r) {
     out << kReplayMagic << "\n"
         << "format " << kReplayFormat << "\n"
         << "game " << r.gameVersion << "\n"
-        << "data " << r.dataChecksum << "\n"
+        << "play " << r.playChecksum << "\n"
         << "seed " << r.seed << "\n"
         << "started " << r.started << "\n";
     if (!r.runnerOptions.empty()) {
@@ -324,17 +322,21 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
     std::string_view value;
     int format = 0;
     if (!field("format", value) || !number(value, format)) return missing("expected the format version");
-    if (format != kReplayFormat) {
+    if (format < kOldestReplayFormat || format > kReplayFormat) {
         error = "replay format " + std::to_string(format) + " is " + (format > kReplayFormat ? "newer" : "older") +
-                " than this game reads (format " + std::to_string(kReplayFormat) + ")";
+                " than this game reads (formats " + std::to_string(kOldestReplayFormat) + " to " +
+                std::to_string(kReplayFormat) + ")";
         return false;
     }
     if (!field("game", value) || value.find(' ') != std::string_view::npos) return missing("expected the game version");
     r.gameVersion = value;
-    if (!field("data", value) || value.size() != 16 || value.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
-        return missing("expected the data checksum");
+    // The oldest format carried the data files' checksum in place of the play checksum.
+    const bool old = format == kOldestReplayFormat;
+    if (!field(old ? "data" : "play", value) || value.size() != 16 ||
+        value.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+        return missing(old ? "expected the data checksum" : "expected the play checksum");
     }
-    r.dataChecksum = value;
+    (old ? r.dataChecksum : r.playChecksum) = value;
     if (!field("seed", value) || !number(value, r.seed)) return missing("expected the seed");
     if (!field("started", value) || value.find(' ') != std::string_view::npos)
         return missing("expected the start time");
@@ -450,13 +452,18 @@ bool loadReplay(const std::string& path, Replay& replay, std::string& error) {
     return true;
 }
 
-bool replayFitsGame(const Replay& replay, std::string_view dataChecksum, std::string& error) {
-    if (replay.dataChecksum != dataChecksum) {
+bool replayFitsGame(const Replay& replay, std::string_view playChecksum, std::string_view dataChecksum,
+                    std::string& error) {
+    if (replay.playChecksum.empty()) {
+        if (replay.dataChecksum == dataChecksum) return true;
         error = "the replay was recorded with other data files (checksum " + replay.dataChecksum + ", these are " +
                 std::string(dataChecksum) + ")";
         return false;
     }
-    return true;
+    if (replay.playChecksum == playChecksum) return true;
+    error = "the replay was recorded by a game with other rules or picture sizes (play checksum " +
+            replay.playChecksum + ", this game's is " + std::string(playChecksum) + ")";
+    return false;
 }
 
 std::string replayVersionNote(const Replay& replay) {

@@ -16,7 +16,10 @@
 // survives a restart is carried in ReplayStart; everything else is rebuilt by
 // the restart itself.
 
-constexpr int kReplayFormat = 1;
+// The format written. Format 1, still read, carried a checksum of every data
+// file in place of the play checksum.
+constexpr int kReplayFormat = 2;
+constexpr int kOldestReplayFormat = 1;
 
 // What a replay file may hold, so that a hostile one cannot eat the memory
 // or keep the runner busy for days: ten hours of play at 60 frames a second,
@@ -58,7 +61,10 @@ enum class ReplayEnd { Restart, Escape, Close };
 
 struct Replay {
     std::string gameVersion;
-    std::string dataChecksum;  // 16 hex digits, see data_files.h
+    // 16 hex digits each (config/data_checksum.h): what play depends on, or,
+    // in a replay of format 1, the data files' checksum.
+    std::string playChecksum;
+    std::string dataChecksum;
     uint32_t seed = 0;         // the run's seed (what started it; ReplayStart carries the state)
     std::string started;       // when it was recorded, UTC, e.g. 2026-12-20T05:03:12Z
     // Options of orq-headless that change the game beyond its input (god);
@@ -96,10 +102,12 @@ bool parseReplay(std::string_view text, Replay& replay, std::string& error);
 // opened so that it could block. Text from the file in the error is made
 // printable.
 bool loadReplay(const std::string& path, Replay& replay, std::string& error);
-// Whether this game, with these data files, plays the replay as recorded;
-// the reason when it does not. A different game version is allowed (see
-// replayVersionNote).
-bool replayFitsGame(const Replay& replay, std::string_view dataChecksum, std::string& error);
+// Whether this game plays the replay as recorded: its play checksum is
+// playChecksum, or, for a replay of format 1, the data files' checksum is
+// dataChecksum; the reason when it does not. A different game version is
+// allowed (see replayVersionNote).
+bool replayFitsGame(const Replay& replay, std::string_view playChecksum, std::string_view dataChecksum,
+                    std::string& error);
 // A warning when the replay was made by another version of the game, else "".
 std::string replayVersionNote(const Replay& replay);
 

@@ -1,15 +1,11 @@
 #include "shell/launch.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include "config/data_files.h"
+#include "config/data_checksum.h"
 #include "config/data_search.h"
+#include "game/play_checksum.h"
 #include "platform/atomic_write.h"
 #include "platform/printable.h"
+#include "platform/process.h"
 
 #ifndef ORQ_VERSION
 #define ORQ_VERSION "0.0.0"
@@ -18,22 +14,10 @@
 void Launch::say(const std::string& text) const { std::fprintf(stderr, "%s: %s\n", program, text.c_str()); }
 
 TraceFile openTrace(const Launch& launch, const std::string& name) {
-    if (name == "-") {
-        std::fflush(stdout);
-        TraceFile out(fdopen(dup(STDOUT_FILENO), "w"), std::fclose);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        return out;
-    }
-    // Opened without waiting: a FIFO nobody reads would block the start for good.
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
-    const int why = errno;
-    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    TraceFile out(fd >= 0 ? fdopen(fd, "w") : nullptr, std::fclose);
-    if (!out) {
-        if (fd >= 0) ::close(fd);
-        launch.say("cannot write trace file " + printable(name) + ": " +
-                   (why == ENXIO ? "a FIFO that nobody reads" : std::strerror(fd >= 0 ? errno : why)));
-    }
+    if (name == "-") return TraceFile(takeStandardOutput(), std::fclose);
+    std::string why;
+    TraceFile out(openOutputFile(name, why), std::fclose);
+    if (!out) launch.say("cannot write trace file " + printable(name) + ": " + why);
     return out;
 }
 
@@ -61,7 +45,8 @@ bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay
     if (!runnerOptions && !replay.runnerOptions.empty()) {
         error = "this replay was made by orq-headless with --god; only orq-headless --replay plays it";
     } else {
-        replayFitsGame(replay, dataChecksum(), error);
+        // Only a replay of the old format needs the data files read.
+        replayFitsGame(replay, playChecksum(), replay.playChecksum.empty() ? dataChecksum() : "", error);
     }
     if (!error.empty()) {
         launch.say(path + ": " + error);
@@ -74,7 +59,7 @@ bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay
 Replay recordingHeader(uint32_t seed) {
     Replay header;
     header.gameVersion = ORQ_VERSION;
-    header.dataChecksum = dataChecksum();
+    header.playChecksum = playChecksum();
     header.seed = seed;
     return header;
 }

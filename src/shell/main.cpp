@@ -7,20 +7,20 @@
 #include <thread>
 #include <string>
 
-#include "platform/bmp.h"
-#include "platform/message_box.h"
-#include "platform/platform.h"
-#include "platform/sdl_video.h"
-#include "scenes/catalogue.h"
 #include "config/command_line.h"
 #include "config/overrides.h"
 #include "config/settings.h"
 #include "game/app.h"
 #include "game/json_trace.h"
+#include "platform/bmp.h"
+#include "platform/message_box.h"
+#include "platform/platform.h"
+#include "platform/sdl_video.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
 #include "replay/replay_recorder.h"
 #include "replay/replay_store.h"
+#include "scenes/catalogue.h"
 #include "shell/launch.h"
 #include "shell/play_window.h"
 

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "headless/autopilot.h"
-#include "headless/bmp_writer.h"
-#include "headless/input_script.h"
-#include "headless/session.h"
 #include "config/command_line.h"
 #include "game/game.h"
 #include "game/json_trace.h"
 #include "game/startup.h"
+#include "headless/autopilot.h"
+#include "headless/bmp_writer.h"
+#include "headless/input_script.h"
+#include "headless/session.h"
 #include "platform/platform.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "game/game.h"
 #include "platform/offline_audio.h"
 #include "platform/platform.h"
-#include "game/game.h"
 #include "replay/replay_file.h"
 
 // The real game on an off-screen platform: a back buffer without a window,
@@ -24,7 +24,7 @@ public:
     // The main loop until the video reports Close or Escape; the exit code.
     int run();
     Game& game();
-    // The keys of each action (the original ones until told).
+    // The keys of each action (the game's own until told).
     void bindKeys(const KeyBindings& keys) { platform.keys = keys; }
 
     OffscreenVideo video;
