@@ -4,6 +4,7 @@
 #   replay, config               each on platform only (config also reads the
 #                                data manifest)
 #   characters, scenes, media    on platform, data and one another
+#   menu                         the pause menu and the overlay, on platform and config
 #   game                         on all of the above
 #   shell                        on top: the programs' entry and launch
 # Only src/platform includes SDL or FluidSynth headers. The tools, tests and
@@ -17,8 +18,9 @@ set(layer_config platform data config)
 set(layer_characters platform data characters scenes media)
 set(layer_scenes ${layer_characters})
 set(layer_media ${layer_characters})
-set(layer_game platform data replay config characters scenes media game)
-set(layer_shell platform data replay config characters scenes media game shell)
+set(layer_menu platform config menu)
+set(layer_game platform data replay config characters scenes media menu game)
+set(layer_shell platform data replay config characters scenes media menu game shell)
 
 file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp

@@ -39,6 +39,7 @@ Replay startUp() {
 Replay fromRestart() {
     Replay r = startUp();
     r.runnerOptions = {"god"};
+    r.stickThreshold = 50;
     r.start = {900, 123456789u, {3, 0, 41, 17, 40}, true, 0, 2};
     InputSnapshot pressed = held({Key::Up, Key::Z});
     pressed.latched[static_cast<size_t>(Key::Z)] = true;             // held, press not yet read
@@ -85,13 +86,15 @@ TEST(ReplayFile, ReadsTheDocumentedLayout) {
     ASSERT_EQ(r.clock.size(), 1u);
     EXPECT_EQ(r.clock[0], (ClockLine{11, {250}}));
     EXPECT_EQ(r.end, ReplayEnd::Close);
+    EXPECT_EQ(r.stickThreshold, 0) << "format 2 keeps the classic stick rule";
 }
 
 // Format 1 carried the data files' checksum: such a replay plays only with
 // the very files it was made with.
 TEST(ReplayFile, ReadsTheOldHeaderAndHoldsItToTheDataFiles) {
     std::string text = formatReplay(startUp());
-    text.replace(text.find("format 2"), 8, "format 1");
+    text.replace(text.find("format 3"), 8, "format 1");
+    text.erase(text.find("stick "), text.find('\n', text.find("stick ")) + 1 - text.find("stick "));
     text.replace(text.find("play "), 5, "data ");
     Replay r;
     std::string error;
@@ -118,10 +121,12 @@ TEST(ReplayFile, RefusesBadFiles) {
     } cases[] = {
         {"empty", "", "not an ORQ replay"},
         {"wrong magic", replaced("ORQ replay", "ORQ replay!"), "not an ORQ replay"},
-        {"newer format", replaced("format 2", "format 3"), "format 3 is newer"},
-        {"older format", replaced("format 2", "format 0"), "format 0 is older"},
+        {"newer format", replaced("format 3", "format 4"), "format 4 is newer"},
+        {"older format", replaced("format 3", "format 0"), "format 0 is older"},
         {"no checksum", replaced("play 0123456789abcdef", "play 0123"), "line 4: expected the play checksum"},
         {"old checksum line", replaced("play ", "data "), "line 4: expected the play checksum"},
+        {"no stick line", replaced("stick 50\n", ""), "expected the stick threshold"},
+        {"stick past 100", replaced("stick 50", "stick 101"), "expected the stick threshold"},
         {"cut mid-line", good.substr(0, good.size() - 3), "cut short"},
         {"no end line", good.substr(0, good.find("end ")), "cut short (no end line)"},
         {"junk line", replaced("k 3 ", "junk\nk 3 "), "not a replay line"},
@@ -145,7 +150,7 @@ TEST(ReplayFile, RefusesBadFiles) {
 
     Replay r = fromRestart();
     std::string error;
-    // Other data files do not matter to a replay of format 2; other rules do.
+    // Other data files do not matter to a replay of formats 2 and 3; other rules do.
     EXPECT_TRUE(replayFitsGame(r, "0123456789abcdef", "fedcba9876543210", error));
     EXPECT_FALSE(replayFitsGame(r, "fedcba9876543210", "0123456789abcdef", error));
     EXPECT_NE(error.find("other rules"), std::string::npos) << error;

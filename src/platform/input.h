@@ -31,6 +31,9 @@ struct JoystickState {
     uint32_t buttons = 0;
 };
 constexpr int kStartButton = 4;
+// A pad's Select/Back: opens the menu on the title, where Start starts the
+// game. It latches apart from the joystick's buttons and is never recorded.
+constexpr int kBackButton = 5;
 
 // Everything LatchedInput holds, as plain data: replays record it at the
 // start of each frame and put it back when they play.
@@ -56,6 +59,8 @@ public:
     // True when the pad's Start button was pressed since the previous call;
     // a latch of its own, apart from the one joystick() clears.
     virtual bool padStartPressed() { return false; }
+    // The same for the pad's Select/Back button.
+    virtual bool padBackPressed() { return false; }
 };
 
 // Key and button state with the "pressed since the last query" latch, fed by
@@ -63,7 +68,7 @@ public:
 class LatchedInput : public InputSource {
 public:
     void setKey(Key key, bool down);
-    void setButton(int index, bool down);  // index 0..3 for buttons 1..4, kStartButton
+    void setButton(int index, bool down);  // index 0..3 for buttons 1..4, kStartButton, kBackButton
     void setAxes(uint32_t x, uint32_t y);
     void setJoystickAttached(bool attached);
     void releaseAll();
@@ -73,6 +78,7 @@ public:
     bool keyPressed(Key key) override;
     bool joystick(JoystickState& state) override;
     bool padStartPressed() override;
+    bool padBackPressed() override;
 
 private:
     std::array<bool, static_cast<std::size_t>(Key::Count)> down_{};
@@ -80,6 +86,8 @@ private:
     uint32_t buttonsDown_ = 0;
     uint32_t buttonsLatched_ = 0;
     bool startLatched_ = false;
+    bool backLatched_ = false;
+    bool backDown_ = false;
     uint32_t axisX_ = 32767;
     uint32_t axisY_ = 32767;
     bool attached_ = false;
@@ -91,5 +99,15 @@ bool keyPressed(Key key);
 // order and the asking stops at the first pressed one, so the latches of the
 // others stay for later readers.
 bool actionPressed(Action action);
+// The joystick as the game sees it: with the installed platform's stick
+// threshold, each axis reads as pushed all the way or centred.
 bool readJoystick(JoystickState& state);
 bool padStartPressed();
+bool padBackPressed();
+// The installed platform's bindings (the original ones without a platform).
+KeyBindings boundKeys();
+
+// An axis (0..65535) read with a stick threshold in percent: 0 or 65535 once
+// it is that far from the centre, else the centre. Threshold 0 leaves it as
+// it is, for the near-full rule of the classic joystick.
+uint32_t thresholdedAxis(uint32_t axis, int thresholdPercent);

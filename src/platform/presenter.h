@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/scaler.h"
 #include "platform/surface.h"
 
 struct SDL_Window;
@@ -18,6 +19,14 @@ public:
     virtual void draw(const Surface& frame) = 0;
     virtual void show() = 0;
     virtual const char* name() const = 0;
+    void setScaleMode(ScaleMode mode) {
+        if (mode != mode_) changedMode = true;
+        mode_ = mode;
+    }
+
+protected:
+    ScaleMode mode_ = ScaleMode::Auto;
+    bool changedMode = false;
 };
 
 // Picks the way for this machine: ORQ_PRESENT=gl or ORQ_PRESENT=surface

@@ -21,3 +21,7 @@ constexpr int kMaxWindowScale = 16;
 // it fits. A desktop too small even for 640 x 480 gets the largest 4:3 size
 // that fits.
 PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& borders, int scale = 0);
+
+// Whether the window's inside r lies wholly within the usable desktop and is
+// at least 640 x 480 / 4 (a remembered place may be from another screen).
+bool fitsInside(const PixelRect& r, const PixelRect& usable);

@@ -222,6 +222,7 @@ std::string formatReplay(const Replay& r) {
         out << "\n";
     }
     out << bindingsText(r.keys) << "\n";
+    out << "stick " << r.stickThreshold << "\n";
     out << "from " << r.start.frame << ' ' << r.start.random;
     for (int count : r.start.passCounts) out << ' ' << count;
     out << ' ' << (r.start.musicPlaying ? 1 : 0);
@@ -350,6 +351,12 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
     if (field("keys", value)) {
         std::string why;
         if (!parseBindings(value, r.keys, why)) return fail(why);
+    }
+    if (format >= 3) {
+        if (!field("stick", value) || !number(value, r.stickThreshold) || r.stickThreshold < 0 ||
+            r.stickThreshold > 100) {
+            return missing("expected the stick threshold, 0 to 100");
+        }
     }
     if (!field("from", value)) return missing("expected where the replay begins");
     {

@@ -16,9 +16,11 @@
 // survives a restart is carried in ReplayStart; everything else is rebuilt by
 // the restart itself.
 
-// The format written. Format 1, still read, carried a checksum of every data
-// file in place of the play checksum.
-constexpr int kReplayFormat = 2;
+// Format 1 carried a checksum of every data file in place of the play
+// checksum. Formats 1 and 2 have no stick line: their stick positions count
+// only when pushed almost all the way (the classic joystick's rule). Format 3
+// says how far.
+constexpr int kReplayFormat = 3;
 constexpr int kOldestReplayFormat = 1;
 
 // What a replay file may hold, so that a hostile one cannot eat the memory
@@ -71,6 +73,9 @@ struct Replay {
     // only the runner can play such a replay.
     std::vector<std::string> runnerOptions;
     KeyBindings keys;  // the keys of each action as the run had them
+    // How far (percent) the stick had to be pushed to count; 0 for the
+    // classic rule, almost all the way (format 1).
+    int stickThreshold = 0;
     ReplayStart start;
     std::vector<InputRun> input;  // from start.frame to lastFrame, one state per frame
     std::vector<ClockLine> clock;  // by rising frame

@@ -15,7 +15,7 @@ namespace {
 // A script of a key change on every frame of ten hours is under 16 MiB.
 constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 
-const std::set<std::string> kJoystick = {"j1", "j2", "j3", "j4", "jup", "jdown", "jleft", "jright"};
+const std::set<std::string> kJoystick = {"j1", "j2", "j3", "j4", "jstart", "jback", "jup", "jdown", "jleft", "jright"};
 }  // namespace
 
 bool InputScript::load(const std::string& path, std::string& error) {
@@ -90,6 +90,8 @@ void InputScript::apply(const KeySet& keys, LatchedInput& input) const {
     if (!usesJoystick_) return;
     const char* const buttons[] = {"j1", "j2", "j3", "j4"};
     for (int b = 0; b < 4; ++b) input.setButton(b, keys.count(buttons[b]) > 0);
+    input.setButton(kStartButton, keys.count("jstart") > 0);
+    input.setButton(kBackButton, keys.count("jback") > 0);
     const auto axis = [&](const char* low, const char* high) -> uint32_t {
         if (keys.count(low)) return 0;
         if (keys.count(high)) return 65535;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "game/startup.h"
 #include "platform/offline_audio.h"
 #include "platform/platform.h"
 #include "replay/replay_file.h"
@@ -15,8 +16,11 @@
 // Game.
 class HeadlessSession {
 public:
+    // player, if given, holds the settings (and the file that keeps what the
+    // menu changes); it must outlive the session.
     explicit HeadlessSession(uint32_t seed, TraceSink* trace = nullptr, ClockSource* clock = nullptr,
-                             const ReplayStart* from = nullptr, LatchedInput* input = nullptr);
+                             const ReplayStart* from = nullptr, LatchedInput* input = nullptr,
+                             PlayerSettings* player = nullptr);
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -26,6 +30,8 @@ public:
     Game& game();
     // The keys of each action (the game's own until told).
     void bindKeys(const KeyBindings& keys) { platform.keys = keys; }
+    // How far a stick must be pushed (0: the classic rule, the default).
+    void setStickThreshold(int percent) { platform.stickThreshold = percent; }
 
     OffscreenVideo video;
     LatchedInput input;  // unused when the caller gave an input
