@@ -1,5 +1,6 @@
 // The replay reader on any text: a refusal says why; what it accepts is held
-// within the reader's bounds, comes back the same through the writer, and
+// within the reader's bounds, comes back the same through the writer (all but
+// the oldest format, which the writer no longer writes), and
 // plays (its input and clock, without the game) for a bounded number of frames.
 #include <cstdint>
 #include <string>
@@ -31,8 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (line.offsets.size() > kMaxReadingsPerFrame) __builtin_trap();
     }
 
-    Replay again;
-    if (!parseReplay(formatReplay(replay), again, error) || !(again == replay)) __builtin_trap();
+    // The writer writes the newest format; a replay of format 1 (the data
+    // files' checksum in place of the play checksum) has no such form.
+    if (!replay.playChecksum.empty()) {
+        Replay again;
+        if (!parseReplay(formatReplay(replay), again, error) || !(again == replay)) __builtin_trap();
+    }
 
     LatchedInput input;
     TraceSink sink;

@@ -27,10 +27,13 @@ file(WRITE ${SEEDS}/input_script/quit.txt "120 escape\n")
 file(GLOB replays ${REPLAYS}/*.replay)
 file(COPY ${replays} DESTINATION ${SEEDS}/replay)
 file(WRITE ${SEEDS}/replay/small.replay
-  "ORQ replay\nformat 1\ngame 1.0.0\ndata 0123456789abcdef\nseed 42\nstarted 2026-12-20T05:03:12Z\nrunner god\n"
+  "ORQ replay\nformat 3\ngame 1.0.0\nplay 0123456789abcdef\nseed 42\nstarted 2026-12-20T05:03:12Z\nrunner god\n"
   "keys up=up down=down left=left right=right backward=z forward=x start=z,x,space,return,shift pause=p,pause\n"
-  "from 900 123456789 3 0 41 0 7 1 2 1\nk 3 up z+ x- joy jx=0 jy=65535 j1 j2+ jstart-\nc 901 250 -3\nk 7 -\n"
-  "end 909 restart\n")
+  "stick 50\nfrom 900 123456789 3 0 41 0 7 1 2 1\nk 3 up z+ x- joy jx=0 jy=65535 j1 j2+ jstart-\nc 901 250 -3\n"
+  "k 7 -\nend 909 restart\n")
+file(WRITE ${SEEDS}/replay/oldest.replay
+  "ORQ replay\nformat 1\ngame 1.0.0\ndata 0123456789abcdef\nseed 42\nstarted x\nfrom 0 42 0 0 0 0 0 0\n"
+  "k 2 -\nend 1 close\n")
 
 # Settings: the first byte picks the keys changed in play.
 file(WRITE ${SEEDS}/settings/plain.ini
