@@ -4,6 +4,7 @@
 #include <set>
 
 #include "media/midi_check.h"
+#include "media/music_levels.h"
 #include "platform/audio.h"
 #include "platform/data_file.h"
 #include "platform/random.h"
@@ -57,6 +58,7 @@ int Music::PlayMusic(const std::string& file) {
         return kCannotLoad;
     }
     trackLoaded_ = true;
+    player_->setLevel(trackGain(device_->soundFont(), file));
     player_->play(kPlays);
     return 0;
 }
