@@ -41,6 +41,8 @@ void Music::setDevice(AudioDevice* device) {
 }
 
 int Music::PlayMusic(const std::string& file) {
+    const bool hold = holdNext_;
+    holdNext_ = false;
     if (!device_ || !device_->hasSynth()) {
         say("エラーです");  // "It is an error."
         return kNoSynth;
@@ -59,11 +61,19 @@ int Music::PlayMusic(const std::string& file) {
     }
     trackLoaded_ = true;
     player_->setLevel(trackGain(device_->soundFont(), file));
-    player_->play(kPlays);
+    held_ = hold;
+    if (!held_) player_->play(kPlays);
     return 0;
 }
 
+void Music::releaseHeldTrack() {
+    if (!held_) return;
+    held_ = false;
+    if (player_ && trackLoaded_) player_->play(kPlays);
+}
+
 void Music::StopMusic() {
+    held_ = false;
     if (!player_) return;
     player_->stop();
     // After a failed load the player stays until the next track or shutdown.
@@ -73,6 +83,7 @@ void Music::StopMusic() {
 }
 
 int Music::ShutdownMusic() {
+    held_ = false;
     trackLoaded_ = false;
     player_.reset();
     return 0;

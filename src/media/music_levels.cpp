@@ -28,6 +28,8 @@ SoundFontKind soundFontKindOf(std::string_view soundFontFile) {
 }
 
 float trackTrimDb(SoundFontKind font, std::string_view track) {
+    const size_t slash = track.find_last_of("/\\");
+    if (slash != std::string_view::npos) track.remove_prefix(slash + 1);
     for (const TrackTrim& t : kTrims) {
         if (track == t.track) return font == SoundFontKind::TimGM6mb ? t.timGm6mbDb : t.fluidR3Db;
     }

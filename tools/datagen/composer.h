@@ -37,7 +37,9 @@ struct SongPlan {
     int bpm;
     int tonic;  // MIDI key of the tonic in the melody's octave
     Scale scale;
-    // Sections, one letter each: I intro (4 bars), A verse, B chorus, C bridge (8 bars).
+    // Sections, one letter each: I intro (4 bars), A verse, B chorus, C bridge,
+    // D breakdown (8 bars: the kit drops out, the lead thins), E build (4 bars,
+    // rising into the last chorus). The last B is the piece's peak.
     const char* form;
     // Chord roots as scale degrees 0..6, one per bar, for A, B and C; repeated to fill.
     std::vector<int> verseChords;
@@ -55,9 +57,16 @@ struct SongPlan {
     float levelDb = 0;
     // The drums against the other parts, for grooves that play softly.
     float drumsDb = 0;
+    // The lead against the other parts, for leads whose sound spreads wide of
+    // their band and so need more level to stay on top in it.
+    float leadDb = 0;
+    // The bass an octave up, clear of a kick that plays every sixteenth.
+    int bassOctave = 0;
 };
 
 constexpr int kTicksPerQuarter = 480;
+// How long a track plays before it comes round again.
+constexpr double kShortestSeconds = 120, kLongestSeconds = 180;
 
 // The tracks of the finished piece: the tempo track first.
 std::vector<MidiTrack> compose(const SongPlan& plan);
