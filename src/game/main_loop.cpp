@@ -140,7 +140,10 @@ int runMainLoop() {
         }
         takePauseRequest();
         if (run.active && !run.paused) {
+            // A track held back at a restart plays if the frame after it did not replace it.
+            const bool held = run.game->music.holdingTrack();
             run.game->Frame();
+            if (held) run.game->music.releaseHeldTrack();
         } else {
             run.game->video.waitForEvents();
         }

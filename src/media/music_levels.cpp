@@ -10,13 +10,15 @@ struct TrackTrim {
     float timGm6mbDb;
 };
 
-// Measured with orq-audiocheck (--soundfont) through the game's own path, so
-// that every track plays at about -16 LUFS on either SoundFont.
+// Measured with orq-audiocheck (--soundfont) through the game's own path:
+// every track at about -17 LUFS on either SoundFont, and its loudest moment
+// at least 1.5 dB under full scale, clear of the limiter (which holds a few
+// of TimGM6mb's a little under -17).
 constexpr TrackTrim kTrims[] = {
-    {"crystal_r.mid", 0.0f, 0.0f}, {"db.mid", 0.0f, 0.0f},      {"Ravin'_U.mid", 0.0f, 0.0f}, {"samurai.mid", 0.0f, 0.0f},
-    {"sigh3.mid", 0.0f, 0.0f},     {"prophesy.mid", 0.0f, 0.0f}, {"BetheWind.mid", 0.0f, 0.0f}, {"brave.mid", 0.0f, 0.0f},
-    {"int01.mid", 0.0f, 0.0f},     {"2.mid", 0.0f, 0.0f},        {"battle2.mid", 0.0f, 0.0f},  {"P-07.mid", 0.0f, 0.0f},
-    {"ENDING.mid", 0.0f, 0.0f},
+    {"crystal_r.mid", -2.2f, 6.2f}, {"db.mid", -2.2f, 7.0f},      {"Ravin'_U.mid", -3.6f, 3.9f},  {"samurai.mid", 2.9f, 3.1f},
+    {"sigh3.mid", 2.6f, 2.8f},      {"prophesy.mid", -0.1f, 1.1f}, {"BetheWind.mid", 2.3f, 5.3f}, {"brave.mid", 3.0f, 1.6f},
+    {"int01.mid", 0.5f, 9.2f},      {"2.mid", -2.9f, 4.9f},        {"battle2.mid", -2.5f, 5.5f},  {"P-07.mid", 1.9f, 7.3f},
+    {"ENDING.mid", 0.9f, 2.9f},
 };
 
 }  // namespace

@@ -48,6 +48,14 @@ constexpr uint16_t kAllChannels = 0xFFFF;
 // The SoundFont every synthesizer here loads ("" the game's own search).
 std::string gSoundFont;
 
+// A synthesizer with that SoundFont. FluidSynth's loading is not for several
+// threads at once: one at a time.
+std::unique_ptr<MidiSynth> newSynth() {
+    static std::mutex loading;
+    std::lock_guard<std::mutex> hold(loading);
+    return MidiSynth::create(gSoundFont);
+}
+
 // Where the lead should stand out, and how the parts are compared: frames of
 // 100 ms, the lead's band and the kick's.
 constexpr double kLeadLowHz = 200, kLeadHighHz = 5000;
@@ -137,7 +145,7 @@ struct TrackReport {
 // One play of the track with only some channels sounding, as the synthesizer
 // plays it (without the game's level for the track).
 Stereo renderPart(const std::vector<uint8_t>& midi, uint16_t channels, size_t frames) {
-    OfflineAudio audio(MidiSynth::create(gSoundFont));
+    OfflineAudio audio(newSynth());
     std::unique_ptr<MidiPlayer> player = audio.newMidiPlayer();
     const std::vector<uint8_t> part = audiocheck::onlyChannels(midi, channels);
     if (!player || !player->load(part.data(), part.size())) return {};
@@ -195,7 +203,7 @@ TrackReport checkTrack(const std::string& file, const std::string& wavOut) {
     const size_t bar = static_cast<size_t>(std::llround(timing->barSeconds * kAudioRate));
 
     // The game's own way in: the music object on the device, as the game plays it.
-    auto synth = MidiSynth::create(gSoundFont);
+    auto synth = newSynth();
     if (!synth || !synth->hasSoundFont()) {
         t.why = "no synthesizer or no SoundFont";
         return t;
@@ -244,11 +252,21 @@ TrackReport checkTrack(const std::string& file, const std::string& wavOut) {
         closeShare(audiocheck::bandLevels(drums, kAudioRate, kKickLowHz, kKickHighHz, kCompareFrameSeconds),
                    audiocheck::bandLevels(bass, kAudioRate, kKickLowHz, kKickHighHz, kCompareFrameSeconds), 6);
     if (!wavOut.empty()) {
-        std::FILE* out = std::fopen((wavOut + "/" + file + ".raw").c_str(), "wb");
-        if (out) {
-            std::fwrite(r.pcm.data(), sizeof(int16_t), r.pcm.size(), out);
+        // The whole and its stems, 16-bit stereo at the device's rate.
+        auto save = [&](const std::string& name, const Stereo& pcm) {
+            std::FILE* out = std::fopen((wavOut + "/" + name + ".raw").c_str(), "wb");
+            if (!out) return;
+            for (float v : pcm) {
+                const auto sample = static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767));
+                std::fwrite(&sample, sizeof sample, 1, out);
+            }
             std::fclose(out);
-        }
+        };
+        save(file, all);
+        save(file + ".lead", lead);
+        save(file + ".rest", rest);
+        save(file + ".bass", bass);
+        save(file + ".drums", drums);
     }
     t.ok = true;
     return t;
@@ -428,7 +446,7 @@ StageReport checkStage(const std::map<int, std::vector<int>>& sounds, const std:
     }
     for (const TrackReport& t : tracks) {
         if (!t.ok) continue;
-        OfflineAudio audio(MidiSynth::create(gSoundFont));
+        OfflineAudio audio(newSynth());
         SoundEffects sound;
         sound.InitSound(audio);
         LoadSoundEffects(sound);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <set>
+#include <string>
 #include <stdexcept>
 
 namespace datagen {
@@ -108,6 +110,11 @@ public:
     explicit Composer(const SongPlan& plan) : plan_(plan), steps_(scaleSteps(plan.scale)), rnd_(plan.seed) {}
 
     std::vector<MidiTrack> run();
+    // "" when the piece has the shape asked of it: every four-bar phrase of
+    // the lead its own (at least kLeastPhrases of them where the piece is long
+    // enough), an intro, a breakdown and a build into the last chorus, and,
+    // where the track is not calm, two chords a bar in its choruses.
+    std::string shapeFault() const;
 
 private:
     const SongPlan& plan_;
@@ -120,6 +127,15 @@ private:
     std::vector<int> sectionOfBar_;
     std::vector<Rhythm> rhythms_[3];  // the track's own melody rhythms, by density
     MidiTrack lead_, counter_, pad_, figure_, bass_, drums_;
+    // The lead's notes by bar, as (tick in the bar, key, length), for shapeFault.
+    std::vector<std::vector<std::array<std::uint32_t, 3>>> leadBars_;
+    void leadNote(std::uint32_t tick, std::uint32_t length, int key, int velocity)
+    {
+        lead_.note(tick, length, kLead, key, velocity);
+        const size_t bar = tick / kBar;
+        if (leadBars_.size() <= bar) leadBars_.resize(bar + 1);
+        leadBars_[bar].push_back({tick % kBar, static_cast<std::uint32_t>(key), length});
+    }
     float velocityScale_[16] = {};
     int kickExtra_ = -1;  // the step of the track's own extra kick
 
@@ -629,6 +645,8 @@ void Composer::melodySection(const Section& section)
     // Each return starts from another step, so the motif is heard anew.
     static const int startLift[4] = {0, 2, -1, 3};
     int current = (chorus ? 4 : 2) + startLift[section.occurrence % 4];
+    // From the third return on, the whole line also sits a third higher.
+    const int shift = section.occurrence % 4 >= 2 ? 2 : 0;
     const int velocity = chorus ? 100 : breakdown ? 80 : 90;
     std::uint32_t sectionStart = static_cast<std::uint32_t>(section.firstBar) * kBar;
     const std::vector<MotifNote>* phrases[4] = {&motif, &restated, &variant, &answer};
@@ -674,11 +692,11 @@ void Composer::melodySection(const Section& section)
             int accent = note.step % 4 == 0 ? 6 : 0;
             const double along = (note.step + note.length * 0.5) / 32.0;
             const int swell = static_cast<int>(std::lround(10 * std::sin(std::numbers::pi * along))) - 5;
-            lead_.note(tick, length - kStep / 4, kLead, keyOf(current),
+            leadNote(tick, length - kStep / 4, keyOf(current + shift),
                        std::clamp(velocity + accent + swell + phraseLift[phrase] - 4 + touch.below(5) - 2, 1, 127));
             // Later choruses gain a harmony a third below.
             if (chorus && (section.occurrence > 0 || section.last))
-                counter_.note(tick, length - kStep / 4, kCounter, keyOf(current - 2), humanise(velocity - 22));
+                counter_.note(tick, length - kStep / 4, kCounter, keyOf(current + shift - 2), humanise(velocity - 22));
         }
     }
 }
@@ -690,6 +708,8 @@ void Composer::bridgeLine(const Section& section, bool leadSings)
     for (int i = 0; i < section.bars; ++i) {
         int bar = section.firstBar + i;
         int chord = chordOfBar_[static_cast<size_t>(bar)];
+        // The second four bars answer the first a third higher.
+        if (i == 4) current += 2;
         for (int half = 0; half < 2; ++half) {
             int best = current, bestDistance = 99;
             for (int tone : chordTones(chord))
@@ -705,7 +725,7 @@ void Composer::bridgeLine(const Section& section, bool leadSings)
             std::uint32_t tick = static_cast<std::uint32_t>(bar) * kBar + static_cast<std::uint32_t>(half) * 8 * kStep;
             const int swell = i % 2 == 0 ? half * 6 : 6 - half * 8;
             if (leadSings) {
-                lead_.note(tick, 8 * kStep - 30, kLead, keyOf(current), humanise(84 + swell));
+                leadNote(tick, 8 * kStep - 30, keyOf(current), humanise(84 + swell));
                 counter_.note(tick, 8 * kStep - 30, kCounter, keyOf(current - 2), humanise(72));
             } else {
                 counter_.note(tick, 8 * kStep - 30, kCounter, keyOf(current), humanise(80 + swell));
@@ -733,7 +753,7 @@ void Composer::leadLine(int firstBar, int bars, int from, int direction, int vel
                 }
             }
         current = best;
-        lead_.note(static_cast<std::uint32_t>(bar) * kBar, kBar - 40, kLead, keyOf(current), humanise(velocity + i * 5));
+        leadNote(static_cast<std::uint32_t>(bar) * kBar, kBar - 40, keyOf(current), humanise(velocity + i * 5));
     }
 }
 
@@ -765,7 +785,7 @@ void Composer::writeExpression(const std::vector<MidiTrack*>& parts, const std::
             const int fromEnd = (bars - bar) * 4 - beat;  // beats left, this one included
             if (sixteenth % 4 != 0 && !(bar == 0 && sixteenth < 8)) continue;
             // The calm piece moves within a narrower range: its parts already thin out.
-            double db = sectionDb(section, bar - section.firstBar, beat) * (plan_.density == 0 ? 0.5 : 1.0);
+            double db = sectionDb(section, bar - section.firstBar, beat) * (plan_.density == 0 ? 0.3 : 0.8);
             if (fromEnd <= closingBeats) db -= kTurnaroundDb * (closingBeats - fromEnd + 1) / closingBeats;
             if (bar == 0 && sixteenth < 8) db -= kOpeningSwellDb * (8 - sixteenth) / 8;
             const int expression = static_cast<int>(std::lround(127 * std::pow(10.0, db / 40)));
@@ -819,6 +839,36 @@ std::vector<MidiTrack> Composer::run()
     return tracks;
 }
 
+std::string Composer::shapeFault() const
+{
+    const int bars = static_cast<int>(chordOfBar_.size());
+    std::set<std::vector<std::array<std::uint32_t, 3>>> phrases;
+    int slots = 0;
+    for (int at = 0; at + 4 <= bars; at += 4) {
+        std::vector<std::array<std::uint32_t, 3>> phrase;
+        for (int b = at; b < at + 4; ++b) {
+            if (static_cast<size_t>(b) < leadBars_.size())
+                for (auto note : leadBars_[static_cast<size_t>(b)]) phrase.push_back({note[0] + static_cast<std::uint32_t>(b - at) * kBar, note[1], note[2]});
+        }
+        if (phrase.empty()) continue;
+        ++slots;
+        phrases.insert(phrase);
+    }
+    const size_t wanted = std::min<size_t>(kLeastPhrases, static_cast<size_t>(slots));
+    if (phrases.size() < wanted)
+        return std::to_string(phrases.size()) + " distinct four-bar lead phrases in " + std::to_string(slots) + ", wanted " + std::to_string(wanted);
+    const std::string form = plan_.form;
+    const size_t lastChorus = form.find_last_not_of('B');
+    if (form.front() != 'I' || form.find('D') == std::string::npos || lastChorus == std::string::npos || form[lastChorus] != 'E' ||
+        lastChorus + 1 == form.size())
+        return std::string("form ") + plan_.form + " has no intro, breakdown or build into its last chorus";
+    if (plan_.density > 0)
+        for (int bar = 0; bar < bars; ++bar)
+            if (sectionAt(bar).letter == 'B' && chordAt(bar, 0) == chordAt(bar, 8))
+                return "chorus bar " + std::to_string(bar) + " holds one chord";
+    return "";
+}
+
 }  // namespace
 
 double lengthInSeconds(const SongPlan& plan) { return totalBars(plan) * 4 * 60.0 / plan.bpm; }
@@ -827,7 +877,10 @@ std::vector<MidiTrack> compose(const SongPlan& plan)
 {
     double seconds = lengthInSeconds(plan);
     if (seconds < kShortestSeconds || seconds > kLongestSeconds) throw std::runtime_error("track length out of range: " + std::to_string(seconds));
-    return Composer(plan).run();
+    Composer composer(plan);
+    std::vector<MidiTrack> tracks = composer.run();
+    if (std::string fault = composer.shapeFault(); !fault.empty()) throw std::runtime_error(fault);
+    return tracks;
 }
 
 }  // namespace datagen

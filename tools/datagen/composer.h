@@ -5,6 +5,7 @@
 
 #include "midi_writer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ struct SongPlan {
 constexpr int kTicksPerQuarter = 480;
 // How long a track plays before it comes round again.
 constexpr double kShortestSeconds = 120, kLongestSeconds = 180;
+// Distinct four-bar lead phrases a track has, or every one it has if fewer fit.
+constexpr size_t kLeastPhrases = 20;
 
 // The tracks of the finished piece: the tempo track first.
 std::vector<MidiTrack> compose(const SongPlan& plan);

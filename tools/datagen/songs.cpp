@@ -18,7 +18,7 @@ const std::vector<SongPlan>& songCatalogue()
             .instruments = {.lead = 80, .counter = 11, .pad = 89, .figure = 98, .bass = 38},
             .groove = Rock16,
             .percussion = {.key = 54, .pattern = "..x...x...x...x.", .velocity = 60},
-            .bass = Octaves, .figure = Arpeggio16, .density = 2, .seed = 101, .levelDb = -3.0f, .leadDb = 5.5f,
+            .bass = Octaves, .figure = Arpeggio16, .density = 2, .seed = 101, .levelDb = -3.0f, .leadDb = 7.5f,
         },
         {
             .file = "db.mid", .title = "Dark Bass", .bpm = 174, .tonic = 62, .scale = Minor, .form = "IAABBCAABBDEBB",
@@ -34,7 +34,7 @@ const std::vector<SongPlan>& songCatalogue()
             .instruments = {.lead = 81, .counter = 86, .pad = 89, .figure = 80, .bass = 38},
             .groove = FourFloor,
             .percussion = {.key = 69, .pattern = "x.xxx.xxx.xxx.xx", .velocity = 50},
-            .bass = Octaves, .figure = Arpeggio16, .density = 1, .seed = 303, .levelDb = -2.3f, .leadDb = 8,
+            .bass = Octaves, .figure = Arpeggio16, .density = 1, .seed = 303, .levelDb = -2.3f, .leadDb = 10,
         },
         {
             .file = "samurai.mid", .title = "Samurai Star", .bpm = 128, .tonic = 64, .scale = Phrygian, .form = "IAABBDAACEBB",
@@ -58,7 +58,7 @@ const std::vector<SongPlan>& songCatalogue()
             .instruments = {.lead = 61, .counter = 52, .pad = 48, .figure = 45, .bass = 43},
             .groove = HalfTime,
             .percussion = {.key = 63, .pattern = "...x..x....x..x.", .velocity = 62},
-            .bass = Eighths, .figure = Arpeggio8, .density = 1, .seed = 606, .levelDb = 0.2f,
+            .bass = Eighths, .figure = Arpeggio8, .density = 1, .seed = 606, .levelDb = 0.2f, .leadDb = 2.5f,
         },
         {
             .file = "BetheWind.mid", .title = "Be the Wind", .bpm = 160, .tonic = 67, .scale = Major, .form = "IAABBCAABBDEBB",
