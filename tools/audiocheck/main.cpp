@@ -72,6 +72,9 @@ constexpr double kShortestSeconds = 120, kLongestSeconds = 180;
 constexpr double kLeastCrestDb = 12, kLoudestTailDb = -40;
 constexpr double kMostEffectsOverMusicLu = 1;
 constexpr double kMostLimiterShare = 0.01;
+// The limiter counts as pulling while it holds the sound more than 1 dB down
+// (it recovers over about a tenth of a second).
+constexpr float kPulledGain = 0.891f;
 constexpr double kLargestRestartStep = 0.1;
 // A restart's step is looked for in the first frames after it, while the new
 // play is still near silence (every effect fades in over 3 ms).
@@ -87,7 +90,7 @@ constexpr int kFramesPerGameFrame = kAudioRate / 60;
 struct Rendered {
     std::vector<int16_t> pcm;
     float lowestGain = 1;
-    double limitedShare = 0;  // of the blocks, those in which the limiter pulled
+    double limitedShare = 0;  // of the blocks, those the limiter pulled more than 1 dB down
 };
 
 // Renders `frames` frames from an offline device, block by block, calling
@@ -106,7 +109,7 @@ Rendered renderFrom(OfflineAudio& audio, size_t frames, Hook atFrame) {
             audio.render(r.pcm.data() + (done + part) * 2, n);
             part += static_cast<size_t>(n);
             ++blocks;
-            limited += audio.limiter().gain() < 0.999f;
+            limited += audio.limiter().gain() < kPulledGain;
         }
         done += chunk;
     }
@@ -652,7 +655,7 @@ int main(int argc, char** argv) {
             for (const TrackReport& t : tracks)
                 if (t.ok) stageTracks.push_back(t);
             const StageReport st = checkStage(sounds, stageTracks);
-            std::printf("\nstage 1 effects (%.0f s as the game played them): %.1f LUFS; limiter pulls in %.1f%% of blocks\n",
+            std::printf("\nstage 1 effects (%.0f s as the game played them): %.1f LUFS; limiter over 1 dB down in %.1f%% of blocks\n",
                         st.seconds, st.effectsLufs, 100 * st.effectsLimitedShare);
             std::printf("%zu restarts over a sounding effect, largest step at one %.3f\n", st.restarts, st.restartStep);
             if (st.restartStep > kLargestRestartStep) miss("stage 1", "a step of %.3f at a restart", st.restartStep);
@@ -665,7 +668,7 @@ int main(int argc, char** argv) {
                 if (st.effectsLufs - m.musicLufs > kMostEffectsOverMusicLu)
                     miss("stage 1 with " + m.track, "effects %.1f LU over the music", st.effectsLufs - m.musicLufs);
                 if (m.limitedShare > kMostLimiterShare)
-                    miss("stage 1 with " + m.track, "the limiter pulls in %.1f%% of blocks", 100 * m.limitedShare);
+                    miss("stage 1 with " + m.track, "the limiter over 1 dB down in %.1f%% of blocks", 100 * m.limitedShare);
             }
             if (over.n) std::printf("effects over music: %.1f to %.1f LU\n", over.low, over.high);
         }

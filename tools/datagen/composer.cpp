@@ -286,8 +286,9 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
         if (colour.pattern[step] == 'x' && (!lastBar || step < 8) && !build)
             hit(step, colour.key, colour.velocity + (chorus ? 8 : breakdown ? -14 : 0));
     const int inSection = bar - section.firstBar;
-    // The breakdown drops the kit to a heartbeat under the track's own colour.
-    if (breakdown) {
+    // The breakdown drops the kit to a heartbeat under the track's own colour;
+    // the calm piece, whose kit is soft already, keeps it.
+    if (breakdown && !calm) {
         if (inSection % 2 == 0) hit(0, 36, calm ? 30 : 76);
         return;
     }
@@ -784,8 +785,7 @@ void Composer::writeExpression(const std::vector<MidiTrack*>& parts, const std::
             const int beat = sixteenth / 4;
             const int fromEnd = (bars - bar) * 4 - beat;  // beats left, this one included
             if (sixteenth % 4 != 0 && !(bar == 0 && sixteenth < 8)) continue;
-            // The calm piece moves within a narrower range: its parts already thin out.
-            double db = sectionDb(section, bar - section.firstBar, beat) * (plan_.density == 0 ? 0.3 : 0.8);
+            double db = sectionDb(section, bar - section.firstBar, beat) * plan_.arc;
             if (fromEnd <= closingBeats) db -= kTurnaroundDb * (closingBeats - fromEnd + 1) / closingBeats;
             if (bar == 0 && sixteenth < 8) db -= kOpeningSwellDb * (8 - sixteenth) / 8;
             const int expression = static_cast<int>(std::lround(127 * std::pow(10.0, db / 40)));

@@ -63,6 +63,9 @@ struct SongPlan {
     float leadDb = 0;
     // The bass an octave up, clear of a kick that plays every sixteenth.
     int bassOctave = 0;
+    // How far the sections' levels move apart (1: as the form's table says):
+    // a track whose parts already thin out much moves less.
+    float arc = 0.8f;
 };
 
 constexpr int kTicksPerQuarter = 480;

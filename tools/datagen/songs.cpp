@@ -50,7 +50,7 @@ const std::vector<SongPlan>& songCatalogue()
             .instruments = {.lead = 65, .counter = 4, .pad = 49, .figure = 25, .bass = 34},
             .groove = Rock,
             .percussion = {.key = 75, .pattern = "x..x..x...x.x...", .velocity = 58},
-            .bass = RootFifth, .figure = Strum, .density = 1, .seed = 505, .levelDb = -1.0f,
+            .bass = RootFifth, .figure = Strum, .density = 1, .seed = 505, .levelDb = -1.0f, .arc = 0.65f,
         },
         {
             .file = "prophesy.mid", .title = "Prophecy", .bpm = 132, .tonic = 60, .scale = HarmonicMinor, .form = "IAABBDAACEBB",
@@ -66,7 +66,7 @@ const std::vector<SongPlan>& songCatalogue()
             .instruments = {.lead = 29, .counter = 73, .pad = 50, .figure = 27, .bass = 34},
             .groove = Rock,
             .percussion = {.key = 56, .pattern = "x...x...x...x...", .velocity = 48},
-            .bass = Eighths, .figure = Arpeggio8, .density = 2, .seed = 707, .levelDb = -0.7f,
+            .bass = Eighths, .figure = Arpeggio8, .density = 2, .seed = 707, .levelDb = -0.7f, .arc = 1.05f,
         },
         {
             .file = "brave.mid", .title = "Brave Heart of ORQ", .bpm = 112, .tonic = 70, .scale = Major, .form = "IAABBDACEBB",
@@ -74,7 +74,7 @@ const std::vector<SongPlan>& songCatalogue()
             .instruments = {.lead = 56, .counter = 60, .pad = 48, .figure = 61, .bass = 58},
             .groove = March,
             .percussion = {.key = 81, .pattern = "x.......x.......", .velocity = 50},
-            .bass = RootFifth, .figure = Stabs, .density = 1, .seed = 808, .levelDb = -2.6f, .drumsDb = 1.5f,
+            .bass = RootFifth, .figure = Stabs, .density = 1, .seed = 808, .levelDb = -2.6f, .drumsDb = 1.5f, .arc = 0.65f,
         },
         {
             .file = "int01.mid", .title = "Battlecruiser", .bpm = 140, .tonic = 59, .scale = Minor, .form = "IAABBDAACEBB",
@@ -98,7 +98,7 @@ const std::vector<SongPlan>& songCatalogue()
             .instruments = {.lead = 62, .counter = 30, .pad = 52, .figure = 19, .bass = 38},
             .groove = Blast,
             .percussion = {.key = 52, .pattern = "....x.......x...", .velocity = 62},
-            .bass = Gallop, .figure = Arpeggio16, .density = 2, .seed = 1111, .levelDb = -2.5f, .leadDb = 6.5f, .bassOctave = 1,
+            .bass = Gallop, .figure = Arpeggio16, .density = 2, .seed = 1111, .levelDb = -2.5f, .leadDb = 6.5f, .bassOctave = 1, .arc = 1.1f,
         },
         {
             .file = "P-07.mid", .title = "Transmission", .bpm = 120, .tonic = 63, .scale = Dorian, .form = "IAABBDACEBB",
@@ -114,7 +114,7 @@ const std::vector<SongPlan>& songCatalogue()
             .instruments = {.lead = 73, .counter = 0, .pad = 49, .figure = 0, .bass = 33},
             .groove = Ballad,
             .percussion = {.key = 45, .pattern = "x.......x.....x.", .velocity = 40},
-            .bass = Long, .figure = Broken, .density = 0, .seed = 1313, .levelDb = 0.8f, .drumsDb = 5.0f,
+            .bass = Long, .figure = Broken, .density = 0, .seed = 1313, .levelDb = 0.8f, .drumsDb = 5.0f, .arc = 0.0f,
         },
     };
     return catalogue;

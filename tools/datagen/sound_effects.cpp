@@ -181,11 +181,15 @@ Samples finished(Samples s, Finish f)
     return s;
 }
 
-Samples finishedShot() { return finished(playerShot(), {.peak = 0.8f, .levelDb = -22.5f}); }
-Samples finishedTick() { return finished(hitTick(), {.peak = 0.6f, .levelDb = -18.0f}); }
-Samples finishedSmall() { return finished(smallExplosion(), {.peak = 0.88f, .levelDb = -13.0f}); }
-Samples finishedBig() { return finished(bigExplosion(), {.peak = 0.88f, .levelDb = -13.0f}); }
-Samples finishedDeath() { return finished(playerDeath(), {.peak = 0.88f, .levelDb = -13.0f}); }
+// The explosions' peak: under the music, a blast's crack stays clear of the
+// output's limiter.
+constexpr float kBlastPeak = 0.75f;
+
+Samples finishedShot() { return finished(playerShot(), {.peak = 0.8f, .levelDb = -24.0f}); }
+Samples finishedTick() { return finished(hitTick(), {.peak = 0.6f, .levelDb = -19.5f}); }
+Samples finishedSmall() { return finished(smallExplosion(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
+Samples finishedBig() { return finished(bigExplosion(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
+Samples finishedDeath() { return finished(playerDeath(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
 Samples finishedSiren() { return finished(warningSiren(), {.peak = 0.75f, .levelDb = -17.0f}); }
 Samples finishedFortress() { return finished(fortressVoice(), {.peak = 0.8f, .levelDb = -17.0f}); }
 Samples finishedCarrier() { return finished(carrierVoice(), {.peak = 0.8f, .levelDb = -17.0f}); }
