@@ -345,8 +345,8 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
     // not where the loop comes round into the intro, and never in a calm piece.
     bool chorusHalf = section.letter == 'B' && bar - section.firstBar == 4;
     if ((firstBar || chorusHalf) && !intro && !calm) {
-        drums_.note(start, kStep * 4, kDrums, 49, 110);
-        drums_.note(start, kStep, kDrums, 36, 115);
+        drums_.note(start, kStep * 4, kDrums, 49, 96);
+        drums_.note(start, kStep, kDrums, 36, 108);
     }
 }
 
@@ -692,9 +692,11 @@ void Composer::melodySection(const Section& section)
             std::uint32_t length = static_cast<std::uint32_t>(note.length) * kStep;
             int accent = note.step % 4 == 0 ? 6 : 0;
             const double along = (note.step + note.length * 0.5) / 32.0;
-            const int swell = static_cast<int>(std::lround(10 * std::sin(std::numbers::pi * along))) - 5;
+            // The calm piece shapes its phrases more gently.
+            const int depth = plan_.density == 0 ? 2 : 1;
+            const int swell = static_cast<int>(std::lround(10 * std::sin(std::numbers::pi * along))) / depth - 5 / depth;
             leadNote(tick, length - kStep / 4, keyOf(current + shift),
-                       std::clamp(velocity + accent + swell + phraseLift[phrase] - 4 + touch.below(5) - 2, 1, 127));
+                       std::clamp(velocity + accent + swell + phraseLift[phrase] / depth - 4 + touch.below(5) - 2, 1, 127));
             // Later choruses gain a harmony a third below.
             if (chorus && (section.occurrence > 0 || section.last))
                 counter_.note(tick, length - kStep / 4, kCounter, keyOf(current + shift - 2), humanise(velocity - 22));
@@ -765,7 +767,9 @@ void Composer::writeMelody()
         if (s.letter == 'C') bridgeLine(s, true);
         if (s.letter == 'I') {
             bridgeLine(s, false);
-            leadLine(s.firstBar + s.bars - 2, 2, 4, -1, 70);
+            // The calm piece's lead sings from the start; the others' leads come in at its end.
+            const int leadBars = plan_.density == 0 ? s.bars : 2;
+            leadLine(s.firstBar + s.bars - leadBars, leadBars, 4, -1, 70);
         }
         if (s.letter == 'E') leadLine(s.firstBar, s.bars, 0, 1, 76);
     }
