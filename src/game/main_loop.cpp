@@ -9,6 +9,20 @@
 
 namespace {
 
+// The title puts on its own track within its first steps; a track held back
+// at a restart that it has not replaced by then plays after all.
+constexpr int kHeldTrackFrames = 30;
+int framesHeld = 0;
+
+void releaseForgottenTrack() {
+    if (!run.game->music.holdingTrack()) {
+        framesHeld = 0;
+    } else if (++framesHeld >= kHeldTrackFrames) {
+        framesHeld = 0;
+        run.game->music.releaseHeldTrack();
+    }
+}
+
 // A volume key moves the volume by this many percent.
 constexpr int kVolumeStep = 10;
 // The standstill looks at the window this often, in milliseconds.
@@ -140,10 +154,8 @@ int runMainLoop() {
         }
         takePauseRequest();
         if (run.active && !run.paused) {
-            // A track held back at a restart plays if the frame after it did not replace it.
-            const bool held = run.game->music.holdingTrack();
             run.game->Frame();
-            if (held) run.game->music.releaseHeldTrack();
+            releaseForgottenTrack();
         } else {
             run.game->video.waitForEvents();
         }
