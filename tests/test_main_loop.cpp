@@ -2,16 +2,16 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
+#include "game/app.h"
 #include "platform/offline_audio.h"
 #include "platform/platform.h"
-#include "game/app.h"
-#include "config/settings.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -67,10 +67,12 @@ TEST(SoundLevels, ARestartFadesTheOldPlayOutUnderTheNewOne) {
     EXPECT_GE(out.front(), 8192 * 2 - 8192 / kRestartRampFrames - 2);
     for (int f = 1; f < kRestartRampFrames; ++f) {
         EXPECT_LE(out[static_cast<size_t>(f)], out[static_cast<size_t>(f - 1)]) << "frame " << f;
-        EXPECT_LE(out[static_cast<size_t>(f - 1)] - out[static_cast<size_t>(f)], 8192 / kRestartRampFrames + 2) << "frame " << f;
+        EXPECT_LE(out[static_cast<size_t>(f - 1)] - out[static_cast<size_t>(f)], 8192 / kRestartRampFrames + 2)
+            << "frame " << f;
     }
     // ...and only the new one once the ramp is over.
-    for (size_t f = static_cast<size_t>(kRestartRampFrames); f < out.size(); ++f) EXPECT_NEAR(out[f], 8192, 1) << "frame " << f;
+    for (size_t f = static_cast<size_t>(kRestartRampFrames); f < out.size(); ++f)
+        EXPECT_NEAR(out[f], 8192, 1) << "frame " << f;
 }
 
 TEST(SoundLevels, ASoundEndingDuringItsFadeStopsThereAndASilentOneDoesNotFade) {

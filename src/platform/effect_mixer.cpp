@@ -89,12 +89,14 @@ void EffectMixer::mixInto(float* out, int frames) {
 
 void EffectMixer::fadeOut(Voice& v, float* out, int frames, float scale) {
     const size_t left = (v.samples.size() - std::min(v.fadePosition, v.samples.size())) / kAudioChannels;
-    const int n = static_cast<int>(std::min<size_t>({static_cast<size_t>(frames), static_cast<size_t>(v.fadeLeft), left}));
+    const int n =
+        static_cast<int>(std::min<size_t>({static_cast<size_t>(frames), static_cast<size_t>(v.fadeLeft), left}));
     const int16_t* in = v.samples.data() + v.fadePosition;
     for (int f = 0; f < n; ++f) {
         // Linear from just under full level down to zero at the ramp's end.
         const float ramp = static_cast<float>(v.fadeLeft - f) / (kRestartRampFrames + 1) * scale;
-        for (int c = 0; c < kAudioChannels; ++c) out[f * kAudioChannels + c] += static_cast<float>(in[f * kAudioChannels + c]) * ramp;
+        for (int c = 0; c < kAudioChannels; ++c)
+            out[f * kAudioChannels + c] += static_cast<float>(in[f * kAudioChannels + c]) * ramp;
     }
     v.fadePosition += static_cast<size_t>(n) * kAudioChannels;
     v.fadeLeft = static_cast<size_t>(n) == left ? 0 : v.fadeLeft - n;

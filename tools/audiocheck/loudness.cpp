@@ -59,13 +59,15 @@ double toLufs(double meanSquare) {
 
 // Butterworth sections after the RBJ cookbook.
 Biquad lowPassAt(int rate, double fc) {
-    const double w = 2 * std::numbers::pi * fc / rate, alpha = std::sin(w) / (2 * std::numbers::sqrt2 / 2), c = std::cos(w);
+    const double w = 2 * std::numbers::pi * fc / rate, alpha = std::sin(w) / (2 * std::numbers::sqrt2 / 2),
+                 c = std::cos(w);
     const double a0 = 1 + alpha;
     return {(1 - c) / 2 / a0, (1 - c) / a0, (1 - c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
 }
 
 Biquad highPassAt(int rate, double fc) {
-    const double w = 2 * std::numbers::pi * fc / rate, alpha = std::sin(w) / (2 * std::numbers::sqrt2 / 2), c = std::cos(w);
+    const double w = 2 * std::numbers::pi * fc / rate, alpha = std::sin(w) / (2 * std::numbers::sqrt2 / 2),
+                 c = std::cos(w);
     const double a0 = 1 + alpha;
     return {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
 }
@@ -214,13 +216,16 @@ double loudnessRange(const Stereo& s, int rate) {
     for (double l : shortTerm)
         if (l > gate) kept.push_back(l);
     std::sort(kept.begin(), kept.end());
-    auto at = [&](double q) { return kept[std::min(kept.size() - 1, static_cast<size_t>(q * static_cast<double>(kept.size() - 1) + 0.5))]; };
+    auto at = [&](double q) {
+        return kept[std::min(kept.size() - 1, static_cast<size_t>(q * static_cast<double>(kept.size() - 1) + 0.5))];
+    };
     return at(0.95) - at(0.10);
 }
 
 std::vector<double> bandLevels(const Stereo& s, int rate, double lowHz, double highHz, double frameSeconds) {
     const size_t frames = s.size() / 2, frame = std::max<size_t>(1, static_cast<size_t>(frameSeconds * rate));
-    Biquad hp1 = highPassAt(rate, lowHz), hp2 = highPassAt(rate, lowHz), lp1 = lowPassAt(rate, highHz), lp2 = lowPassAt(rate, highHz);
+    Biquad hp1 = highPassAt(rate, lowHz), hp2 = highPassAt(rate, lowHz), lp1 = lowPassAt(rate, highHz),
+           lp2 = lowPassAt(rate, highHz);
     std::vector<double> levels;
     double sum = 0;
     for (size_t f = 0; f < frames; ++f) {

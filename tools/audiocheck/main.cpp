@@ -292,7 +292,8 @@ void measureShape(const Stereo& s, EffectReport& e) {
     std::vector<double> energies;
     double total = 0, front = 0, tail = 0;
     for (size_t f = 0; f < frames; ++f) {
-        const double v = 0.5 * (static_cast<double>(s[f * 2]) * s[f * 2] + static_cast<double>(s[f * 2 + 1]) * s[f * 2 + 1]);
+        const double v =
+            0.5 * (static_cast<double>(s[f * 2]) * s[f * 2] + static_cast<double>(s[f * 2 + 1]) * s[f * 2 + 1]);
         if (f % block == 0) energies.push_back(0);
         energies.back() += v / static_cast<double>(block);
         total += v;
@@ -457,8 +458,8 @@ StageReport checkStage(const std::map<int, std::vector<int>>& sounds, const std:
         music.setDevice(&audio);
         music.PlayMusic(t.file);
         Rendered r = renderFrom(audio, frames, play(sound));
-        st.mixes.push_back({t.file, t.lufs, audiocheck::clippedSamples(r.pcm.data(), r.pcm.size()), dbOfGain(r.lowestGain),
-                            r.limitedShare});
+        st.mixes.push_back({t.file, t.lufs, audiocheck::clippedSamples(r.pcm.data(), r.pcm.size()),
+                            dbOfGain(r.lowestGain), r.limitedShare});
         music.ShutdownMusic();
     }
     return st;
@@ -474,7 +475,8 @@ struct Options {
 
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
-                 "orq-audiocheck: %s\nusage: orq-audiocheck [--data DIR] [--soundfont SF2] [--stage TRACE.jsonl] [--raw-out DIR] "
+                 "orq-audiocheck: %s\nusage: orq-audiocheck [--data DIR] [--soundfont SF2] [--stage TRACE.jsonl] "
+                 "[--raw-out DIR] "
                  "[FILE...]\n",
                  why);
     std::exit(2);
@@ -534,8 +536,10 @@ int main(int argc, char** argv) {
         if (ec) usage(("cannot enter " + options.dataDir).c_str());
     }
     const std::string font = gSoundFont.empty() ? findSoundFont() : gSoundFont;
-    if (font.empty()) std::printf("note: no SoundFont installed, the tracks cannot be measured\n");
-    else std::printf("SoundFont: %s\n\n", font.c_str());
+    if (font.empty())
+        std::printf("note: no SoundFont installed, the tracks cannot be measured\n");
+    else
+        std::printf("SoundFont: %s\n\n", font.c_str());
     // What misses its mark, said once at the end; any makes the exit status 1.
     std::vector<std::string> misses;
     auto miss = [&](const std::string& what, const char* format, double value) {
@@ -561,8 +565,8 @@ int main(int argc, char** argv) {
     }
     for (std::thread& w : workers) w.join();
 
-    std::printf("%-14s %6s %7s %6s %6s %5s %7s %7s %5s %6s %5s %5s\n", "track", "len s", "LUFS", "peak", "limit", "clip",
-                "seam", "p99.99", "ratio", "open-", "LRA", "gaps");
+    std::printf("%-14s %6s %7s %6s %6s %5s %7s %7s %5s %6s %5s %5s\n", "track", "len s", "LUFS", "peak", "limit",
+                "clip", "seam", "p99.99", "ratio", "open-", "LRA", "gaps");
     std::printf("%-14s %6s %7s %6s %6s %5s %7s %7s %5s %6s %5s %5s\n", "", "", "", "dBFS", "dB", "", "step", "step", "",
                 "close", "LU", "");
     Spread all, playlist;
@@ -571,14 +575,15 @@ int main(int argc, char** argv) {
             std::printf("%-14s %s\n", t.file.c_str(), t.why.c_str());
             continue;
         }
-        std::printf("%-14s %6.1f %7.1f %6.1f %6.1f %5zu %7.3f %7.3f %5.2f %6.1f %5.1f %5zu\n", t.file.c_str(), t.seconds,
-                    t.lufs, t.peak, t.reduction, t.clipped, t.seamStep, t.typicalStep,
+        std::printf("%-14s %6.1f %7.1f %6.1f %6.1f %5zu %7.3f %7.3f %5.2f %6.1f %5.1f %5zu\n", t.file.c_str(),
+                    t.seconds, t.lufs, t.peak, t.reduction, t.clipped, t.seamStep, t.typicalStep,
                     t.typicalStep > 0 ? t.seamStep / t.typicalStep : 0.0, t.openingVsClose, t.range, t.silences.count);
         all.add(t.lufs);
         if (std::find(kTracks, kTracks + kPlaylistTracks, t.file) != kTracks + kPlaylistTracks) playlist.add(t.lufs);
         if (t.reduction < -0.05) miss(t.file, "the limiter pulls %.1f dB", t.reduction);
         if (t.range < kLeastRangeLu || t.range > kMostRangeLu) miss(t.file, "loudness range %.1f LU", t.range);
-        if (t.seconds < kShortestSeconds || t.seconds > kLongestSeconds) miss(t.file, "%.0f s before it repeats", t.seconds);
+        if (t.seconds < kShortestSeconds || t.seconds > kLongestSeconds)
+            miss(t.file, "%.0f s before it repeats", t.seconds);
     }
     if (all.n) {
         std::printf("loudness: mean %.1f LUFS, spread %.1f LU (%.1f to %.1f)", all.sum / all.n, all.high - all.low, all.low,
@@ -590,21 +595,23 @@ int main(int argc, char** argv) {
 
     // The parts, each played alone (LUFS, against the lead), and the lead
     // against all the rest in its band, frame by frame.
-    std::printf("\n%-14s %6s %6s %6s %6s %6s %7s %6s %7s\n", "track", "lead", "rest-", "bass-", "figure-", "drums-", "lead-rest",
-                "lead", "kick~bass");
-    std::printf("%-14s %6s %6s %6s %6s %6s %7s %6s %7s\n", "", "LUFS", "lead", "lead", "lead", "lead", "median dB", "on top",
-                "frames");
+    std::printf("\n%-14s %6s %6s %6s %6s %6s %7s %6s %7s\n", "track", "lead", "rest-", "bass-", "figure-", "drums-",
+                "lead-rest", "lead", "kick~bass");
+    std::printf("%-14s %6s %6s %6s %6s %6s %7s %6s %7s\n", "", "LUFS", "lead", "lead", "lead", "lead", "median dB",
+                "on top", "frames");
     for (const TrackReport& t : tracks) {
         if (!t.ok) continue;
         std::printf("%-14s %6.1f %6.1f %6.1f %7.1f %6.1f %9.1f %5.0f%% %8.0f%%\n", t.file.c_str(), t.leadLufs,
-                    t.restLufs - t.leadLufs, t.bassLufs - t.leadLufs, t.figureLufs - t.leadLufs, t.drumLufs - t.leadLufs,
-                    t.leadOverRestDb, 100 * t.leadOnTopShare, 100 * t.kickBassCloseShare);
-        if (t.leadOverRestDb <= 0) miss(t.file, "the lead is %.1f dB under the rest in its band (median frame)", t.leadOverRestDb);
+                    t.restLufs - t.leadLufs, t.bassLufs - t.leadLufs, t.figureLufs - t.leadLufs,
+                    t.drumLufs - t.leadLufs, t.leadOverRestDb, 100 * t.leadOnTopShare, 100 * t.kickBassCloseShare);
+        if (t.leadOverRestDb <= 0)
+            miss(t.file, "the lead is %.1f dB under the rest in its band (median frame)", t.leadOverRestDb);
     }
 
     // Variety: how many different bars the lead and the drums play, how many
     // four-bar lead phrases, and how many drum bars a track shares with any other.
-    std::printf("\n%-14s %5s %6s %6s %7s %6s %7s %7s\n", "track", "bars", "lead", "needs", "phrases", "drums", "shared", "notes/s");
+    std::printf("\n%-14s %5s %6s %6s %7s %6s %7s %7s\n", "track", "bars", "lead", "needs", "phrases", "drums", "shared",
+                "notes/s");
     std::map<std::string, std::set<std::string>> drumOwners;
     for (const TrackReport& t : tracks)
         for (const std::string& bar : t.bars.drums)
@@ -624,7 +631,8 @@ int main(int argc, char** argv) {
         const size_t needs = std::max<size_t>(24, (bars * 4 + 9) / 10);
         std::printf("%-14s %5zu %6zu %6zu %7zu %6zu %7zu %7.1f\n", t.file.c_str(), bars, lead.size(), needs, t.phrases,
                     drums.size(), shared, static_cast<double>(t.bars.notes) / t.seconds);
-        if (t.phrases < kLeastPhrases) miss(t.file, "%.0f distinct four-bar lead phrases", static_cast<double>(t.phrases));
+        if (t.phrases < kLeastPhrases)
+            miss(t.file, "%.0f distinct four-bar lead phrases", static_cast<double>(t.phrases));
     }
 
     std::printf("\n%-14s %6s %7s %6s %5s %5s %8s %6s %6s %6s %8s\n", "effect", "len s", "LUFS", "peak", "clip", "gaps",
@@ -638,8 +646,9 @@ int main(int argc, char** argv) {
             std::printf("%-14s cannot be loaded\n", e.file.c_str());
             continue;
         }
-        std::printf("%-14s %6.2f %7.1f %6.1f %5zu %5zu %8.0f %6.1f %6.1f %5.0f%% %8.3f\n", e.file.c_str(), e.seconds, e.lufs,
-                    e.peak, e.clipped, e.silences.count, e.rollOff, e.crest, e.tail, 100 * e.front, e.restartStep);
+        std::printf("%-14s %6.2f %7.1f %6.1f %5zu %5zu %8.0f %6.1f %6.1f %5.0f%% %8.3f\n", e.file.c_str(), e.seconds,
+                    e.lufs, e.peak, e.clipped, e.silences.count, e.rollOff, e.crest, e.tail, 100 * e.front,
+                    e.restartStep);
         const bool explosion = slot == 2 || slot == 4 || slot == 5;
         if (explosion && e.crest < kLeastCrestDb) miss(e.file, "crest factor %.1f dB", e.crest);
         if (explosion && e.tail > kLoudestTailDb) miss(e.file, "its last tenth at %.1f dB", e.tail);
@@ -655,20 +664,23 @@ int main(int argc, char** argv) {
             for (const TrackReport& t : tracks)
                 if (t.ok) stageTracks.push_back(t);
             const StageReport st = checkStage(sounds, stageTracks);
-            std::printf("\nstage 1 effects (%.0f s as the game played them): %.1f LUFS; limiter over 1 dB down in %.1f%% of blocks\n",
-                        st.seconds, st.effectsLufs, 100 * st.effectsLimitedShare);
+            std::printf(
+                "\nstage 1 effects (%.0f s as the game played them): %.1f LUFS; limiter over 1 dB down in %.1f%% of "
+                "blocks\n",
+                st.seconds, st.effectsLufs, 100 * st.effectsLimitedShare);
             std::printf("%zu restarts over a sounding effect, largest step at one %.3f\n", st.restarts, st.restartStep);
             if (st.restartStep > kLargestRestartStep) miss("stage 1", "a step of %.3f at a restart", st.restartStep);
             std::printf("%-14s %9s %5s %6s %7s\n", "with track", "fx-music", "clip", "limit", "pulls");
             Spread over;
             for (const StageReport::Mix& m : st.mixes) {
-                std::printf("%-14s %9.1f %5zu %6.1f %6.1f%%\n", m.track.c_str(), st.effectsLufs - m.musicLufs, m.clipped,
-                            m.reduction, 100 * m.limitedShare);
+                std::printf("%-14s %9.1f %5zu %6.1f %6.1f%%\n", m.track.c_str(), st.effectsLufs - m.musicLufs,
+                            m.clipped, m.reduction, 100 * m.limitedShare);
                 over.add(st.effectsLufs - m.musicLufs);
                 if (st.effectsLufs - m.musicLufs > kMostEffectsOverMusicLu)
                     miss("stage 1 with " + m.track, "effects %.1f LU over the music", st.effectsLufs - m.musicLufs);
                 if (m.limitedShare > kMostLimiterShare)
-                    miss("stage 1 with " + m.track, "the limiter over 1 dB down in %.1f%% of blocks", 100 * m.limitedShare);
+                    miss("stage 1 with " + m.track, "the limiter over 1 dB down in %.1f%% of blocks",
+                         100 * m.limitedShare);
             }
             if (over.n) std::printf("effects over music: %.1f to %.1f LU\n", over.low, over.high);
         }
