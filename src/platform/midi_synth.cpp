@@ -15,8 +15,6 @@
 #include "platform/data_file.h"
 #include "platform/printable.h"
 
-// FluidSynth's default 0.2 leaves the music far below the effects.
-constexpr float kMusicGain = 0.5f;
 // The largest General MIDI SoundFonts are a few hundred MB; samples load as
 // presets are chosen, so this is a cap on a mistake, not on memory.
 constexpr size_t kMaxSoundFontBytes = size_t{2} << 30;
@@ -49,7 +47,12 @@ struct SynthState {
     bool loading = false;
     std::vector<FluidPlayer*> waiting;
     int soundFontId = -1;
-    float gain = kMusicGain;
+    float volume = 1;     // the music volume
+    float trackGain = 1;  // the playing track's own level
+    void applyGain() const {
+        // The loading thread owns the synthesizer until the font is in; it sets the gain then.
+        if (!loading) fluid_synth_set_gain(synth, kMusicGain * volume * trackGain);
+    }
 };
 
 class FluidPlayer : public MidiPlayer {
@@ -95,6 +98,11 @@ public:
         }
         fluid_player_stop(player_);
         fluid_synth_all_sounds_off(state_.synth, -1);
+    }
+    void setLevel(float gain) override {
+        LockGuard guard(state_.lock);
+        state_.trackGain = gain;
+        state_.applyGain();
     }
 
     // Under the lock, once the SoundFont is in: the player proper, given the
@@ -155,7 +163,7 @@ void soundFontLoaded(SynthState& state, int id) {
     LockGuard guard(state.lock);
     state.soundFontId = id;
     state.loading = false;
-    fluid_synth_set_gain(state.synth, state.gain);
+    state.applyGain();
     for (FluidPlayer* player : state.waiting) player->begin();
     state.waiting.clear();
 }
@@ -181,6 +189,7 @@ struct FluidCore {
 struct MidiSynth::Fluid {
     std::shared_ptr<FluidCore> core = std::make_shared<FluidCore>();
     SynthState& state = core->state;
+    std::string soundFont;
     std::thread loader;
     ~Fluid() {
         if (!loader.joinable()) return;
@@ -215,6 +224,16 @@ const std::vector<std::string>& soundFontPlaces() {
     };
     return places;
 }
+
+namespace {
+// The file a path names, through any links ("default-GM.sf2" is often one).
+std::string resolved(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(path, ec);
+    return ec ? path : real.string();
+}
+}  // namespace
 
 std::string findSoundFont() {
     for (const std::string& place : soundFontPlaces()) {
@@ -259,6 +278,7 @@ std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
     const std::string path = soundFont.empty() ? findSoundFont() : soundFont;
     if (!path.empty() && !soundFontFileUsable(path)) return synth;
     state.soundFontId = loadSoundFont(state.synth, path, soundFont);
+    if (state.soundFontId >= 0) synth->fluid_->soundFont = resolved(path);
     return synth;
 }
 
@@ -267,6 +287,7 @@ std::unique_ptr<MidiSynth> MidiSynth::createLoadingSoundFont(const AudioLock& lo
     if (!synth) return nullptr;
     SynthState& state = synth->fluid_->state;
     const std::string path = soundFont.empty() ? findSoundFont() : soundFont;
+    synth->fluid_->soundFont = resolved(path);
     if (path.empty()) {
         state.soundFontId = loadSoundFont(state.synth, path, soundFont);
         return synth;
@@ -292,11 +313,11 @@ bool MidiSynth::hasSoundFont() const {
 }
 
 void MidiSynth::setVolume(float volume) {
-    SynthState& state = fluid_->state;
-    state.gain = kMusicGain * volume;
-    // The loading thread owns the synthesizer until the font is in; it sets the gain then.
-    if (!state.loading) fluid_synth_set_gain(state.synth, state.gain);
+    fluid_->state.volume = volume;
+    fluid_->state.applyGain();
 }
+
+const std::string& MidiSynth::soundFont() const { return fluid_->soundFont; }
 
 void MidiSynth::waitForSoundFont() {
     if (fluid_->loader.joinable()) fluid_->loader.join();
