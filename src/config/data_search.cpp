@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "data/manifest.h"
+#include "platform/printable.h"
 #include "platform/path_text.h"
 #include "platform/process.h"
 
@@ -67,9 +68,19 @@ std::optional<fs::path> findGameData(const std::vector<DataPlace>& places) {
 
 std::string dataNotFoundMessage(const std::vector<DataPlace>& places) {
     std::string text = "The game's pictures, sounds and music were not found. Looked in:\n";
-    for (const DataPlace& place : places) text += "  " + pathText(place.folder) + " (" + place.what + ")\n";
+    for (const DataPlace& place : places) text += "  " + printable(pathText(place.folder)) + " (" + place.what + ")\n";
     text += "Start it with --data DIR, or set ORQ_DATA_DIR, to name the folder that holds them.";
     return text;
+}
+
+std::string dataOptionProblem(const fs::path& folder) {
+    std::error_code ec;
+    const std::string name = "--data " + printable(pathText(folder));
+    if (!fs::exists(folder, ec)) return name + ": there is no such folder";
+    if (!fs::is_directory(folder, ec)) return name + ": not a folder";
+    if (holdsGameData(folder)) return "";
+    return name + ": the folder holds none of the game's " + std::to_string(kDataFiles.size()) +
+           " pictures, sounds and tracks (" + kDataFiles.front().name + " and the others)";
 }
 
 DataSearchOutcome enterGameData(const std::string& option) {
@@ -81,6 +92,14 @@ DataSearchOutcome enterGameData(const std::string& option) {
     in.executable = runningProgram();
 
     DataSearchOutcome outcome;
+    if (!option.empty()) {
+        // Asked for by name: another folder's data would not be what was asked.
+        outcome.error = dataOptionProblem(option);
+        if (!outcome.error.empty()) {
+            outcome.optionRefused = true;
+            return outcome;
+        }
+    }
     const std::vector<DataPlace> places = dataPlaces(in);
     const std::optional<fs::path> found = findGameData(places);
     if (!found) {
@@ -96,8 +115,8 @@ DataSearchOutcome enterGameData(const std::string& option) {
     const DataPlace& first = places.front();
     const bool named = !in.option.empty() || !in.environment.empty();
     if (named && first.folder != *found) {
-        outcome.notice =
-            pathText(first.folder) + " (" + first.what + ") holds none of the game's files; using " + pathText(*found);
+        outcome.notice = printable(pathText(first.folder)) + " (" + first.what +
+                         ") holds none of the game's files; using " + printable(pathText(*found));
     }
     return outcome;
 }

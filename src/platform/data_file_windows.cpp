@@ -86,3 +86,26 @@ bool readDataFile(const std::string& path, std::vector<uint8_t>& bytes, std::str
     bytes.resize(filled);
     return true;
 }
+
+bool checkDataFile(const std::string& path, std::string& why, size_t maxBytes) {
+    const std::wstring wide = toUtf16(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return (why = windowsErrorText(GetLastError()), false);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return (why = "a folder, not a file", false);
+    const Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) return (why = windowsErrorText(GetLastError()), false);
+    if (*notRegular(file.get())) return (why = notRegular(file.get()), false);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) return (why = windowsErrorText(GetLastError()), false);
+    if (size.QuadPart < 0 || static_cast<uint64_t>(size.QuadPart) > maxBytes) {
+        return (why = "larger than " + sizeText(maxBytes), false);
+    }
+    return true;
+}
+
+bool nothingAt(const std::string& path) {
+    if (GetFileAttributesW(toUtf16(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}

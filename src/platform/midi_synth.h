@@ -7,6 +7,11 @@
 #include "platform/audio.h"
 #include "platform/music_source.h"
 
+// FluidSynth's gain for the music at full volume; each track's own level
+// (setLevel) and the music volume multiply it. FluidSynth's default 0.2
+// leaves the music far below the effects.
+constexpr float kMusicGain = 0.5f;
+
 // The standard places of a General MIDI SoundFont, in the order they are tried;
 // TimGM6mb comes last, as the small fallback.
 const std::vector<std::string>& soundFontPlaces();
@@ -20,7 +25,9 @@ class MidiSynth : public MusicSource {
 public:
     // Null when FluidSynth cannot make a synthesizer. soundFont "" searches
     // the standard places; if nothing is found one line on standard error
-    // names them. The SoundFont is loaded before it returns.
+    // names them. A file that is not a regular one of sensible size is not
+    // handed to FluidSynth (said on standard error). The SoundFont is loaded
+    // before it returns.
     static std::unique_ptr<MidiSynth> create(const std::string& soundFont = "");
     // The same, but the SoundFont loads on a thread of its own, so a window
     // need not wait for it. Until it is in, render() gives silence and the
@@ -28,7 +35,8 @@ public:
     // it as soon as it is: a track playing by then starts from its beginning.
     // lock is the audio thread's, taken whenever those two meet.
     static std::unique_ptr<MidiSynth> createLoadingSoundFont(const AudioLock& lock, const std::string& soundFont = "");
-    // Waits for the SoundFont if it is still loading.
+    // Does not wait for a SoundFont still loading: its thread is left to end
+    // by itself and touches nothing of the players or the lock afterwards.
     ~MidiSynth() override;
     MidiSynth(const MidiSynth&) = delete;
     MidiSynth& operator=(const MidiSynth&) = delete;
@@ -37,13 +45,14 @@ public:
     bool hasSoundFont() const;
     // Returns once the SoundFont is in, or has failed to load.
     void waitForSoundFont();
-    void finishLoading() override { waitForSoundFont(); }
     std::unique_ptr<MidiPlayer> newPlayer() override;
     // Writes frames interleaved stereo frames of synthesised sound into out
     // (overwrites), full scale 1.0. The caller holds the lock.
     void render(float* out, int frames) override;
     // Level of the music, 0 to 1. The caller holds the lock.
     void setVolume(float volume) override;
+    // The SoundFont it was given or found, links followed; "" for none.
+    const std::string& soundFont() const override;
 
 private:
     struct Fluid;

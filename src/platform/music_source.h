@@ -39,8 +39,9 @@ public:
     virtual void render(float* out, int frames) = 0;
     // Level of the music, 0 to 1. The caller holds the lock.
     virtual void setVolume(float volume) = 0;
-    // Returns once anything the source loads on a thread of its own is in.
-    virtual void finishLoading() {}
+    // The SoundFont the tracks sound with, links followed; "" for none or
+    // when the source does not say.
+    virtual const std::string& soundFont() const = 0;
 };
 
 // The build's music for the sound card: FluidSynth with the SoundFont (""

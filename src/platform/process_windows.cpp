@@ -2,9 +2,12 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/utf16_windows.h"
 
 std::filesystem::path runningProgram() {
     // Paths may pass MAX_PATH: grow until the name fits.
@@ -29,6 +32,13 @@ std::FILE* takeStandardOutput() {
         return nullptr;
     }
     _dup2(_fileno(stderr), _fileno(stdout));
+    return out;
+}
+
+std::FILE* openOutputFile(const std::string& name, std::string& why) {
+    // Binary: LF line ends, as on every platform.
+    std::FILE* out = _wfopen(toUtf16(name).c_str(), L"wb");
+    if (!out) why = std::strerror(errno);
     return out;
 }
 

@@ -36,12 +36,16 @@ public:
     std::unique_ptr<MidiPlayer> newPlayer() override;
     void render(float* out, int frames) override;
     void setVolume(float volume) override { volume_ = volume; }
+    // The renderings carry each track's level on the SoundFont they were
+    // made with already: the players take no level of their own.
+    const std::string& soundFont() const override { return noSoundFont_; }
 
     struct Track;
     class Player;
 
 private:
     std::string folder_;
+    std::string noSoundFont_;
     AudioLock lock_;
     float volume_ = 1;
     std::vector<Player*> players_;  // every live player, guarded by lock_

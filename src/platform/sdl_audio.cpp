@@ -18,8 +18,11 @@ class SdlAudio : public AudioDevice {
 public:
     SdlAudio() = default;
     ~SdlAudio() override {
-        // The SoundFont's loader takes the device's lock: it finishes first.
-        if (synth_) synth_->finishLoading();
+        // The callback stops before the synthesizer goes; a SoundFont still
+        // loading is not waited for (its file may never answer), and its
+        // thread no longer takes the device's lock once the synthesizer is gone.
+        if (id_) SDL_PauseAudioDevice(id_, 1);
+        synth_.reset();
         if (id_) SDL_CloseAudioDevice(id_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -65,6 +68,7 @@ public:
     }
     bool hasSynth() const override { return synth_ != nullptr; }
     std::unique_ptr<MidiPlayer> newMidiPlayer() override { return synth_ ? synth_->newPlayer() : nullptr; }
+    std::string soundFont() const override { return synth_ ? synth_->soundFont() : ""; }
     bool audible() const override { return true; }
     void setVolumes(float music, float effects) override {
         SDL_LockAudioDevice(id_);

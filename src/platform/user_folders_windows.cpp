@@ -13,3 +13,11 @@ std::filesystem::path userFolder(UserFolder) {
     // SDL ends it with a separator; the callers add their own names.
     return path.parent_path();
 }
+
+bool makeUserFolder(const std::filesystem::path& folder, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec) return true;
+    error = "cannot make " + pathText(folder) + ": " + ec.message();
+    return false;
+}

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "media/music_levels.h"
 #include "platform/data_file.h"
 #include "platform/midi_synth.h"
 #include "platform/rendered_music.h"
@@ -32,7 +33,9 @@ bool renderOne(const fs::path& midiFile, const fs::path& out, const std::string&
         std::fprintf(stderr, "orq-musicrender: no synthesizer with a SoundFont\n");
         return false;
     }
-    const std::optional<musicrender::RenderedTrack> track = musicrender::renderTrack(*synth, midi);
+    // At the level the game gives this track on this SoundFont.
+    const float level = trackGain(synth->soundFont(), midiFile.filename().string());
+    const std::optional<musicrender::RenderedTrack> track = musicrender::renderTrack(*synth, midi, level);
     const std::vector<uint8_t> ogg = track ? musicrender::encodeVorbis(*track) : std::vector<uint8_t>();
     if (ogg.empty()) {
         std::fprintf(stderr, "orq-musicrender: %s: cannot render it\n", midiFile.string().c_str());

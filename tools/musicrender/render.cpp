@@ -29,9 +29,10 @@ constexpr int64_t kLongestPass = int64_t{kAudioRate} * 60 * 20;
 
 }  // namespace
 
-std::optional<RenderedTrack> renderTrack(MidiSynth& synth, const std::vector<uint8_t>& midi) {
+std::optional<RenderedTrack> renderTrack(MidiSynth& synth, const std::vector<uint8_t>& midi, float level) {
     std::unique_ptr<MidiPlayer> player = synth.newPlayer();
     if (!player || !player->load(midi.data(), midi.size())) return std::nullopt;
+    player->setLevel(level);
     player->play(1);
     RenderedTrack track;
     float block[kPlayerBlock * 2];

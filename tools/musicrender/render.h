@@ -18,9 +18,11 @@ struct RenderedTrack {
     int64_t frames() const { return static_cast<int64_t>(samples.size() / 2); }
 };
 
-// Plays the track once on synth, as the game does, and keeps going until its
-// ringing notes have died away. Nothing when the synthesizer refuses it.
-std::optional<RenderedTrack> renderTrack(MidiSynth& synth, const std::vector<uint8_t>& midi);
+// Plays the track once on synth, as the game does, at the track's own level
+// (trackGain of media/music_levels.h for the synthesizer's SoundFont), and
+// keeps going until its ringing notes have died away. Nothing when the
+// synthesizer refuses it.
+std::optional<RenderedTrack> renderTrack(MidiSynth& synth, const std::vector<uint8_t>& midi, float level = 1);
 
 // The track as an Ogg Vorbis file that RenderedMusic plays.
 std::vector<uint8_t> encodeVorbis(const RenderedTrack& track);
