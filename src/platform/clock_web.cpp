@@ -1,0 +1,7 @@
+#include <emscripten.h>
+
+#include "platform/clock.h"
+
+// The page's script must not hold the browser while it waits: the wait is
+// its turn given back, and the program goes on when the timer fires.
+void SystemClock::block(uint32_t ms) { emscripten_sleep(ms); }
