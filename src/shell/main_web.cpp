@@ -9,39 +9,32 @@
 #include <optional>
 #include <string>
 
+#include "config/command_line.h"
+#include "config/overrides.h"
+#include "config/settings.h"
+#include "game/app.h"
+#include "game/json_trace.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/sdl_video.h"
-#include "shell/app.h"
-#include "shell/command_line.h"
-#include "shell/data_files.h"
-#include "shell/data_search.h"
-#include "shell/json_trace.h"
+#include "replay/replay_file.h"
+#include "replay/replay_player.h"
+#include "replay/replay_recorder.h"
+#include "replay/replay_store.h"
+#include "shell/launch.h"
 #include "shell/play_window.h"
-#include "shell/replay_file.h"
-#include "shell/replay_player.h"
-#include "shell/replay_recorder.h"
-#include "shell/replay_store.h"
-#include "shell/settings.h"
 
 namespace {
 
 constexpr const char* kPageDataFolder = "/data";
 
-Settings withOverrides(Settings s, const CommandLine& o) {
-    if (o.mute) s.mute = *o.mute;
-    if (o.musicVolume) s.musicVolume = *o.musicVolume;
-    if (o.effectsVolume) s.effectsVolume = *o.effectsVolume;
-    return s;
-}
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+const Launch launch{"orq"};
 
 // Watches the replay once, writing its trace if asked; the page then shows
 // the title. The trace file is complete when this returns.
 void watchReplay(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys, AudioDevice& audio,
                  const std::optional<std::string>& traceName, PlayerSettings& settings) {
-    File traceFile(traceName ? std::fopen(traceName->c_str(), "w") : nullptr, std::fclose);
+    TraceFile traceFile(traceName ? openTrace(launch, *traceName) : TraceFile(nullptr, std::fclose));
     std::optional<JsonTrace> trace;
     if (traceFile) trace.emplace(traceFile.get());
     TraceSink noTrace;
@@ -73,12 +66,9 @@ void play(SdlVideo& window, LatchedInput& keys, AudioDevice& audio, PlayerSettin
     PlayWindow video(window);
     std::optional<ReplayRecorder> recorder;
     if (store.enabled()) {
-        Replay header;
-        header.gameVersion = ORQ_VERSION;
-        header.dataChecksum = dataChecksum();
-        header.seed = seed;
+        Replay header = recordingHeader(seed);
         header.keys = s.keyBindings();
-        recorder.emplace(keys, clock, noTrace, header, ReplayRecorder::Cut::Plays);
+        recorder.emplace(recordedGame(), keys, clock, noTrace, header, ReplayRecorder::Cut::Plays);
         recorder->onPlay = [&](const Replay& play) { store.add(formatReplay(play), std::time(nullptr)); };
     }
     Platform platform{video, keys, recorder ? recorder->clock() : clock, audio, recorder ? recorder->trace() : noTrace};
@@ -100,35 +90,25 @@ int main(int argc, char** argv) {
     }
     const CommandLine& options = commandLine.options;
 
+    // What goes wrong is said on standard error too (the browser's console).
     std::optional<Replay> replay;
     if (options.replayFile) {
-        std::string error;
         replay.emplace();
-        if (!loadReplay(*options.replayFile, *replay, error)) {
-            showStartupError("The replay cannot be watched: " + error);
+        if (!loadReplayFile(launch, *options.replayFile, *replay)) {
+            showStartupError("The replay cannot be watched: it is not a replay of this game.");
             return kExitUsage;
         }
     }
-
-    const DataSearchOutcome data = enterGameData(options.dataDir.value_or(kPageDataFolder));
-    if (!data.entered) {
-        std::fprintf(stderr, "orq: %s\n", data.error.c_str());
+    if (std::string error; !enterData(launch, options.dataDir.value_or(kPageDataFolder), error)) {
         showStartupError("The game's data could not be read, so it cannot start. Reloading the page fetches it "
                          "again.\n\n" +
-                         data.error);
+                         error);
         return 1;
     }
-    if (replay) {
-        std::string error;
-        if (!replay->runnerOptions.empty()) {
-            error = "it was made by orq-headless with --god";
-        } else {
-            replayFitsGame(*replay, dataChecksum(), error);
-        }
-        if (!error.empty()) {
-            showStartupError("The replay cannot be watched: " + error);
-            return kExitUsage;
-        }
+    if (replay && !replayPlaysHere(launch, *options.replayFile, *replay, false)) {
+        showStartupError("The replay cannot be watched here: it was made by another build of the game, or by the "
+                         "test runner.");
+        return kExitUsage;
     }
 
     const std::string folder = settingsFolder();
