@@ -1,0 +1,244 @@
+// The web build in Debian's Chromium, headless, against the built folder
+// served on 127.0.0.1. Each test has a browser and a profile of its own.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { serve, openBrowser, openPage, gameRunning, PAGE_DIR } from './support.mjs';
+import { canvasPixels, countPixels, dataPicture, findPicture, shareLike } from './pixels.mjs';
+
+const HOME = '/home/web_user';
+const yellow = (r, g, b) => r > 220 && g > 220 && b < 80;
+// The head-up display's line: distance and hit points.
+const HUD = { x: 50, y: 18, w: 260, h: 26 };
+
+async function withPage(fn, { extra = {}, query = '', init } = {}) {
+  const server = await serve(PAGE_DIR, extra);
+  const browser = await openBrowser();
+  try {
+    if (init) await browser.context.addInitScript(init);
+    const opened = await openPage(browser.context, server.url + query);
+    await fn({ ...opened, server, context: browser.context });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const readFile = (page, path) => page.evaluate((p) => {
+  try { return new TextDecoder().decode(window.Module.FS.readFile(p)); } catch { return null; }
+}, path);
+const listFolder = (page, path) => page.evaluate((p) => {
+  try { return window.Module.FS.readdir(p).filter((n) => n !== '.' && n !== '..'); } catch { return []; }
+}, path);
+
+test('the title shows in its own colours, and a key starts a stage with the head-up display', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    await page.waitForTimeout(1000);
+    const title = await canvasPixels(page);
+    assert.equal(title.width, 640);
+    assert.equal(title.height, 480);
+    const share = shareLike(title, await dataPicture(page, 'OP.bmp'));
+    assert.ok(share > 0.8, `the title picture covers ${share} of the canvas`);
+    assert.equal(countPixels(title, HUD, yellow), 0, 'no head-up display on the title');
+
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(1500);
+    const stage = await canvasPixels(page);
+    assert.ok(shareLike(stage, await dataPicture(page, 'OP.bmp')) < 0.2, 'the title is gone');
+    assert.ok(countPixels(stage, HUD, yellow) > 80, 'the distance and HP: texts are drawn');
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('the canvas fills the window at a whole scale where one fits', async () => {
+  await withPage(async ({ page }) => {
+    await gameRunning(page);
+    const cases = [
+      { viewport: [1280, 960], size: ['1280px', '960px'] },
+      { viewport: [1900, 1000], size: ['1280px', '960px'] },
+      { viewport: [700, 500], size: ['640px', '480px'] },
+      { viewport: [400, 400], size: ['400px', '300px'] },  // too small for 1x: the largest fit
+    ];
+    for (const c of cases) {
+      await page.setViewportSize({ width: c.viewport[0], height: c.viewport[1] });
+      await page.waitForTimeout(100);
+      const size = await page.evaluate(() => {
+        const s = document.getElementById('canvas').style;
+        return [s.width, s.height];
+      });
+      assert.deepEqual(size, c.size, `window ${c.viewport}`);
+    }
+  });
+});
+
+// A standard pad as the Gamepad API gives it; the test moves its stick.
+function injectPad() {
+  const state = { axes: [0, 0, 0, 0], buttons: new Array(17).fill(0), stamp: 1 };
+  const pad = () => ({
+    id: 'ORQ test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+    timestamp: state.stamp, axes: state.axes.slice(),
+    buttons: state.buttons.map((v) => ({ pressed: v > 0.5, touched: v > 0.5, value: v })),
+  });
+  navigator.getGamepads = () => [pad(), null, null, null];
+  window.orqPad = {
+    set(axes, buttons) {
+      if (axes) state.axes = axes;
+      if (buttons) state.buttons = buttons;
+      state.stamp++;
+    },
+    connect() {
+      const e = new Event('gamepadconnected');
+      Object.defineProperty(e, 'gamepad', { value: pad() });
+      window.dispatchEvent(e);
+    },
+  };
+}
+
+test('an injected standard pad starts the game and steers the ship', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    await page.evaluate(() => window.orqPad.connect());
+    await page.waitForTimeout(300);
+    const press = (b) => page.evaluate((i) => {
+      const buttons = new Array(17).fill(0);
+      if (i >= 0) buttons[i] = 1;
+      window.orqPad.set(null, buttons);
+    }, b);
+    await press(0);
+    await page.waitForTimeout(200);
+    await press(-1);
+    await page.waitForTimeout(1500);
+    const ship = await dataPicture(page, 'jikiimage.bmp');
+    const area = { x: 0, y: 0, w: 320, h: 480 };
+    const before = findPicture(await canvasPixels(page), ship, area);
+    assert.ok(before.share > 0.9, `the ship is seen on the stage (${JSON.stringify(before)})`);
+    await page.evaluate(() => window.orqPad.set([0, 1, 0, 0]));
+    await page.waitForTimeout(1000);
+    await page.evaluate(() => window.orqPad.set([0, 0, 0, 0]));
+    await page.waitForTimeout(100);
+    const after = findPicture(await canvasPixels(page), ship, area);
+    assert.ok(after.share > 0.9, `the ship is seen after moving (${JSON.stringify(after)})`);
+    assert.ok(after.y - before.y > 50, `the stick moved the ship down from ${before.y} to ${after.y}`);
+    assert.equal(after.x, before.x, 'and not sideways');
+    assert.deepEqual(errors, []);
+  }, { init: injectPad });
+});
+
+// Plays the replay in the page with a trace; returns the trace's SHA-256.
+async function pageTraceHash(replay) {
+  let hash = null;
+  await withPage(async ({ page, log, errors }) => {
+    await gameRunning(page);
+    await page.keyboard.press('f');  // fast forward: the same frames, four to a shown one
+    await page.waitForFunction(() => window.orqReplayEnded === true, null, { timeout: 120000 });
+    const trace = await page.evaluate(() => window.Module.FS.readFile('/tmp/trace.txt'));
+    hash = createHash('sha256').update(Buffer.from(Object.values(trace))).digest('hex');
+    assert.ok(log.includes('orq: the replay has ended'));
+    assert.deepEqual(errors, []);
+  }, {
+    extra: { '/test.replay': replay },
+    query: '?replay=test.replay&trace',
+    init: () => {
+      const log = console.log;
+      console.log = (...a) => { if (a[0] === 'orq: the replay has ended') window.orqReplayEnded = true; log(...a); };
+    },
+  });
+  return hash;
+}
+
+test('a replay recorded by orq-headless gives the same trace in the page', {
+  timeout: 180000,
+  skip: process.env.ORQ_HEADLESS ? false : 'ORQ_HEADLESS names no native orq-headless',
+}, async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'orq-web-replay-'));
+  try {
+    const headless = process.env.ORQ_HEADLESS;
+    const input = join(dir, 'input.txt');
+    // Start, fire both ways while weaving, then sit still.
+    writeFileSync(input, '30 return\n31 -\n200 z\n260 down,z\n400 up,x\n700 right,x\n900 -\n');
+    const replay = join(dir, 'run.replay'), trace = join(dir, 'trace.jsonl');
+    execFileSync(headless, ['--frames', '1200', '--seed', '7', '--input', input, '--record', replay]);
+    execFileSync(headless, ['--replay', replay, '--trace', trace]);
+    const expected = createHash('sha256').update(readFileSync(trace)).digest('hex');
+    assert.equal(await pageTraceHash(readFileSync(replay)), expected);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('settings and the last replays survive a reload', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    const settings = HOME + '/.config/orq/settings.ini';
+    await page.keyboard.press('m');  // mute, which the game remembers
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(1000);
+    await page.keyboard.press('Escape');  // ends the play, which is kept, and the title comes back
+    await page.waitForTimeout(500);
+    const written = await readFile(page, settings);
+    assert.match(written || '', /^mute\s*=\s*(1|true|yes|on)\s*$/m);
+    const replays = await listFolder(page, HOME + '/.local/share/orq/replays');
+    assert.ok(replays.length >= 1, 'the play is kept as a replay');
+    // The title is back: Escape did not end the page.
+    await page.waitForTimeout(1000);
+    assert.ok(shareLike(await canvasPixels(page), await dataPicture(page, 'OP.bmp')) > 0.8);
+
+    await page.reload();
+    await gameRunning(page);
+    assert.equal(await readFile(page, settings), written);
+    assert.deepEqual(await listFolder(page, HOME + '/.local/share/orq/replays'), replays);
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('after the first click the game is heard through Web Audio', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    await page.mouse.click(640, 480);
+    const state = await page.evaluate(async () => {
+      const ctx = window.Module.SDL2.audioContext;
+      if (ctx.state !== 'running') await ctx.resume();
+      const analyser = ctx.createAnalyser();
+      analyser.fftSize = 2048;
+      window.Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+      window.orqPeak = 0;
+      const samples = new Float32Array(analyser.fftSize);
+      setInterval(() => {
+        analyser.getFloatTimeDomainData(samples);
+        for (const s of samples) window.orqPeak = Math.max(window.orqPeak, Math.abs(s));
+      }, 10);
+      return ctx.state;
+    });
+    assert.equal(state, 'running');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(500);
+    await page.evaluate(() => { window.orqPeak = 0; });
+    await page.keyboard.down('z');  // the ship fires, with its sound
+    await page.waitForTimeout(800);
+    await page.keyboard.up('z');
+    const peak = await page.evaluate(() => window.orqPeak);
+    assert.ok(peak > 0.01, `the output's peak is ${peak}`);
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('a missing or damaged data package is said in the page', async () => {
+  const data = readFileSync(join(PAGE_DIR, 'data.data'));
+  const cases = [
+    { name: 'missing', body: null, says: /could not be loaded/ },
+    { name: 'cut short', body: data.subarray(0, data.length >> 1), says: /data package/ },
+  ];
+  for (const c of cases) {
+    await withPage(async ({ page }) => {
+      await page.waitForSelector('#message:not([hidden])', { timeout: 20000 });
+      const text = await page.textContent('#message');
+      assert.match(text, c.says, c.name);
+      assert.ok(await page.isHidden('#loading'), c.name);
+    }, { extra: { '/data.data': c.body } });
+  }
+});
