@@ -18,12 +18,18 @@ add_custom_target(orq_layers
   COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
   COMMENT "Checking includes across layers")
 
-# The POSIX files and those over FluidSynth and X11 have browser files instead.
+# A browser file (NAME_web.cpp) takes the place of NAME.cpp and
+# NAME_posix.cpp; the other POSIX files serve the page as they are. The music
+# is the one rendered at build time: no FluidSynth.
 file(GLOB ORQ_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER ORQ_PLATFORM_SOURCES EXCLUDE REGEX "_posix\\.cpp$")
-foreach(replaced midi_synth window_manager message_box)
-  list(REMOVE_ITEM ORQ_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${replaced}.cpp)
+list(FILTER ORQ_PLATFORM_SOURCES EXCLUDE REGEX "_windows\\.cpp$")
+file(GLOB ORQ_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*_web.cpp)
+foreach(web ${ORQ_WEB_PLATFORM_SOURCES})
+  string(REGEX REPLACE "_web\\.cpp$" "" base ${web})
+  list(REMOVE_ITEM ORQ_PLATFORM_SOURCES ${base}.cpp ${base}_posix.cpp)
 endforeach()
+list(REMOVE_ITEM ORQ_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/midi_synth.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/music_source_fluidsynth.cpp)
 add_library(orq_platform STATIC ${ORQ_PLATFORM_SOURCES})
 target_include_directories(orq_platform PUBLIC src)
 target_link_libraries(orq_platform PRIVATE orq_web_libs)

@@ -139,7 +139,7 @@ TEST(ReplayFile, LoadsOnlyRegularFiles) {
     std::string error;
     EXPECT_TRUE(loadReplay(dir.write("good.replay", formatReplay(startUp())), r, error)) << error;
     EXPECT_FALSE(loadReplay(dir.path.string(), r, error));
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_NE(error.find("a folder, not a file"), std::string::npos) << error;
     EXPECT_FALSE(loadReplay(dir.file("missing.replay"), r, error));
 }
 

@@ -84,3 +84,72 @@ orq_fetch_source() {
   fi
   echo "$dir"
 }
+
+# The order the libraries build in: each needs only those before it.
+ORQ_DEP_ORDER=(zlib freetype libsdl2 libsdl2-ttf libogg libvorbis)
+
+# One place for the build flags of every library, the same for both cross
+# builds; what differs between them (toolchain, shared or static) is the
+# caller's. Only what the game uses is built: no tests, samples or docs.
+ORQ_DEP_CFLAGS="-O2"
+declare -A ORQ_DEP_CMAKE_ARGS=(
+  [zlib]=""
+  [freetype]="-DFT_REQUIRE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE"
+  [libsdl2]="-DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_INSTALL_TESTS=OFF"
+  [libsdl2-ttf]="-DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF"
+  [libogg]="-DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF"
+  [libvorbis]=""
+)
+
+# A key for one cross build's cached libraries: it changes whenever a
+# version, a flag, the caller's own arguments or this file's build steps do,
+# so a stale cache is rebuilt instead of trusted.
+orq_deps_key() {
+  local p
+  {
+    for p in "${ORQ_DEP_ORDER[@]}"; do echo "$p ${ORQ_DEP_VERSION[$p]} ${ORQ_DEP_CMAKE_ARGS[$p]}"; done
+    echo "$ORQ_DEP_CFLAGS"
+    echo "$*"
+    declare -f orq_cmake_dep
+  } | sha256sum | cut -c1-16
+}
+
+# Configures, builds and installs one library from its Debian source into
+# PREFIX with CMake; the rest of the arguments go to its configure step,
+# before the flags table's, so a library's own entry has the last word.
+orq_cmake_dep() {
+  local pkg=$1 prefix=$2
+  shift 2
+  local src build
+  src=$(orq_fetch_source "$pkg") || return 1
+  build="$prefix.build/$pkg"
+  rm -rf "$build"
+  orq_log "building $pkg ${ORQ_DEP_VERSION[$pkg]}"
+  # shellcheck disable=SC2086  # the flags table holds whole argument lists
+  cmake -S "$src" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_C_FLAGS="$ORQ_DEP_CFLAGS" "$@" ${ORQ_DEP_CMAKE_ARGS[$pkg]} >"$build.log" 2>&1 &&
+    cmake --build "$build" -j"${ORQ_JOBS:-8}" >>"$build.log" 2>&1 &&
+    cmake --install "$build" >>"$build.log" 2>&1 || {
+    orq_log "building $pkg failed; its log: $build.log"
+    tail -n 20 "$build.log" >&2
+    return 1
+  }
+}
+
+# Builds every library into PREFIX unless the stamp there already carries
+# this KEY; the rest of the arguments go to every library's configure step.
+orq_build_deps() {
+  local prefix=$1 key=$2
+  shift 2
+  if [ "$(cat "$prefix/.orq-deps" 2>/dev/null)" = "$key" ]; then
+    orq_log "libraries in $prefix are up to date"
+    return 0
+  fi
+  rm -rf "$prefix" "$prefix.build"
+  mkdir -p "$prefix" "$prefix.build"
+  local p
+  for p in "${ORQ_DEP_ORDER[@]}"; do orq_cmake_dep "$p" "$prefix" "$@" || return 1; done
+  rm -rf "$prefix.build"
+  echo "$key" >"$prefix/.orq-deps"
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/data_file.h"
+#include "platform/path_text.h"
 #include "config/data_search.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::string dataChecksum(const std::filesystem::path& folder) {
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         fnv.add(name);
-        if (readDataFile((folder / name).string(), bytes, why)) {
+        if (readDataFile(pathText(folder / name), bytes, why)) {
             fnv.add("size " + std::to_string(bytes.size()));
             fnv.add(bytes.data(), bytes.size());
         } else {

@@ -1,7 +1,11 @@
 #include "config/data_search.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
+
+#include "platform/path_text.h"
+#include "platform/program_file.h"
 
 // Set by the build: where the data is installed, the way from the installed
 // program to it, and the way from the program in the build tree to the data
@@ -39,16 +43,24 @@ fs::path DataSearchInputs::installedDataFolder() { return ORQ_INSTALLED_DATA_DIR
 std::vector<DataPlace> dataPlaces(const DataSearchInputs& in) {
     std::vector<DataPlace> places;
     if (!in.option.empty()) {
-        places.push_back({"--data", in.option});
+        places.push_back({"--data", pathFromText(in.option)});
     } else if (!in.environment.empty()) {
-        places.push_back({"ORQ_DATA_DIR", in.environment});
+        places.push_back({"ORQ_DATA_DIR", pathFromText(in.environment)});
     }
+    // A build that installs nowhere (Windows: the program runs from where it
+    // was unpacked) has no installed folder, and may keep its data beside
+    // the program as the build tree does: each folder is named once.
+    const auto add = [&places](const char* what, const fs::path& folder) {
+        if (folder.empty()) return;
+        if (std::any_of(places.begin(), places.end(), [&](const DataPlace& p) { return p.folder == folder; })) return;
+        places.push_back({what, folder});
+    };
     places.push_back({"the working folder", in.workingFolder});
-    places.push_back({"the installed data folder", in.installedFolder});
+    add("the installed data folder", in.installedFolder);
     if (!in.executable.empty()) {
         const fs::path programFolder = in.executable.parent_path();
-        places.push_back({"beside the program", (programFolder / ORQ_DATA_DIR_FROM_PROGRAM).lexically_normal()});
-        places.push_back({"the build's data folder", (programFolder / ORQ_BUILD_DATA_DIR_FROM_PROGRAM).lexically_normal()});
+        add("beside the program", (programFolder / ORQ_DATA_DIR_FROM_PROGRAM).lexically_normal());
+        add("the build's data folder", (programFolder / ORQ_BUILD_DATA_DIR_FROM_PROGRAM).lexically_normal());
     }
     return places;
 }
@@ -70,7 +82,7 @@ std::optional<fs::path> findGameData(const std::vector<DataPlace>& places) {
 
 std::string dataNotFoundMessage(const std::vector<DataPlace>& places) {
     std::string text = "The game's pictures, sounds and music were not found. Looked in:\n";
-    for (const DataPlace& place : places) text += "  " + place.folder.string() + " (" + place.what + ")\n";
+    for (const DataPlace& place : places) text += "  " + pathText(place.folder) + " (" + place.what + ")\n";
     text += "Start it with --data DIR, or set ORQ_DATA_DIR, to name the folder that holds them.";
     return text;
 }
@@ -81,8 +93,7 @@ DataSearchOutcome enterGameData(const std::string& option) {
     if (const char* env = std::getenv("ORQ_DATA_DIR")) in.environment = env;
     std::error_code ec;
     in.workingFolder = fs::current_path(ec);
-    in.executable = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) in.executable.clear();
+    in.executable = programFile();
 
     DataSearchOutcome outcome;
     const std::vector<DataPlace> places = dataPlaces(in);
@@ -93,15 +104,15 @@ DataSearchOutcome enterGameData(const std::string& option) {
     }
     fs::current_path(*found, ec);
     if (ec) {
-        outcome.error = "Cannot enter the data folder " + found->string() + ": " + ec.message();
+        outcome.error = "Cannot enter the data folder " + pathText(*found) + ": " + ec.message();
         return outcome;
     }
     outcome.entered = true;
     const DataPlace& first = places.front();
     const bool named = !in.option.empty() || !in.environment.empty();
     if (named && first.folder != *found) {
-        outcome.notice = first.folder.string() + " (" + first.what + ") holds none of the game's files; using " +
-                         found->string();
+        outcome.notice = pathText(first.folder) + " (" + first.what + ") holds none of the game's files; using " +
+                         pathText(*found);
     }
     return outcome;
 }

@@ -1,8 +1,5 @@
 #include "config/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "platform/data_file.h"
+#include "platform/path_text.h"
 #include "platform/user_folders.h"
 
 namespace {
@@ -250,7 +248,7 @@ std::string withSetting(std::string_view text, std::string_view name, std::strin
     return out;
 }
 
-std::string settingsFolder() { return userFolder(UserFolder::Config).string(); }
+std::string settingsFolder() { return pathText(userFolder(UserFolder::Config)); }
 
 SettingsFile SettingsFile::load(const std::string& path) {
     SettingsFile file;
@@ -286,7 +284,7 @@ bool SettingsFile::remember(const Settings& current, std::string_view name) {
     if (path.empty()) return false;
     std::string updated = withSetting(text.empty() ? settingsTemplate() : text, name, value);
     std::string error;
-    if (!writeFileAtomically(path, updated, error)) {
+    if (!writeFileAtomically(pathFromText(path), updated, error)) {
         std::fprintf(stderr, "orq: the settings are not saved: %s\n", error.c_str());
         return false;
     }

@@ -32,6 +32,9 @@ public:
     virtual void play(int plays) = 0;
     // Stops the file and silences every note at once.
     virtual void stop() = 0;
+    // True once its plays have run out (notes may still ring); players that
+    // cannot tell say false.
+    virtual bool finished() const { return false; }
 };
 
 class AudioDevice {

@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <thread>
 
 namespace {
 std::chrono::steady_clock::time_point startTime() {
@@ -13,3 +14,5 @@ uint32_t SystemClock::now() {
     const auto elapsed = std::chrono::steady_clock::now() - startTime();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
+
+void SystemClock::block(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

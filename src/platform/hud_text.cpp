@@ -7,12 +7,9 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/hud_font.h"
+
 namespace {
-const char* const kFontPaths[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-};
 constexpr int kPointSize = 15;
 
 struct Glyph {
@@ -112,15 +109,16 @@ HudText::HudText() {
         std::fprintf(stderr, "orq: no text rendering (%s); the head-up display stays empty\n", TTF_GetError());
         return;
     }
-    for (const char* path : kFontPaths) {
-        if (TTF_Font* ttf = TTF_OpenFont(path, kPointSize)) {
+    for (const std::string& path : hudFontPlaces()) {
+        if (TTF_Font* ttf = TTF_OpenFont(path.c_str(), kPointSize)) {
             font_ = std::make_unique<Font>();
             font_->ttf = ttf;
             font_->ascent = TTF_FontAscent(ttf);
             return;
         }
     }
-    std::fprintf(stderr, "orq: DejaVu Sans Bold not found (install fonts-dejavu-core); the head-up display stays empty\n");
+    std::fprintf(stderr, "orq: DejaVu Sans Bold not found (%s); the head-up display stays empty\n",
+                 hudFontMissingHint());
 }
 
 HudText::~HudText() {

@@ -15,20 +15,7 @@ constexpr float kMusicGain = 0.5f;
 
 namespace {
 
-class LockGuard {
-public:
-    explicit LockGuard(const AudioLock& l) : l_(l) {
-        if (l_.lock) l_.lock(l_.context);
-    }
-    ~LockGuard() {
-        if (l_.unlock) l_.unlock(l_.context);
-    }
-    LockGuard(const LockGuard&) = delete;
-    LockGuard& operator=(const LockGuard&) = delete;
-
-private:
-    const AudioLock& l_;
-};
+using LockGuard = AudioLockGuard;
 
 class FluidPlayer;
 
@@ -87,6 +74,10 @@ public:
         }
         fluid_player_stop(player_);
         fluid_synth_all_sounds_off(state_.synth, -1);
+    }
+    bool finished() const override {
+        LockGuard guard(state_.lock);
+        return player_ ? fluid_player_get_status(player_) == FLUID_PLAYER_DONE : plays_ == 0;
     }
 
     // Under the lock, once the SoundFont is in: the player proper, given the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/music_source.h"
 
 // The standard places of a General MIDI SoundFont, in the order they are tried;
 // TimGM6mb comes last, as the small fallback.
@@ -12,18 +13,10 @@ const std::vector<std::string>& soundFontPlaces();
 // The first of those that exists, or "" when none does.
 std::string findSoundFont();
 
-// While an audio thread renders, the synthesizer's users lock it out around
-// their changes with this; without one (offline) nothing is locked.
-struct AudioLock {
-    void (*lock)(void*) = nullptr;
-    void (*unlock)(void*) = nullptr;
-    void* context = nullptr;
-};
-
 // One FluidSynth synthesizer at kAudioRate with the SoundFont loaded once
 // (samples loaded as presets are chosen). Every track gets a fresh player on
 // it. Without a SoundFont it still plays, in silence.
-class MidiSynth {
+class MidiSynth : public MusicSource {
 public:
     // Null when FluidSynth cannot make a synthesizer. soundFont "" searches
     // the standard places; if nothing is found one line on standard error
@@ -36,7 +29,7 @@ public:
     // lock is the audio thread's, taken whenever those two meet.
     static std::unique_ptr<MidiSynth> createLoadingSoundFont(const AudioLock& lock, const std::string& soundFont = "");
     // Waits for the SoundFont if it is still loading.
-    ~MidiSynth();
+    ~MidiSynth() override;
     MidiSynth(const MidiSynth&) = delete;
     MidiSynth& operator=(const MidiSynth&) = delete;
 
@@ -44,12 +37,13 @@ public:
     bool hasSoundFont() const;
     // Returns once the SoundFont is in, or has failed to load.
     void waitForSoundFont();
-    std::unique_ptr<MidiPlayer> newPlayer();
+    void finishLoading() override { waitForSoundFont(); }
+    std::unique_ptr<MidiPlayer> newPlayer() override;
     // Writes frames interleaved stereo frames of synthesised sound into out
     // (overwrites), full scale 1.0. The caller holds the lock.
-    void render(float* out, int frames);
+    void render(float* out, int frames) override;
     // Level of the music, 0 to 1. The caller holds the lock.
-    void setVolume(float volume);
+    void setVolume(float volume) override;
 
 private:
     struct Fluid;

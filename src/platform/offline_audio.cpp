@@ -14,7 +14,7 @@ public:
 
 }  // namespace
 
-OfflineAudio::OfflineAudio(std::unique_ptr<MidiSynth> synth) : synth_(std::move(synth)) {}
+OfflineAudio::OfflineAudio(std::unique_ptr<MusicSource> music) : synth_(std::move(music)) {}
 OfflineAudio::~OfflineAudio() = default;
 
 int OfflineAudio::addSound(const PcmFormat& format, const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 
 #include "platform/audio.h"
 #include "platform/effect_mixer.h"
-#include "platform/midi_synth.h"
+#include "platform/music_source.h"
 #include "platform/output_stage.h"
 
 // A device without a sound card: it keeps the sounds and players like the real
@@ -11,8 +11,8 @@
 // and without sound; tests render it to hear what the game would.
 class OfflineAudio : public AudioDevice {
 public:
-    // Without a synthesizer the players accept their tracks and stay silent.
-    explicit OfflineAudio(std::unique_ptr<MidiSynth> synth = nullptr);
+    // Without music the players accept their tracks and stay silent.
+    explicit OfflineAudio(std::unique_ptr<MusicSource> music = nullptr);
     ~OfflineAudio() override;
 
     int addSound(const PcmFormat& format, const uint8_t* data, size_t size) override;
@@ -31,7 +31,7 @@ public:
     const OutputLimiter& limiter() const { return output_.limiter(); }
 
 private:
-    std::unique_ptr<MidiSynth> synth_;
+    std::unique_ptr<MusicSource> synth_;
     EffectMixer mixer_;
     bool paused_ = false;
     OutputMix output_;

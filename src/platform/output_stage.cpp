@@ -5,7 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/effect_mixer.h"
-#include "platform/midi_synth.h"
+#include "platform/music_source.h"
 
 namespace {
 
@@ -38,11 +38,11 @@ void floatToPcm16(const float* in, int16_t* out, size_t count) {
     }
 }
 
-void OutputMix::render(MidiSynth* synth, EffectMixer& effects, int16_t* out, int frames) {
+void OutputMix::render(MusicSource* music, EffectMixer& effects, int16_t* out, int frames) {
     const size_t count = static_cast<size_t>(frames) * kAudioChannels;
     if (mix_.size() < count) mix_.resize(count);
-    if (synth) {
-        synth->render(mix_.data(), frames);
+    if (music) {
+        music->render(mix_.data(), frames);
     } else {
         std::fill(mix_.begin(), mix_.begin() + static_cast<long>(count), 0.0f);
     }

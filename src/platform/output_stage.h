@@ -9,7 +9,7 @@
 // Any level controls belong before the limiter.
 
 class EffectMixer;
-class MidiSynth;
+class MusicSource;
 
 // The limiter's ceiling: 1 dB under full scale.
 constexpr float kOutputCeiling = 0.891f;
@@ -32,11 +32,11 @@ private:
 // Full scale 1.0 to 16 bits, rounded; anything past full scale is clamped.
 void floatToPcm16(const float* in, int16_t* out, size_t count);
 
-// One block of the device's output: the synthesizer (none: silence) plus the
+// One block of the device's output: the music (none: silence) plus the
 // sounding effects, through the limiter, into out (frames stereo frames).
 class OutputMix {
 public:
-    void render(MidiSynth* synth, EffectMixer& effects, int16_t* out, int frames);
+    void render(MusicSource* music, EffectMixer& effects, int16_t* out, int frames);
     const OutputLimiter& limiter() const { return limiter_; }
 
 private:

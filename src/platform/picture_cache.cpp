@@ -1,7 +1,5 @@
 #include "platform/picture_cache.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -11,15 +9,15 @@
 namespace {
 
 struct Key {
-    std::string path;  // absolute, so a change of working folder cannot alias two files
+    std::filesystem::path path;  // absolute, so a change of working folder cannot alias two files
     int width;
     int height;
     bool operator<(const Key& o) const { return std::tie(path, width, height) < std::tie(o.path, o.width, o.height); }
 };
 
 struct Entry {
-    off_t size = 0;
-    timespec modified{};
+    uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
     Surface picture;
 };
 
@@ -28,19 +26,18 @@ std::map<Key, Entry>& cache() {
     return pictures;
 }
 
-bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
 }  // namespace
 
 bool loadPicture(const std::string& path, Surface& into) {
-    struct stat info {};
-    std::error_code ec;
+    std::error_code ec, sizeEc, timeEc;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    if (ec || ::stat(path.c_str(), &info) != 0) return loadBmp(path, into);  // reports the failure
+    const uintmax_t size = std::filesystem::file_size(path, sizeEc);
+    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(path, timeEc);
+    if (ec || sizeEc || timeEc) return loadBmp(path, into);  // reports the failure
 
-    const Key key{absolute.string(), into.width(), into.height()};
+    const Key key{absolute, into.width(), into.height()};
     auto found = cache().find(key);
-    if (found != cache().end() && found->second.size == info.st_size && sameTime(found->second.modified, info.st_mtim)) {
+    if (found != cache().end() && found->second.size == size && found->second.modified == modified) {
         return into.sharePixels(found->second.picture);
     }
     Surface decoded(into.width(), into.height());
@@ -49,8 +46,8 @@ bool loadPicture(const std::string& path, Surface& into) {
         return false;
     }
     Entry& entry = cache()[key];
-    entry.size = info.st_size;
-    entry.modified = info.st_mtim;
+    entry.size = size;
+    entry.modified = modified;
     entry.picture = decoded;
     return into.sharePixels(entry.picture);
 }

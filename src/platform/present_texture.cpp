@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/presenter.h"
 #include "platform/scaler.h"
@@ -27,7 +28,12 @@ bool isSoftware(SDL_Renderer* renderer) {
 
 class TexturePresenter : public Presenter {
 public:
-    TexturePresenter(SDL_Renderer* renderer, SDL_Texture* texture) : renderer_(renderer), texture_(texture) {}
+    TexturePresenter(SDL_Renderer* renderer, SDL_Texture* texture) : renderer_(renderer), texture_(texture) {
+        SDL_RendererInfo info{};
+        // "gl" stands for every GPU renderer, as ORQ_PRESENT names it; the
+        // report says which (direct3d on Windows).
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && std::strncmp(info.name, "opengl", 6) != 0) name_ += std::string(" (") + info.name + ")";
+    }
     ~TexturePresenter() override {
         SDL_DestroyTexture(texture_);
         SDL_DestroyRenderer(renderer_);
@@ -45,11 +51,12 @@ public:
         SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     }
     void show() override { SDL_RenderPresent(renderer_); }
-    const char* name() const override { return "gl"; }
+    const char* name() const override { return name_.c_str(); }
 
 private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
+    std::string name_ = "gl";
 };
 
 }  // namespace

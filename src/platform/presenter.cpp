@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -19,22 +18,11 @@ PresentChoice requestedChoice() {
     return PresentChoice::Automatic;
 }
 
-// Any GPU the kernel drives has a render node; without one GL can only be
-// software. Looking costs nothing, while loading the GL stack to ask would
-// map tens of megabytes.
-bool hasRenderNode() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::unique_ptr<Presenter> openPresenter(SDL_Window* window, bool vsync) {
     const PresentChoice choice = requestedChoice();
-    if (choice == PresentChoice::Surface || (choice == PresentChoice::Automatic && !hasRenderNode())) {
+    if (choice == PresentChoice::Surface || (choice == PresentChoice::Automatic && !gpuLikely())) {
         if (auto surface = openSurfacePresenter(window)) return surface;
     }
     bool softwareGl = false;

@@ -24,6 +24,10 @@ public:
 // wait for the display's refresh. Null when neither works.
 std::unique_ptr<Presenter> openPresenter(SDL_Window* window, bool vsync);
 
+// Whether the machine may have a GPU that SDL's renderer would use, asked
+// without loading any driver; one answer per platform.
+bool gpuLikely();
+
 // The two ways, for openPresenter; null when they cannot start.
 std::unique_ptr<Presenter> openTexturePresenter(SDL_Window* window, bool vsync, bool& softwareGl);
 std::unique_ptr<Presenter> openSurfacePresenter(SDL_Window* window);

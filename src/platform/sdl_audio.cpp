@@ -8,7 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/effect_mixer.h"
-#include "platform/midi_synth.h"
+#include "platform/music_source.h"
 #include "platform/offline_audio.h"
 #include "platform/output_stage.h"
 
@@ -27,7 +27,7 @@ public:
     SdlAudio() = default;
     ~SdlAudio() override {
         // The SoundFont's loader takes the device's lock: it finishes first.
-        if (synth_) synth_->waitForSoundFont();
+        if (synth_) synth_->finishLoading();
         if (id_) SDL_CloseAudioDevice(id_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -48,7 +48,7 @@ public:
         return id_ != 0;
     }
     // Only while paused: the callback reads the synthesizer without a lock.
-    void setSynth(std::unique_ptr<MidiSynth> synth) { synth_ = std::move(synth); }
+    void setSynth(std::unique_ptr<MusicSource> synth) { synth_ = std::move(synth); }
     // What keeps the synthesizer's users and the callback apart.
     AudioLock lock() { return {lockDevice, unlockDevice, this}; }
     void start() { SDL_PauseAudioDevice(id_, 0); }
@@ -94,7 +94,7 @@ private:
     static void unlockDevice(void* self) { SDL_UnlockAudioDevice(static_cast<SdlAudio*>(self)->id_); }
 
     SDL_AudioDeviceID id_ = 0;
-    std::unique_ptr<MidiSynth> synth_;
+    std::unique_ptr<MusicSource> synth_;
     EffectMixer mixer_;
     OutputMix output_;
 };
@@ -123,8 +123,8 @@ std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont) {
     }
     // The SoundFont takes a tenth of a second or more to load: the first
     // frame does not wait for it, and music asked for meanwhile starts once it is in.
-    auto synth = MidiSynth::createLoadingSoundFont(audio->lock(), soundFont);
-    if (!synth) std::fprintf(stderr, "orq: cannot start the MIDI synthesizer; the music is silent\n");
+    auto synth = openMusicSource(audio->lock(), soundFont);
+    if (!synth) std::fprintf(stderr, "orq: cannot start the music; it is silent\n");
     audio->setSynth(std::move(synth));
     audio->start();
     return audio;

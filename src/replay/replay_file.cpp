@@ -1,17 +1,14 @@
 #include "replay/replay_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <set>
 #include <sstream>
+
+#include "platform/data_file.h"
 
 #ifndef ORQ_VERSION
 #define ORQ_VERSION "0.0.0"
@@ -20,7 +17,7 @@
 namespace {
 
 // Longer than any session anyone plays; keeps a hostile file from eating memory.
-constexpr off_t kMaxReplayBytes = 64 << 20;
+constexpr size_t kMaxReplayBytes = size_t{64} << 20;
 constexpr int64_t kMaxOffset = int64_t{1} << 40;
 constexpr int kMaxFrame = 1'000'000'000;
 
@@ -368,38 +365,14 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
 }
 
 bool loadReplay(const std::string& path, Replay& replay, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+    // Through the data-file reader: regular files only, never blocking on a FIFO.
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readDataFile(path, bytes, why, kMaxReplayBytes)) {
+        error = "cannot read " + path + ": " + why;
         return false;
     }
-    struct stat info {};
-    std::string text;
-    bool good = fstat(fd, &info) == 0;
-    if (!good) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        error = path + " is not a regular file";
-        good = false;
-    } else if (info.st_size > kMaxReplayBytes) {
-        error = path + " is too large for a replay";
-        good = false;
-    } else {
-        text.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (good && done < text.size()) {
-            const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                error = "cannot read " + path + (got < 0 ? std::string(": ") + std::strerror(errno) : "");
-                good = false;
-            } else {
-                done += static_cast<size_t>(got);
-            }
-        }
-    }
-    ::close(fd);
-    if (!good) return false;
+    const std::string text(bytes.begin(), bytes.end());
     if (!parseReplay(text, replay, error)) {
         error = path + ": " + error;
         return false;

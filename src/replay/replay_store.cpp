@@ -1,11 +1,7 @@
 #include "replay/replay_store.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,14 +11,26 @@
 #include <vector>
 
 #include "platform/user_folders.h"
+#include "platform/path_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The calendar in UTC without gmtime's shared buffer, on every platform.
 std::string formatUtc(std::time_t when, const char* pattern) {
+    using namespace std::chrono;
+    const sys_seconds t{seconds{when}};
+    const sys_days day = floor<days>(t);
+    const year_month_day date{day};
+    const hh_mm_ss<seconds> time{t - day};
     std::tm parts{};
-    gmtime_r(&when, &parts);
+    parts.tm_year = static_cast<int>(date.year()) - 1900;
+    parts.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+    parts.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+    parts.tm_hour = static_cast<int>(time.hours().count());
+    parts.tm_min = static_cast<int>(time.minutes().count());
+    parts.tm_sec = static_cast<int>(time.seconds().count());
     char text[64];
     std::strftime(text, sizeof text, pattern, &parts);
     return text;
@@ -56,7 +64,7 @@ fs::path ReplayStore::add(const std::string& text, std::time_t when) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {
-        complain("cannot make " + folder_.string() + ": " + ec.message());
+        complain("cannot make " + pathText(folder_) + ": " + ec.message());
         return {};
     }
     const std::string name = replayFileName(when);
@@ -74,7 +82,7 @@ fs::path ReplayStore::add(const std::string& text, std::time_t when) {
     std::vector<std::pair<std::pair<std::string, int>, fs::path>> kept;
     for (const auto& entry : fs::directory_iterator(folder_, ec)) {
         std::smatch m;
-        const std::string file = entry.path().filename().string();
+        const std::string file = pathText(entry.path().filename());
         if (!std::regex_match(file, m, ourName()) || !entry.is_regular_file(ec)) continue;
         kept.push_back({{m[1].str(), m[2].matched ? std::stoi(m[2].str()) : 1}, entry.path()});
     }

@@ -1,10 +1,9 @@
 #include "shell/launch.h"
 
-#include <unistd.h>
-
 #include "config/data_files.h"
 #include "config/data_search.h"
 #include "platform/atomic_write.h"
+#include "platform/standard_output.h"
 
 #ifndef ORQ_VERSION
 #define ORQ_VERSION "0.0.0"
@@ -14,12 +13,14 @@ void Launch::say(const std::string& text) const { std::fprintf(stderr, "%s: %s\n
 
 TraceFile openTrace(const Launch& launch, const std::string& name) {
     if (name == "-") {
-        std::fflush(stdout);
-        TraceFile out(fdopen(dup(STDOUT_FILENO), "w"), std::fclose);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
+        // The trace keeps standard output to itself; what the game prints
+        // there (the music's error texts) goes to standard error instead.
+        TraceFile out(takeStandardOutput(), std::fclose);
+        if (!out) launch.say("cannot write the trace to standard output");
         return out;
     }
-    TraceFile out(std::fopen(name.c_str(), "w"), std::fclose);
+    // Binary: LF line ends on every platform, so traces compare byte for byte.
+    TraceFile out(std::fopen(name.c_str(), "wb"), std::fclose);
     if (!out) launch.say("cannot write trace file " + name);
     return out;
 }

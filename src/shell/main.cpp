@@ -9,6 +9,7 @@
 
 #include "platform/bmp.h"
 #include "platform/message_box.h"
+#include "platform/path_text.h"
 #include "platform/platform.h"
 #include "platform/sdl_video.h"
 #include "scenes/catalogue.h"
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     const std::filesystem::path recordFile =
-        options.recordFile ? std::filesystem::absolute(*options.recordFile, ec) : std::filesystem::path();
+        options.recordFile ? std::filesystem::absolute(pathFromText(*options.recordFile), ec) : std::filesystem::path();
     TraceFile traceFile(nullptr, std::fclose);
     if (options.traceFile) {
         traceFile = openTrace(launch, *options.traceFile);

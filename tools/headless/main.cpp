@@ -23,6 +23,7 @@
 #include "game/game.h"
 #include "game/json_trace.h"
 #include "game/startup.h"
+#include "platform/path_text.h"
 #include "platform/platform.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
@@ -74,8 +75,8 @@ std::string range(const char* what, long long low, long long high) {
 // after it has moved into the data folder.
 std::string fromStartingFolder(const std::string& path) {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    return ec ? path : absolute.string();
+    const std::filesystem::path absolute = std::filesystem::absolute(pathFromText(path), ec);
+    return ec ? path : pathText(absolute);
 }
 
 Options parseOptions(int argc, char** argv) {

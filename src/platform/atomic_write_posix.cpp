@@ -9,13 +9,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/path_text.h"
+
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& error) {
     namespace fs = std::filesystem;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-        error = "cannot make " + folder.string() + ": " + ec.message();
+        error = "cannot make " + pathText(folder) + ": " + ec.message();
         return false;
     }
     // Built piece by piece: GCC 12 warns falsely on the one-expression form.
@@ -25,7 +27,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view tex
     std::string temp = (folder / hidden).string();
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot write in " + folder.string() + ": " + std::strerror(errno);
+        error = "cannot write in " + pathText(folder) + ": " + std::strerror(errno);
         return false;
     }
     size_t done = 0;
@@ -42,7 +44,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view tex
     const int savedErrno = errno;
     good = (::close(fd) == 0) && good;
     if (good && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    error = "cannot write " + path.string() + ": " + std::strerror(good ? errno : savedErrno);
+    error = "cannot write " + pathText(path) + ": " + std::strerror(good ? errno : savedErrno);
     ::unlink(temp.c_str());
     return false;
 }

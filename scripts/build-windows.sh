@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Cross-builds ORQ for 64-bit Windows with MinGW-w64 and packs the zip a
+# Windows player downloads:
+#   build-windows/ORQ-<version>-windows-x64.zip
+# Installs what is missing, cross-builds the libraries once into the
+# dependency cache ($ORQ_DEPS_CACHE, by default ~/.cache/orq-deps), makes the
+# data and renders the music with a native build, then cross-builds orq.exe
+# and orq-headless.exe. ORQ_JOBS sets the build's parallel jobs (8).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+# shellcheck source=deps/common.sh
+source scripts/deps/common.sh
+
+out=${ORQ_WINDOWS_BUILD:-$root/build-windows}
+jobs=${ORQ_JOBS:-8}
+start=$SECONDS
+step() { orq_log "$* ($((SECONDS - start)) s)"; }
+
+step "installing what is missing"
+scripts/setup.sh play >&2
+orq_install g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev zip
+prefix=$(scripts/deps/mingw.sh)
+
+step "making the data and rendering the music with a native build"
+cmake -S . -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF >/dev/null
+cmake --build "$out/native" -j"$jobs" --target orq_data orq_music orq-headless >/dev/null
+
+step "cross-building orq.exe and orq-headless.exe"
+cmake -S . -B "$out/cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
+  -DORQ_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF \
+  -DORQ_DATA_DIR="$out/native/data" >/dev/null
+cmake --build "$out/cross" -j"$jobs" --target orq orq-headless >/dev/null
+
+version=$(sed -n 's/^project(ORQ VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name="ORQ-$version-windows-x64"
+stage="$out/$name"
+step "putting together $name"
+rm -rf "$stage" "$out/$name.zip"
+mkdir -p "$stage/data/music" "$stage/licenses"
+cp "$out/cross/orq.exe" "$stage/"
+x86_64-w64-mingw32-strip "$stage/orq.exe"
+
+# The DLLs the program loads, and those they load in turn, from the cross-built
+# libraries and the MinGW runtime; Windows' own are not shipped.
+dll_places=("$prefix/bin" /usr/x86_64-w64-mingw32/lib /usr/lib/gcc/x86_64-w64-mingw32/*-posix)
+imports() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p'; }
+queue=("$stage/orq.exe")
+while [ ${#queue[@]} -gt 0 ]; do
+  file=${queue[0]}
+  queue=("${queue[@]:1}")
+  for dll in $(imports "$file"); do
+    [ -e "$stage/$dll" ] && continue
+    for place in "${dll_places[@]}"; do
+      if [ -f "$place/$dll" ]; then
+        cp "$place/$dll" "$stage/"
+        queue+=("$stage/$dll")
+        break
+      fi
+    done
+  done
+done
+
+data="$out/native/data"
+cp "$data"/*.bmp "$data"/*.wav "$data"/*.mid "$stage/data/"
+cp "$data"/music/*.ogg "$stage/data/music/"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$stage/"
+
+# The licence of everything shipped.
+src() { orq_fetch_source "$1"; }
+cp LICENSE "$stage/licenses/ORQ.txt"
+cp "$(src libsdl2)/LICENSE.txt" "$stage/licenses/SDL2.txt"
+cp "$(src libsdl2-ttf)/LICENSE.txt" "$stage/licenses/SDL2_ttf.txt"
+cp "$(src freetype)/docs/FTL.TXT" "$stage/licenses/FreeType.txt"
+cp "$(src libogg)/COPYING" "$stage/licenses/libogg.txt"
+cp "$(src libvorbis)/COPYING" "$stage/licenses/libvorbis.txt"
+cp /usr/share/doc/libz-mingw-w64/copyright "$stage/licenses/zlib.txt"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$stage/licenses/DejaVu-fonts.txt"
+cp /usr/share/doc/fluid-soundfont-gm/copyright "$stage/licenses/FluidR3-SoundFont.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/GCC-runtime.txt"
+cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/MinGW-w64-runtime.txt"
+# Notepad on older Windows shows only CRLF line ends as lines.
+sed "s/@VERSION@/$version/" packaging/windows/README.txt | sed 's/$/\r/' >"$stage/README.txt"
+for f in "$stage"/licenses/*.txt; do sed -i 's/\r*$/\r/' "$f"; done
+
+(cd "$out" && zip -q -r -X -9 "$name.zip" "$name")
+# The runner stays out of the players' zip, beside it for the tests.
+cp "$out/cross/orq-headless.exe" "$out/"
+step "made $out/$name.zip, $(du -h "$out/$name.zip" | cut -f1)"
+echo "$out/$name.zip"

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/music_source.h"
+
+// The MIDI tracks rendered ahead of time, for builds without a synthesizer:
+// each track is one Ogg Vorbis file at kAudioRate, stereo, holding one pass of
+// the track followed by the notes that ring on past its end (its tail). A
+// player handed a MIDI file plays the rendering of those very bytes; on every
+// repeat the tail sounds over the next pass's start, as a synthesizer's notes
+// ring over the seam, and after the last pass the tail rings out.
+
+// The Vorbis comment that gives the length of one pass, in frames.
+constexpr const char* kPassFramesTag = "ORQ_PASS_FRAMES";
+// Where the renderings sit in the data folder.
+constexpr const char* kRenderedMusicFolder = "music";
+
+// The file name of the rendering of this MIDI file: a hash of its bytes, so
+// a changed track is never played from a stale rendering.
+std::string renderedTrackName(const uint8_t* midi, size_t size);
+
+class RenderedMusic : public MusicSource {
+public:
+    // Reads the renderings from folder as players ask for them.
+    RenderedMusic(std::string folder, const AudioLock& lock);
+    ~RenderedMusic() override;
+    RenderedMusic(const RenderedMusic&) = delete;
+    RenderedMusic& operator=(const RenderedMusic&) = delete;
+
+    // A player whose load() refuses a track without a sound rendering (and
+    // says so once on standard error).
+    std::unique_ptr<MidiPlayer> newPlayer() override;
+    void render(float* out, int frames) override;
+    void setVolume(float volume) override { volume_ = volume; }
+
+    struct Track;
+    class Player;
+
+private:
+    std::string folder_;
+    AudioLock lock_;
+    float volume_ = 1;
+    std::vector<Player*> players_;  // every live player, guarded by lock_
+};

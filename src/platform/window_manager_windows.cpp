@@ -1,0 +1,4 @@
+#include "platform/window_manager.h"
+
+// Windows always looks after its windows: full screen and moves are carried out.
+bool windowManagerRuns(SDL_Window*) { return true; }

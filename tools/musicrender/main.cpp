@@ -1,0 +1,102 @@
+// orq-musicrender: renders every MIDI track of a data folder through the
+// game's synthesizer, SoundFont and gain into Ogg Vorbis files, for builds
+// that have no synthesizer. Usage: orq-musicrender [--soundfont FILE] DATA OUT
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/data_file.h"
+#include "platform/midi_synth.h"
+#include "platform/rendered_music.h"
+#include "render.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One track into out; false with a line on standard error when it fails.
+bool renderOne(const fs::path& midiFile, const fs::path& out, const std::string& soundFont) {
+    std::vector<uint8_t> midi;
+    std::string why;
+    if (!readDataFile(midiFile.string(), midi, why)) {
+        std::fprintf(stderr, "orq-musicrender: %s: %s\n", midiFile.string().c_str(), why.c_str());
+        return false;
+    }
+    auto synth = MidiSynth::create(soundFont);
+    if (!synth || !synth->hasSoundFont()) {
+        std::fprintf(stderr, "orq-musicrender: no synthesizer with a SoundFont\n");
+        return false;
+    }
+    const std::optional<musicrender::RenderedTrack> track = musicrender::renderTrack(*synth, midi);
+    const std::vector<uint8_t> ogg = track ? musicrender::encodeVorbis(*track) : std::vector<uint8_t>();
+    if (ogg.empty()) {
+        std::fprintf(stderr, "orq-musicrender: %s: cannot render it\n", midiFile.string().c_str());
+        return false;
+    }
+    const fs::path file = out / renderedTrackName(midi.data(), midi.size());
+    const fs::path part = file.string() + ".part";
+    {
+        std::ofstream o(part, std::ios::binary);
+        o.write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
+        if (!o) {
+            std::fprintf(stderr, "orq-musicrender: cannot write %s\n", part.string().c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(part, file, ec);
+    if (ec) return false;
+    std::printf("%s -> %s (%.1f s, tail %.1f s, %zu kB)\n", midiFile.filename().string().c_str(),
+                file.filename().string().c_str(), static_cast<double>(track->passFrames) / kAudioRate,
+                static_cast<double>(track->frames() - track->passFrames) / kAudioRate, ogg.size() / 1024);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string soundFont;
+    if (args.size() >= 2 && args[0] == "--soundfont") {
+        soundFont = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: orq-musicrender [--soundfont FILE] DATA_FOLDER OUT_FOLDER\n");
+        return 2;
+    }
+    const fs::path data = args[0], out = args[1];
+    std::vector<fs::path> tracks;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data, ec)) {
+        if (entry.path().extension() == ".mid") tracks.push_back(entry.path());
+    }
+    std::sort(tracks.begin(), tracks.end());
+    if (tracks.empty()) {
+        std::fprintf(stderr, "orq-musicrender: no MIDI files in %s\n", data.string().c_str());
+        return 1;
+    }
+    fs::create_directories(out, ec);
+    // Stale renderings of tracks that changed go.
+    for (const fs::directory_entry& entry : fs::directory_iterator(out, ec)) {
+        if (entry.path().extension() == ".ogg") fs::remove(entry.path(), ec);
+    }
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> workers;
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned w = 0; w < count; ++w) {
+        workers.emplace_back([&] {
+            for (size_t i; (i = next++) < tracks.size();) {
+                if (!renderOne(tracks[i], out, soundFont)) ok = false;
+            }
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    return ok ? 0 : 1;
+}

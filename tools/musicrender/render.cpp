@@ -1,0 +1,121 @@
+#include "render.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/audio.h"
+#include "platform/midi_synth.h"
+#include "platform/rendered_music.h"
+
+namespace musicrender {
+
+namespace {
+
+// FluidSynth moves its MIDI player on every 64 frames: a pass ends on one.
+constexpr int kPlayerBlock = 64;
+// A tail has rung out once it stays under -90 dBFS for a quarter of a second.
+constexpr float kQuiet = 3.2e-5f;
+constexpr int64_t kQuietFrames = kAudioRate / 4;
+// A tail longer than this is cut (a held note without an end).
+constexpr int64_t kLongestTail = int64_t{kAudioRate} * 15;
+// About 120 kbit/s: no audible loss on synthesised music.
+constexpr float kVorbisQuality = 0.4f;
+// The longest track we expect, to stop on a file that never ends.
+constexpr int64_t kLongestPass = int64_t{kAudioRate} * 60 * 20;
+
+}  // namespace
+
+std::optional<RenderedTrack> renderTrack(MidiSynth& synth, const std::vector<uint8_t>& midi) {
+    std::unique_ptr<MidiPlayer> player = synth.newPlayer();
+    if (!player || !player->load(midi.data(), midi.size())) return std::nullopt;
+    player->play(1);
+    RenderedTrack track;
+    float block[kPlayerBlock * 2];
+    while (!player->finished()) {
+        if (track.frames() > kLongestPass) return std::nullopt;
+        synth.render(block, kPlayerBlock);
+        track.samples.insert(track.samples.end(), block, block + kPlayerBlock * 2);
+    }
+    track.passFrames = track.frames();
+    int64_t quiet = 0;
+    int64_t tail = 0;
+    while (quiet < kQuietFrames && tail < kLongestTail) {
+        synth.render(block, kPlayerBlock);
+        track.samples.insert(track.samples.end(), block, block + kPlayerBlock * 2);
+        tail += kPlayerBlock;
+        const float peak = std::abs(*std::max_element(block, block + kPlayerBlock * 2,
+                                                      [](float a, float b) { return std::abs(a) < std::abs(b); }));
+        quiet = peak < kQuiet ? quiet + kPlayerBlock : 0;
+    }
+    // The quiet end is left out.
+    track.samples.resize(static_cast<size_t>(track.frames() - std::min(quiet, tail)) * 2);
+    return track;
+}
+
+std::vector<uint8_t> encodeVorbis(const RenderedTrack& track) {
+    std::vector<uint8_t> out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, kAudioChannels, kAudioRate, kVorbisQuality) != 0) {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_comment_add_tag(&comment, kPassFramesTag, std::to_string(track.passFrames).c_str());
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);  // one stream per file: any serial number does
+    ogg_page page;
+    ogg_packet packet;
+    auto emit = [&out](const ogg_page& p) {
+        out.insert(out.end(), p.header, p.header + p.header_len);
+        out.insert(out.end(), p.body, p.body + p.body_len);
+    };
+
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    while (ogg_stream_flush(&stream, &page) != 0) emit(page);
+
+    constexpr int kChunk = 4096;
+    const int64_t frames = track.frames();
+    for (int64_t at = 0;; at += kChunk) {
+        const int n = static_cast<int>(std::clamp<int64_t>(frames - at, 0, kChunk));
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, n);
+            for (int i = 0; i < n; ++i) {
+                buffer[0][i] = track.samples[static_cast<size_t>(at + i) * 2];
+                buffer[1][i] = track.samples[static_cast<size_t>(at + i) * 2 + 1];
+            }
+        }
+        vorbis_analysis_wrote(&dsp, n);  // 0 marks the end
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) emit(page);
+            }
+        }
+        if (n == 0) break;
+    }
+    while (ogg_stream_flush(&stream, &page) != 0) emit(page);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+}  // namespace musicrender
