@@ -28,7 +28,7 @@ DATA=${ORQ_WEB_DATA_DIR:-}
 if [ -z "$DATA" ]; then
   orq_log "making the data with the native generator"
   cmake -S . -B "$NATIVE" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF >/dev/null
-  cmake --build "$NATIVE" -j"$JOBS" --target orq_data >/dev/null
+  cmake --build "$NATIVE" -j"$JOBS" --target orq_data orq_music >/dev/null
   DATA=$NATIVE/data
 fi
 DATA=$(cd "$DATA" && pwd)
@@ -37,14 +37,48 @@ orq_log "building the page's program"
 emcmake cmake -S . -B "$OBJ" -DCMAKE_BUILD_TYPE=Release -DORQ_WEB_DEPS="$ORQ_DEPS_CACHE/emscripten" >/dev/null
 cmake --build "$OBJ" -j"$JOBS"
 
+if ! compgen -G "$DATA/music/*.ogg" >/dev/null; then
+  echo "build-web: $DATA/music holds no rendered music (the native build's orq_music target makes it)" >&2
+  exit 1
+fi
+
 rm -rf "$OUT"
-mkdir -p "$OUT"
-cp "$OBJ/orq.js" "$OBJ/orq.wasm" packaging/web/index.html packaging/web/page.js packaging/web/page.css "$OUT/"
+mkdir -p "$OUT/music"
+cp "$OBJ/orq.js" packaging/web/index.html packaging/web/page.js packaging/web/page.css "$OUT/"
+# The title needs only the pictures, the effects and its own two tracks; the
+# page fetches the other tracks while the title plays.
+stage=$OBJ/page-data
+rm -rf "$stage"
+mkdir -p "$stage/music"
+find "$DATA" -maxdepth 1 -type f ! -name '.*' -exec cp {} "$stage/" \;
+python3 - "$DATA" "$stage/music" "$OUT/music" <<'PY'
+import json, os, shutil, sys
+data, title_dir, later_dir = sys.argv[1:]
+def rendering(midi):  # the rendered track's file name: FNV-1a of the MIDI file's bytes
+    h = 0xcbf29ce484222325
+    for b in open(os.path.join(data, midi), 'rb').read():
+        h = ((h ^ b) * 0x100000001b3) & 0xffffffffffffffff
+    return '%016x.ogg' % h
+title = {rendering(m) for m in ('brave.mid', 'P-07.mid')}
+later = []
+for name in sorted(os.listdir(os.path.join(data, 'music'))):
+    if not name.endswith('.ogg'):
+        continue
+    shutil.copy(os.path.join(data, 'music', name), title_dir if name in title else later_dir)
+    if name not in title:
+        later.append(name)
+missing = title - set(os.listdir(title_dir))
+if missing:
+    sys.exit('build-web: no rendering of the title\'s tracks: %s' % ', '.join(sorted(missing)))
+json.dump(later, open(os.path.join(later_dir, 'index.json'), 'w'))
+PY
 # The HUD font goes where the game looks for it on Debian.
-# The generator's stamp file stays out.
 python3 "$(dirname "$(readlink -f "$(command -v emcc)")")/tools/file_packager.py" "$OUT/data.data" \
-  --preload "$DATA@/data" "$FONT@$FONT" --exclude '*/.*' --js-output="$OUT/data.js" >"$OBJ/file_packager.log" 2>&1 ||
+  --preload "$stage@/data" "$FONT@$FONT" --js-output="$OUT/data.js" >"$OBJ/file_packager.log" 2>&1 ||
   { cat "$OBJ/file_packager.log" >&2; exit 1; }
+# Sent packed; the page unpacks them (pictures shrink to a third).
+gzip -9 -n "$OUT/data.data"
+gzip -9 -n -c "$OBJ/orq.wasm" >"$OUT/orq.wasm.gz"
 cp LICENSE "$OUT/LICENSE.txt"
 
 if [ "${1:-}" = "--tests" ]; then

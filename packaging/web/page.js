@@ -63,12 +63,21 @@
     });
   }
 
+  // The data and the program are sent packed with gzip, as any static server
+  // can send them; a server that unpacked them on the way already is fine too.
+  function gunzip(buffer) {
+    var bytes = new Uint8Array(buffer);
+    if (bytes[0] !== 0x1f || bytes[1] !== 0x8b) return Promise.resolve(buffer);
+    var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
+
   function loadScript(url) {
     return new Promise(function (resolve, reject) {
       var s = document.createElement('script');
       s.src = url;
       s.onload = resolve;
-      s.onerror = function () { reject(new Error(url + ' could not be loaded')); };
+      s.onerror = function () { reject(new Error('The game could not be loaded: ' + url + ' is missing.')); };
       document.body.appendChild(s);
     });
   }
@@ -137,7 +146,26 @@
     }, 0);
   }
 
-  function start(data, replay) {
+  // The tracks the title does not play come while it plays. One that is
+  // asked for before it is in stays silent that once.
+  function fetchOtherTracks(Module) {
+    fetch('music/index.json').then(function (r) {
+      if (!r.ok) throw new Error('music/index.json: ' + r.status);
+      return r.json();
+    }).then(function (names) {
+      return names.reduce(function (done, name) {
+        return done.then(function () { return fetchBytes('music/' + name); }).then(function (bytes) {
+          Module.FS.writeFile('/data/music/' + name, new Uint8Array(bytes));
+        });
+      }, Promise.resolve());
+    }).then(function () {
+      Module.musicComplete = true;
+    }).catch(function (err) {
+      console.warn('orq: some of the music could not be loaded (' + err.message + '); those tracks stay silent');
+    });
+  }
+
+  function start(data, program, replay) {
     var args = [];
     if (replay) {
       args.push('--replay', REPLAY_FILE);
@@ -148,15 +176,26 @@
       canvas: canvas,
       arguments: args,
       print: function (text) { console.log(text); },
+      // The program was fetched with the data, packed.
+      instantiateWasm: function (imports, receive) {
+        WebAssembly.instantiate(program, imports).then(function (made) {
+          program = null;
+          receive(made.instance, made.module);
+        }).catch(function (err) { showMessage('The game could not be started: ' + err.message); });
+        return {};
+      },
       printErr: function (text) { console.warn(text); },
       showMessage: showMessage,
       // The data package was fetched by the page, with its progress shown.
+      // One of another size is not this game's: the program is not loaded.
       getPreloadedPackage: function (name, size) {
-        if (data.byteLength !== size) {
-          throw new Error('the data package ' + name + ' has ' + data.byteLength + ' bytes, not ' + size);
-        }
         var bytes = data;
         data = null;
+        if (bytes.byteLength !== size) {
+          damaged = 'The game\'s data arrived damaged (' + name + ' has ' + bytes.byteLength + ' bytes, not ' +
+            size + ').\n\nReloading the page fetches it again.';
+          return new ArrayBuffer(0);
+        }
         return bytes;
       },
       preRun: [function () {
@@ -169,14 +208,19 @@
         // After the game has made its 640 x 480 canvas.
         setTimeout(fitCanvas, 0);
         waitForFirstGesture(Module);
+        fetchOtherTracks(Module);
       },
       onAbort: function (what) {
         showMessage('ORQ stopped: ' + what + '\n\nReloading the page starts it again.');
       },
       traceFile: TRACE_FILE,
     };
+    var damaged = null;
     window.Module = Module;
-    return loadScript('data.js').then(function () { return loadScript('orq.js'); });
+    return loadScript('data.js').then(function () {
+      if (damaged) throw new Error(damaged);
+      return loadScript('orq.js');
+    });
   }
 
   window.addEventListener('resize', fitCanvas);
@@ -196,18 +240,29 @@
   });
 
   var replayUrl = query.get('replay');
-  Promise.all([
-    fetchBytes('data.data', setProgress).catch(function (err) {
+  var progress = {};
+  var track = function (name) {
+    return function (loaded, total) {
+      progress[name] = [loaded, total];
+      var sum = [0, 0];
+      Object.keys(progress).forEach(function (k) { sum[0] += progress[k][0]; sum[1] += progress[k][1]; });
+      setProgress(sum[0], sum[1]);
+    };
+  };
+  var packed = function (url) {
+    return fetchBytes(url, track(url)).then(gunzip).catch(function (err) {
       throw new Error('The game\'s data could not be loaded (' + err.message + ').\n\n' +
-        'The page needs data.data, data.js, orq.js and orq.wasm beside index.html.');
-    }),
+        'The page needs data.data.gz, data.js, orq.js and orq.wasm.gz beside index.html.');
+    });
+  };
+  Promise.all([
+    packed('data.data.gz'),
+    packed('orq.wasm.gz'),
     replayUrl ? fetchBytes(replayUrl).catch(function (err) {
       throw new Error('The replay could not be loaded (' + err.message + ').');
     }) : null,
   ]).then(function (loaded) {
     byId('loading-text').textContent = 'Starting ORQ';
-    return start(loaded[0], loaded[1]).catch(function (err) {
-      throw new Error('The game could not be loaded: ' + err.message);
-    });
+    return start(loaded[0], loaded[1], loaded[2]);
   }).catch(function (err) { showMessage(err.message); });
 })();

@@ -196,7 +196,7 @@ test('settings and the last replays survive a reload', async () => {
   });
 });
 
-test('after the first click the game is heard through Web Audio', async () => {
+test('after the first click the music and the effects are heard through Web Audio', async () => {
   await withPage(async ({ page, errors }) => {
     await gameRunning(page);
     await page.mouse.click(640, 480);
@@ -215,23 +215,42 @@ test('after the first click the game is heard through Web Audio', async () => {
       return ctx.state;
     });
     assert.equal(state, 'running');
+    const peakOver = async (ms) => {
+      await page.evaluate(() => { window.orqPeak = 0; });
+      await page.waitForTimeout(ms);
+      return page.evaluate(() => window.orqPeak);
+    };
+    // The title's own track, which came with the data.
+    const title = await peakOver(1000);
+    assert.ok(title > 0.01, `the title's music peaks at ${title}`);
+    // The stage's track is one of those fetched while the title plays.
+    await page.waitForFunction(() => window.Module.musicComplete === true, null, { timeout: 20000 });
     await page.keyboard.press('Enter');
-    await page.waitForTimeout(500);
-    await page.evaluate(() => { window.orqPeak = 0; });
+    await page.waitForTimeout(300);
+    const stage = await peakOver(1000);
+    assert.ok(stage > 0.01, `the stage's music peaks at ${stage}`);
+    await page.keyboard.press('m');  // muted: only silence goes out
+    await page.waitForTimeout(200);
+    const muted = await peakOver(500);
+    assert.ok(muted < 1e-4, `muted, the output peaks at ${muted}`);
+    await page.keyboard.press('m');
     await page.keyboard.down('z');  // the ship fires, with its sound
-    await page.waitForTimeout(800);
+    const firing = await peakOver(800);
     await page.keyboard.up('z');
-    const peak = await page.evaluate(() => window.orqPeak);
-    assert.ok(peak > 0.01, `the output's peak is ${peak}`);
+    assert.ok(firing > 0.01, `with the ship firing the output peaks at ${firing}`);
     assert.deepEqual(errors, []);
   });
 });
 
 test('a missing or damaged data package is said in the page', async () => {
-  const data = readFileSync(join(PAGE_DIR, 'data.data'));
+  const packed = readFileSync(join(PAGE_DIR, 'data.data.gz'));
+  const flipped = Buffer.from(packed);
+  flipped[flipped.length >> 1] ^= 0x40;
   const cases = [
     { name: 'missing', body: null, says: /could not be loaded/ },
-    { name: 'cut short', body: data.subarray(0, data.length >> 1), says: /data package/ },
+    { name: 'cut short', body: packed.subarray(0, packed.length >> 1), says: /could not be loaded/ },
+    { name: 'a byte changed', body: flipped, says: /could not be loaded/ },
+    { name: 'another file', body: Buffer.from('<html>moved</html>'), says: /arrived damaged \(data\.data has 18 bytes/ },
   ];
   for (const c of cases) {
     await withPage(async ({ page }) => {
@@ -239,6 +258,7 @@ test('a missing or damaged data package is said in the page', async () => {
       const text = await page.textContent('#message');
       assert.match(text, c.says, c.name);
       assert.ok(await page.isHidden('#loading'), c.name);
-    }, { extra: { '/data.data': c.body } });
+      assert.equal(await page.evaluate(() => typeof window.Module?.FS), 'undefined', 'the program is not started');
+    }, { extra: { '/data.data.gz': c.body } });
   }
 });

@@ -11,7 +11,7 @@ export const PAGE_DIR = resolve(process.env.ORQ_WEB_DIR || new URL('../../build-
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.replay': 'text/plain',
+  '.wasm': 'application/wasm', '.gz': 'application/gzip', '.json': 'application/json', '.replay': 'text/plain',
 };
 
 // Serves dir, and any extra files (URL path -> Buffer) in front of it.
