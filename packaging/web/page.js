@@ -139,11 +139,15 @@
     ['pointerdown', 'keydown', 'touchstart'].forEach(function (type) {
       window.addEventListener(type, unlock, true);
     });
-    // Only where the browser holds the sound back is the prompt shown.
-    setTimeout(function () {
+    // Only while the browser holds the sound back is the prompt shown.
+    var watch = function () {
       var ctx = context();
-      if (!done && !stopped && (!ctx || ctx.state !== 'running')) prompt.hidden = false;
-    }, 0);
+      if (!ctx) return;
+      var update = function () { prompt.hidden = done || stopped || ctx.state === 'running'; };
+      ctx.addEventListener('statechange', update);
+      update();
+    };
+    setTimeout(watch, 0);
   }
 
   // The tracks the title does not play come while it plays. One that is

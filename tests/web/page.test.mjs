@@ -15,9 +15,9 @@ const yellow = (r, g, b) => r > 220 && g > 220 && b < 80;
 // The head-up display's line: distance and hit points.
 const HUD = { x: 50, y: 18, w: 260, h: 26 };
 
-async function withPage(fn, { extra = {}, query = '', init } = {}) {
+async function withPage(fn, { extra = {}, query = '', init, args } = {}) {
   const server = await serve(PAGE_DIR, extra);
-  const browser = await openBrowser();
+  const browser = await openBrowser({ args });
   try {
     if (init) await browser.context.addInitScript(init);
     const opened = await openPage(browser.context, server.url + query);
@@ -196,13 +196,29 @@ test('settings and the last replays survive a reload', async () => {
   });
 });
 
+// Headless Chromium plays sound without a gesture; this makes it hold the
+// page's sound back as a browser does for a page not yet touched.
+function holdSoundBack() {
+  const Real = window.AudioContext;
+  window.AudioContext = window.webkitAudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      this.suspend();
+    }
+  };
+}
+
 test('after the first click the music and the effects are heard through Web Audio', async () => {
   await withPage(async ({ page, errors }) => {
     await gameRunning(page);
+    // The browser holds the sound back until the player does something.
+    await page.waitForSelector('#start:not([hidden])');
+    assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), 'suspended');
     await page.mouse.click(640, 480);
+    assert.ok(await page.isHidden('#start'), 'the prompt goes with the click');
     const state = await page.evaluate(async () => {
       const ctx = window.Module.SDL2.audioContext;
-      if (ctx.state !== 'running') await ctx.resume();
+      for (let i = 0; i < 50 && ctx.state !== 'running'; i++) await new Promise((r) => setTimeout(r, 20));
       const analyser = ctx.createAnalyser();
       analyser.fftSize = 2048;
       window.Module.SDL2.audio.scriptProcessorNode.connect(analyser);
@@ -238,6 +254,57 @@ test('after the first click the music and the effects are heard through Web Audi
     const firing = await peakOver(800);
     await page.keyboard.up('z');
     assert.ok(firing > 0.01, `with the ship firing the output peaks at ${firing}`);
+    assert.deepEqual(errors, []);
+  }, { init: holdSoundBack });
+});
+
+// Frames reach the canvas through putImageData: counting its calls counts them.
+function countFrames() {
+  window.orqFrameCount = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    window.orqFrameCount++;
+    return put.apply(this, args);
+  };
+}
+
+test('the game waits while its tab is hidden and goes on when it is shown', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(500);
+    const framesOver = async (ms) => {
+      const before = await page.evaluate(() => window.orqFrameCount);
+      await page.waitForTimeout(ms);
+      return (await page.evaluate(() => window.orqFrameCount)) - before;
+    };
+    assert.ok(await framesOver(500) > 20, 'frames run');
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(300);
+    assert.ok(await framesOver(1000) <= 1, 'no frames while hidden');
+    await setHidden(false);
+    await page.waitForTimeout(300);
+    assert.ok(await framesOver(500) > 20, 'frames run again');
+    assert.deepEqual(errors, []);
+  }, { init: countFrames });
+});
+
+test('Alt+Enter and the button take the page full screen and back', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    const fullscreen = () => page.evaluate(() => document.fullscreenElement !== null);
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+    assert.ok(await fullscreen());
     assert.deepEqual(errors, []);
   });
 });

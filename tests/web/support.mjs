@@ -59,14 +59,14 @@ function chromiumPath() {
 
 // A fresh headless Chromium with a profile in its own temporary folder;
 // close() ends it and removes the folder.
-export async function openBrowser({ width = 1280, height = 960 } = {}) {
+export async function openBrowser({ width = 1280, height = 960, args = [] } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'orq-web-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
     viewport: { width, height },
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+      '--disable-component-update', '--disable-sync', ...args],
   });
   return {
     context,
