@@ -5,7 +5,9 @@
 # Installs what is missing, cross-builds the libraries once into the
 # dependency cache ($ORQ_DEPS_CACHE, by default ~/.cache/orq-deps), makes the
 # data and renders the music with a native build, then cross-builds orq.exe
-# and orq-headless.exe. ORQ_JOBS sets the build's parallel jobs (8).
+# and orq-headless.exe. ORQ_JOBS sets the build's parallel jobs (8);
+# ORQ_NATIVE_BUILD names a native build tree whose data and rendered music to
+# take instead of making a native build of its own (the test command's).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,14 +24,25 @@ scripts/setup.sh play >&2
 orq_install g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev zip
 prefix=$(scripts/deps/mingw.sh)
 
-step "making the data and rendering the music with a native build"
-cmake -S . -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF >/dev/null
-cmake --build "$out/native" -j"$jobs" --target orq_data orq_music orq-headless >/dev/null
+native=${ORQ_NATIVE_BUILD:-$out/native}
+if [ -z "${ORQ_NATIVE_BUILD:-}" ]; then
+  step "making the data and rendering the music with a native build"
+  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF >/dev/null
+  cmake --build "$native" -j"$jobs" --target orq_data orq_music orq-headless orq-audiocheck >/dev/null
+fi
+data="$native/data"
+[ -d "$data/music" ] || { orq_log "no rendered music in $data"; exit 1; }
 
 step "cross-building orq.exe and orq-headless.exe"
+# CMake keeps what it found of the libraries: a rebuilt set starts a fresh tree.
+if [ "$(cat "$out/cross/.orq-deps" 2>/dev/null)" != "$(cat "$prefix/.orq-deps")" ]; then
+  rm -rf "$out/cross"
+  mkdir -p "$out/cross"
+  cp "$prefix/.orq-deps" "$out/cross/.orq-deps"
+fi
 cmake -S . -B "$out/cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
   -DORQ_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF \
-  -DORQ_DATA_DIR="$out/native/data" >/dev/null
+  -DORQ_DATA_DIR="$data" >/dev/null
 cmake --build "$out/cross" -j"$jobs" --target orq orq-headless >/dev/null
 
 version=$(sed -n 's/^project(ORQ VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -54,6 +67,8 @@ while [ ${#queue[@]} -gt 0 ]; do
     for place in "${dll_places[@]}"; do
       if [ -f "$place/$dll" ]; then
         cp "$place/$dll" "$stage/"
+        # Debian's runtime DLLs carry their debugging symbols: ten times the size.
+        x86_64-w64-mingw32-strip --strip-unneeded "$stage/$dll"
         queue+=("$stage/$dll")
         break
       fi
@@ -61,7 +76,6 @@ while [ ${#queue[@]} -gt 0 ]; do
   done
 done
 
-data="$out/native/data"
 cp "$data"/*.bmp "$data"/*.wav "$data"/*.mid "$stage/data/"
 cp "$data"/music/*.ogg "$stage/data/music/"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$stage/"

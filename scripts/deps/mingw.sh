@@ -12,7 +12,9 @@ orq_install g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev cmake 
 # needs; Debian builds the same zlib for MinGW-w64 (libz-mingw-w64-dev).
 ORQ_DEP_ORDER=(freetype libsdl2 libsdl2-ttf libogg libvorbis)
 # libvorbis's export lists are written for Microsoft's linker only, and GNU ld
-# refuses them: it goes into the program as a static library.
+# refuses them, and libogg's name its DLL ogg.dll while CMake writes
+# libogg.dll: both go into the program as static libraries.
+ORQ_DEP_CMAKE_ARGS[libogg]+=" -DBUILD_SHARED_LIBS=OFF"
 ORQ_DEP_CMAKE_ARGS[libvorbis]+=" -DBUILD_SHARED_LIBS=OFF"
 prefix="$ORQ_DEPS_CACHE/mingw64"
 toolchain="$root/cmake/toolchain-mingw64.cmake"

@@ -22,8 +22,9 @@ FrameReport::FrameReport() {
 
 void FrameReport::framePresented() {
     if (!enabled_) return;
+    lastMonotonic_ = monotonicNanoseconds();
     if (frames_++ == 0) {
-        firstMonotonic_ = monotonicNanoseconds();
+        firstMonotonic_ = lastMonotonic_;
         firstRealtime_ = unixTimeNanoseconds();
         firstAfterStart_ = secondsSinceProcessStart();
     }
@@ -36,7 +37,9 @@ void FrameReport::framePresented() {
 
 FrameReport::~FrameReport() {
     if (!enabled_) return;
-    const double seconds = frames_ ? (monotonicNanoseconds() - firstMonotonic_) / 1e9 : 0;
+    // From the first frame to the last: the time the window takes to close
+    // after it is no frame time.
+    const double seconds = (lastMonotonic_ - firstMonotonic_) / 1e9;
     std::fprintf(stderr,
                  "orq: frames presented %lld in %.3f s (%.2f a second); first frame at unix time %.6f, %.2f s after "
                  "the process started; present path %s\n",

@@ -4,10 +4,10 @@
 
 // For measuring the real game: with ORQ_REPORT_FRAMES=1 in the environment,
 // counts the frames presented and prints one line on standard error when the
-// window closes (frames, seconds, frames a second, when the first frame was
-// shown, the present path), and a line with the count so far whenever the
-// process gets SIGUSR1, so a measurement can leave out the start. Without
-// it, does nothing.
+// window closes (frames, the seconds from the first to the last, frames a
+// second, when the first frame was shown, the present path), and a line with
+// the count so far whenever the process gets SIGUSR1 (where there is one), so
+// a measurement can leave out the start. Without it, does nothing.
 class FrameReport {
 public:
     FrameReport();
@@ -22,6 +22,7 @@ private:
     bool enabled_ = false;
     int64_t frames_ = 0;
     int64_t firstMonotonic_ = 0;
+    int64_t lastMonotonic_ = 0;
     int64_t firstRealtime_ = 0;
     double firstAfterStart_ = -1;
     std::string path_;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -277,6 +278,7 @@ StageReport checkStage(const std::map<int, std::vector<int>>& sounds, const std:
 }
 
 struct Options {
+    std::string loudnessOf;  // a raw recording to measure, and nothing else
     std::string dataDir;
     std::string stageTrace;
     std::string rawOut;
@@ -285,7 +287,8 @@ struct Options {
 
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
-                 "orq-audiocheck: %s\nusage: orq-audiocheck [--data DIR] [--stage TRACE.jsonl] [--raw-out DIR] [FILE...]\n",
+                 "orq-audiocheck: %s\nusage: orq-audiocheck [--data DIR] [--stage TRACE.jsonl] [--raw-out DIR] [FILE...]\n"
+                 "       orq-audiocheck --loudness-of RAW   (16-bit stereo at 44.1 kHz, as SDL's disk driver writes)\n",
                  why);
     std::exit(2);
 }
@@ -298,7 +301,9 @@ Options parse(int argc, char** argv) {
             if (i + 1 >= argc) usage(("missing value after " + arg).c_str());
             return std::string(argv[++i]);
         };
-        if (arg == "--data") {
+        if (arg == "--loudness-of") {
+            o.loudnessOf = value();
+        } else if (arg == "--data") {
             o.dataDir = value();
         } else if (arg == "--stage") {
             o.stageTrace = std::filesystem::absolute(value()).string();
@@ -335,6 +340,16 @@ struct Spread {
 
 int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
+    // A recording of the game's output (SDL's disk audio driver): its
+    // integrated loudness alone, for comparing builds.
+    if (!options.loudnessOf.empty()) {
+        const std::vector<uint8_t> raw = readFile(options.loudnessOf);
+        std::vector<int16_t> pcm(raw.size() / 4 * 2);
+        std::memcpy(pcm.data(), raw.data(), pcm.size() * sizeof(int16_t));
+        if (pcm.empty()) usage(("nothing to measure in " + options.loudnessOf).c_str());
+        std::printf("%.2f\n", audiocheck::integratedLoudness(audiocheck::fromPcm16(pcm.data(), pcm.size()), kAudioRate));
+        return 0;
+    }
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::current_path(options.dataDir, ec);

@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# The Windows build, checked under Wine and Xvfb: builds the zip (see
+# build-windows.sh), unpacks it into a folder whose path has spaces and
+# non-ASCII letters, and runs the game and the runner there.
+#   scripts/test-windows.sh [NATIVE_BUILD]
+# NATIVE_BUILD is a native build tree with data, rendered music, orq,
+# orq-headless and orq-audiocheck (the test command passes its own);
+# without it build-windows.sh makes one. Everything goes into a temporary
+# folder, Wine's prefix too (copied from a template kept in the dependency
+# cache), and the X server and Wine's server are stopped at the end.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+# shellcheck source=deps/common.sh
+source scripts/deps/common.sh
+
+orq_install wine64 wine xvfb xauth xdotool x11-apps x11-utils imagemagick unzip
+if [ -n "${1:-}" ]; then
+  native=$(cd "$1" && pwd)
+  zip=$(ORQ_NATIVE_BUILD="$native" scripts/build-windows.sh | tail -n 1)
+else
+  zip=$(scripts/build-windows.sh | tail -n 1)
+  native="$root/build-windows/native"
+fi
+headless_exe="$(dirname "$zip")/orq-headless.exe"
+
+tmp=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+export WINEPREFIX="$tmp/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
+cleanup() {
+  [ -n "$game_pid" ] && kill -TERM "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null
+  if [ -n "$xvfb_pid" ]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# Wine's first start in a new prefix takes half a minute or more: the prefix
+# is made once per Wine version and copied for every run.
+template="$ORQ_DEPS_CACHE/wine-prefix-$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '-')"
+if [ ! -f "$template/.orq-ready" ]; then
+  orq_log "making a Wine prefix template in $template (once)"
+  rm -rf "$template"
+  WINEPREFIX="$template" WINEARCH=win64 wine wineboot -i >/dev/null 2>&1
+  WINEPREFIX="$template" wineserver -w
+  touch "$template/.orq-ready"
+fi
+cp -a "$template" "$WINEPREFIX"
+rm -f "$WINEPREFIX/.orq-ready"
+
+# A player's folder with spaces and letters beyond ASCII.
+game_root="$tmp/Spiele für Jörg/ORQ Ünterwegs"
+mkdir -p "$game_root"
+unzip -q "$zip" -d "$game_root"
+game="$game_root/$(basename "$zip" .zip)"
+cp "$headless_exe" "$game/"
+appdata="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/ORQ"
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$tmp/display")"
+
+passed=0
+failed=0
+check() {  # check NAME COMMAND...: one line per check
+  local name=$1
+  shift
+  if "$@"; then
+    echo "PASS $name"
+    passed=$((passed + 1))
+  else
+    echo "FAIL $name"
+    failed=$((failed + 1))
+  fi
+}
+winpath() { echo "Z:${1//\//\\}"; }
+
+# Starts orq.exe in the background (game_pid), its standard error in $tmp/NAME.err.
+start_game() {
+  local name=$1
+  shift
+  (cd "${GAME_CWD:-$game}" && exec wine "$game/orq.exe" "$@" >"$tmp/$name.out" 2>"$tmp/$name.err") &
+  game_pid=$!
+}
+# Waits for the game to end; its exit code in game_code.
+end_game() {
+  game_code=0
+  wait "$game_pid" || game_code=$?
+  game_pid=""
+}
+# The id of the window with this exact title, once it shows (10 s at most).
+window_named() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+press() {  # press WINDOW KEY
+  timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
+  xdotool key "$2"
+}
+shot() { xwd -silent -id "$1" | convert xwd:- "$2"; }
+# The mean of |a - b| over the 8 x 6 block averages of two pictures' colours, 0 to 255.
+picture_distance() {
+  local a b
+  a=$(convert "$1" -resize '8x6!' -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p')
+  b=$(convert "$2" -resize '8x6!' -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p')
+  paste <(echo "$a") <(echo "$b") | awk '{ d += ($1>$4?$1-$4:$4-$1) + ($2>$5?$2-$5:$5-$2) + ($3>$6?$3-$6:$6-$3); n += 3 }
+    END { printf "%.1f\n", n ? d / n : 255 }'
+}
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+# 1. The full cycle replays to the trace it was recorded with on Linux. The
+# fixture is stamped with the data's checksum, as the Linux test does.
+fixture=tests/replays/full_cycle.replay
+sum=$("$native/orq-headless" --replay "$fixture" --data "$native/data" 2>&1 |
+  sed -n 's/.*these are \([0-9a-f]\{16\}\)).*/\1/p' || true)
+if [ -n "$sum" ]; then
+  sed "s/^data [0-9a-f]\{16\}$/data $sum/" "$fixture" >"$tmp/cycle.replay"
+else
+  cp "$fixture" "$tmp/cycle.replay"
+fi
+(cd "$game" && wine orq-headless.exe --replay "$(winpath "$tmp/cycle.replay")" --state \
+  --trace "$(winpath "$tmp/cycle.jsonl")" 2>"$tmp/cycle.err") || true
+expected=$(cut -d' ' -f1 tests/replays/full_cycle.sha256)
+got=$(sha256sum "$tmp/cycle.jsonl" 2>/dev/null | cut -d' ' -f1)
+echo "full-cycle trace under Wine: $got (Linux: $expected)"
+check "the full cycle replays to the Linux trace" test "$got" = "$expected"
+check "the trace has LF line ends only" bash -c "! grep -q $'\r' '$tmp/cycle.jsonl'"
+
+# 2. The title, a stage after Return, exit 0 after Escape; paced at 60 frames
+# a second meanwhile.
+ORQ_REPORT_FRAMES=1 start_game play --windowed --scale 1 --seed 7 --trace "$(winpath "$tmp/play.jsonl")"
+win=$(window_named ORQ)
+check "orq.exe opens its window" test -n "$win"
+if [ -n "$win" ]; then
+  sleep 2
+  shot "$win" "$tmp/title.png"
+  # The title scrolls: its picture is matched against the runner's frames
+  # around the moment it was taken, and the closest counts.
+  shots=()
+  for f in $(seq 30 5 360); do shots+=(--shot "$f:$tmp/title-$f.bmp"); done
+  "$native/orq-headless" --data "$native/data" --seed 7 --frames 361 "${shots[@]}" >/dev/null
+  distance=$(for f in $(seq 30 5 360); do picture_distance "$tmp/title.png" "$tmp/title-$f.bmp"; done | sort -n | head -n 1)
+  # The same picture with red and blue swapped, as a wrong pixel format shows it.
+  convert "$tmp/title.png" -separate -swap 0,2 -combine "$tmp/title-swapped.png"
+  swapped=$(for f in $(seq 30 5 360); do picture_distance "$tmp/title-swapped.png" "$tmp/title-$f.bmp"; done | sort -n | head -n 1)
+  echo "title against the runner's pictures of it: $distance of 255 apart (with red and blue swapped: $swapped)"
+  check "the title shows in its colours" below "$distance" 6
+  check "a swap of red and blue would show" below 10 "$swapped"
+  press "$win" Return
+  sleep 2
+  shot "$win" "$tmp/stage.png"
+  check "Return starts stage 1" grep -q '"event":"scene","from":0,"to":0' "$tmp/play.jsonl"
+  sleep 8
+  press "$win" Escape
+fi
+end_game
+check "Escape ends orq.exe with 0" test "$game_code" = 0
+fps=$(sed -n 's/.*frames presented [0-9]* in \([0-9.]*\) s (\([0-9.]*\) a second).*/\1 \2/p' "$tmp/play.err")
+echo "frames under Wine: ${fps:-none} (seconds, frames a second)"
+check "paced at 60 frames a second over 10 s" awk -v s="${fps% *}" -v r="${fps#* }" \
+  'BEGIN { exit !(s >= 10 && r >= 59 && r <= 61) }'
+
+# 3. Settings written into %APPDATA%\ORQ and read back from there.
+start_game settings --windowed --scale 1
+win=$(window_named ORQ)
+[ -n "$win" ] && sleep 1 && press "$win" m && sleep 1 && press "$win" Escape
+end_game
+check "a changed setting is written to %APPDATA%\\ORQ\\settings.ini" \
+  grep -qx "mute = true" "$appdata/settings.ini"
+check "settings.ini has LF line ends only" bash -c "! grep -q $'\r' '$appdata/settings.ini'"
+printf 'fullscreen = false\r\nwindow_scale = 2\r\n' >"$appdata/settings.ini"  # as Notepad saves it
+start_game settings2
+win=$(window_named ORQ)
+size=$([ -n "$win" ] && xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ -n "$win" ] && press "$win" Escape
+end_game
+echo "window from the settings: ${size:-none}"
+check "settings are read back from %APPDATA%\\ORQ" test "$size" = 1280x960
+
+# 4. Without its data the game says so in a message box and ends with 1.
+mkdir -p "$tmp/no data"
+find "$game" -maxdepth 1 -type f -exec cp {} "$tmp/no data/" \;
+save_game=$game
+game="$tmp/no data"
+start_game nodata
+box=$(window_named ORQ)
+check "a message box says the data is missing" test -n "$box"
+if [ -n "$box" ]; then
+  shot "$box" "$tmp/nodata.png"
+  press "$box" Return
+fi
+end_game
+game=$save_game
+check "orq.exe without data ends with 1" test "$game_code" = 1
+check "standard error names the places looked in" grep -q "were not found" "$tmp/nodata.err"
+
+# 5. The rendered music is as loud as Linux's live synthesizer: the same
+# title track through SDL's disk audio driver on both.
+record_title() {  # record_title NAME COMMAND...: 10 s of the title's sound into $tmp/NAME.raw
+  local name=$1
+  shift
+  (SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$OUT" exec "$@" >"$tmp/$name.out" 2>"$tmp/$name.err") &
+  game_pid=$!
+  local w
+  w=$(window_named ORQ)
+  sleep 11
+  [ -n "$w" ] && press "$w" Escape
+  end_game
+}
+OUT=$(winpath "$tmp/windows.raw") record_title music-windows wine "$game/orq.exe" --windowed --scale 1 --seed 11
+# The Linux game keeps its settings and replays in the temporary folder too.
+OUT="$tmp/linux.raw" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/share" \
+  record_title music-linux "$native/orq" --windowed --scale 1 --seed 11 --data "$native/data"
+# The same stretch of both: from the second second, eight seconds long.
+for side in windows linux; do
+  dd if="$tmp/$side.raw" of="$tmp/$side-cut.raw" bs=176400 skip=1 count=8 status=none 2>/dev/null || true
+done
+lw=$("$native/orq-audiocheck" --loudness-of "$tmp/windows-cut.raw" 2>/dev/null || echo none)
+ll=$("$native/orq-audiocheck" --loudness-of "$tmp/linux-cut.raw" 2>/dev/null || echo none)
+echo "title music loudness: Windows $lw LUFS, Linux $ll LUFS"
+check "the rendered music is as loud as Linux's within 0.5 LU" awk -v a="$lw" -v b="$ll" \
+  'BEGIN { d = a - b; exit !(a ~ /^-?[0-9.]+$/ && b ~ /^-?[0-9.]+$/ && a > -60 && d <= 0.5 && d >= -0.5) }'
+
+if [ "$failed" -gt 0 ]; then
+  keep="${ORQ_WINDOWS_TEST_KEEP:-$root/build-windows/test-output}"
+  rm -rf "$keep"
+  mkdir -p "$keep"
+  cp "$tmp"/*.png "$tmp"/*.err "$tmp"/*.jsonl "$keep/" 2>/dev/null || true
+  echo "pictures and logs kept in $keep"
+fi
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
