@@ -11,6 +11,8 @@ orq_install emscripten cmake make pkg-config dpkg-dev
 # Debian's emscripten runs its JavaScript tools with node and finds their
 # modules in Debian's node folder, whichever node is first on PATH.
 export NODE_PATH=/usr/share/nodejs
+# Each of the configure steps' many compiler runs would check Emscripten itself again.
+export EMCC_SKIP_SANITY_CHECK=1
 # Emscripten builds its C library into its cache on first use; where
 # Debian's cache folder is not ours to write, a copy in our cache serves.
 if [ -z "${EM_CACHE:-}" ] && [ ! -w "$(em-config CACHE)" ]; then
@@ -64,19 +66,35 @@ configure_dep() {
   echo "$want" >"$stamp"
 }
 
+# The sources first, one at a time, as apt fetches them.
+for pkg in zlib freetype libsdl2 libsdl2-ttf libogg libvorbis; do orq_fetch_source "$pkg" >/dev/null; done
+
 # zlib's and libogg's CMake files do not suit Emscripten (Windows sources that
 # Debian's package leaves out; a type-size check that cannot run): their
-# configure scripts build them.
-configure_dep zlib zlib --static
-# FreeType is pointed at zlib's archive itself.
-cmake_dep freetype freetype -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE \
-  -DFT_DISABLE_BROTLI=TRUE -DFT_REQUIRE_ZLIB=TRUE -DZLIB_INCLUDE_DIR="$PREFIX/include" \
-  -DZLIB_LIBRARY="$PREFIX/lib/libz.a"
-cmake_dep sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+# configure scripts build them. (wasm32-unknown-linux-gnu only tells those
+# scripts that this is a cross build: their config.sub knows no Emscripten.)
+# Three chains at once: SDL's configure step alone makes hundreds of checks,
+# one compiler run each.
+(
+  configure_dep zlib zlib --static
+  # FreeType is pointed at zlib's archive itself.
+  cmake_dep freetype freetype -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE \
+    -DFT_DISABLE_BROTLI=TRUE -DFT_REQUIRE_ZLIB=TRUE -DZLIB_INCLUDE_DIR="$PREFIX/include" \
+    -DZLIB_LIBRARY="$PREFIX/lib/libz.a"
+) &
+fonts=$!
+cmake_dep sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF &
+sdl=$!
+(
+  configure_dep ogg libogg --host=wasm32-unknown-linux-gnu --disable-shared --enable-static
+  configure_dep vorbis libvorbis --host=wasm32-unknown-linux-gnu --disable-shared --enable-static --disable-oggtest \
+    --disable-docs --disable-examples --with-ogg="$PREFIX"
+) &
+sound=$!
+failed=0
+for job in $fonts $sdl $sound; do wait "$job" || failed=1; done
+[ "$failed" -eq 0 ] || { orq_log "a browser library did not build"; exit 1; }
 cmake_dep sdl2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" -DFREETYPE_INCLUDE_DIRS="$PREFIX/include/freetype2" \
   -DFREETYPE_LIBRARY="$PREFIX/lib/libfreetype.a"
-configure_dep ogg libogg --host=wasm32-unknown-linux-gnu --disable-shared --enable-static
-configure_dep vorbis libvorbis --host=wasm32-unknown-linux-gnu --disable-shared --enable-static --disable-oggtest --disable-docs --disable-examples \
-  --with-ogg="$PREFIX"
 orq_log "browser libraries are in $PREFIX"
