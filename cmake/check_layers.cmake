@@ -4,7 +4,7 @@
 #   characters, scenes, media    on platform and on one another
 #   game                         on all of the above
 #   shell                        on top: the programs' entry and launch
-# Only src/platform includes SDL or FluidSynth headers. The tools, tests and
+# Only src/platform includes SDL, FluidSynth or Windows headers. The tools, tests and
 # benchmarks may include any folder of src/.
 # Run with -DROOT=<source dir>.
 cmake_minimum_required(VERSION 3.20)
@@ -29,8 +29,8 @@ foreach(source IN LISTS sources)
   file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS includes)
     set(fault "")
-    if(NOT folder STREQUAL "platform" AND line MATCHES "[<\"/](SDL[A-Za-z0-9_]*|fluidsynth)[./>]")
-      set(fault "only src/platform may include SDL or FluidSynth")
+    if(NOT folder STREQUAL "platform" AND line MATCHES "[<\"/](SDL[A-Za-z0-9_]*|fluidsynth|windows)[./>]")
+      set(fault "only src/platform may include SDL, FluidSynth or windows.h")
     elseif(folder AND line MATCHES "\"([a-z_]+)/")
       set(target ${CMAKE_MATCH_1})
       if(NOT DEFINED layer_${folder})

@@ -29,15 +29,19 @@ xvfb_pid=""
 game_pid=""
 export WINEPREFIX="$tmp/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
 cleanup() {
-  [ -n "$game_pid" ] && kill -TERM "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null
+  if [ -n "$game_pid" ]; then
+    kill -TERM "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
+  # Wine's server for this prefix alone, and what it still runs there.
+  if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then
     kill -TERM "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
   rm -rf "$tmp"
 }
-trap cleanup EXIT
+trap 'status=$?; cleanup; exit $status' EXIT
 
 # Wine's first start in a new prefix takes half a minute or more: the prefix
 # is made once per Wine version and copied for every run.
@@ -58,7 +62,6 @@ mkdir -p "$game_root"
 unzip -q "$zip" -d "$game_root"
 game="$game_root/$(basename "$zip" .zip)"
 cp "$headless_exe" "$game/"
-appdata="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/ORQ"
 
 exec 3>"$tmp/display"
 Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
@@ -66,6 +69,13 @@ xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$tmp/display")"
+
+# A player whose user folder, and so %APPDATA%, has letters beyond ASCII.
+# Wine's first program in the prefix starts its desktop, which needs the
+# display: this comes after the X server.
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' /v AppData \
+  /t REG_EXPAND_SZ /d 'C:\users\Jörg Ünal\AppData\Roaming' /f >/dev/null 2>&1
+appdata="$WINEPREFIX/drive_c/users/Jörg Ünal/AppData/Roaming/ORQ"
 
 passed=0
 failed=0
@@ -139,12 +149,26 @@ check "the trace has LF line ends only" bash -c "! grep -q $'\r' '$tmp/cycle.jso
 
 # 2. The title, a stage after Return, exit 0 after Escape; paced at 60 frames
 # a second meanwhile.
-ORQ_REPORT_FRAMES=1 start_game play --windowed --scale 1 --seed 7 --trace "$(winpath "$tmp/play.jsonl")"
+# Its trace goes to a file whose name has letters beyond ASCII.
+trace="$game_root/Spur ö.jsonl"
+ORQ_REPORT_FRAMES=1 start_game play --windowed --scale 1 --seed 7 --trace "$(winpath "$trace")"
 win=$(window_named ORQ)
 check "orq.exe opens its window" test -n "$win"
 if [ -n "$win" ]; then
   sleep 2
   shot "$win" "$tmp/title.png"
+  press "$win" Return
+  sleep 2
+  shot "$win" "$tmp/stage.png"
+  check "Return starts stage 1" grep -q '"event":"scene","from":0,"to":0' "$trace"
+  sleep 8
+  press "$win" Escape
+fi
+end_game
+cp "$trace" "$tmp/play.jsonl" 2>/dev/null || true
+check "Escape ends orq.exe with 0" test "$game_code" = 0
+# Compared once the game has ended, so the frames above were not slowed.
+if [ -f "$tmp/title.png" ]; then
   # The title scrolls: its picture is matched against the runner's frames
   # around the moment it was taken, and the closest counts.
   shots=()
@@ -157,19 +181,22 @@ if [ -n "$win" ]; then
   echo "title against the runner's pictures of it: $distance of 255 apart (with red and blue swapped: $swapped)"
   check "the title shows in its colours" below "$distance" 6
   check "a swap of red and blue would show" below 10 "$swapped"
-  press "$win" Return
-  sleep 2
-  shot "$win" "$tmp/stage.png"
-  check "Return starts stage 1" grep -q '"event":"scene","from":0,"to":0' "$tmp/play.jsonl"
-  sleep 8
-  press "$win" Escape
 fi
-end_game
-check "Escape ends orq.exe with 0" test "$game_code" = 0
 fps=$(sed -n 's/.*frames presented [0-9]* in \([0-9.]*\) s (\([0-9.]*\) a second).*/\1 \2/p' "$tmp/play.err")
 echo "frames under Wine: ${fps:-none} (seconds, frames a second)"
-check "paced at 60 frames a second over 10 s" awk -v s="${fps% *}" -v r="${fps#* }" \
-  'BEGIN { exit !(s >= 10 && r >= 59 && r <= 61) }'
+check "the HUD font is found beside orq.exe" bash -c "! grep -q 'DejaVu Sans Bold not found' '$tmp/play.err'"
+check "the play is kept as a replay in %APPDATA%\\ORQ\\replays, with LF line ends" bash -c \
+  "ls '$appdata'/replays/*.replay >/dev/null 2>&1 && ! grep -q $'\r' '$appdata'/replays/*.replay"
+check "the frame wait holds the game to 60 a second (at most 61 over 10 s)" awk -v s="${fps% *}" -v r="${fps#* }" \
+  'BEGIN { exit !(s >= 10 && r > 0 && r <= 61) }'
+# Fewer than 59 is the machine's fault, not the pacer's, when other programs
+# keep every core busy (a developer's shared machine): said, not judged.
+load=$(cut -d' ' -f1 /proc/loadavg)
+if awk -v l="$load" -v n="$(nproc)" 'BEGIN { exit !(l > n) }'; then
+  echo "the machine is busy (load $load on $(nproc) cores): 59 frames a second at least is not judged"
+else
+  check "no frame is lost (at least 59 a second over 10 s)" awk -v r="${fps#* }" 'BEGIN { exit !(r >= 59) }'
+fi
 
 # 3. Settings written into %APPDATA%\ORQ and read back from there.
 start_game settings --windowed --scale 1

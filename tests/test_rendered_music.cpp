@@ -29,9 +29,9 @@ RenderedTrack madeUpTrack(int passFrames, int tailFrames) {
     RenderedTrack t;
     t.passFrames = passFrames;
     for (int f = 0; f < passFrames + tailFrames; ++f) {
-        const double s = f < passFrames ? 0.3 * std::sin(2 * kPi * 440 * f / kRate)
-                                        : 0.2 * std::exp(-3.0 * (f - passFrames) / tailFrames) *
-                                              std::sin(2 * kPi * 660 * f / kRate);
+        const double s =
+            f < passFrames ? 0.3 * std::sin(2 * kPi * 440 * f / kRate)
+                           : 0.2 * std::exp(-3.0 * (f - passFrames) / tailFrames) * std::sin(2 * kPi * 660 * f / kRate);
         t.samples.push_back(static_cast<float>(s));
         t.samples.push_back(static_cast<float>(s));
     }

@@ -111,8 +111,8 @@ DataSearchOutcome enterGameData(const std::string& option) {
     const DataPlace& first = places.front();
     const bool named = !in.option.empty() || !in.environment.empty();
     if (named && first.folder != *found) {
-        outcome.notice = pathText(first.folder) + " (" + first.what + ") holds none of the game's files; using " +
-                         pathText(*found);
+        outcome.notice =
+            pathText(first.folder) + " (" + first.what + ") holds none of the game's files; using " + pathText(*found);
     }
     return outcome;
 }

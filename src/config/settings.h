@@ -49,7 +49,8 @@ KeyList originalKeys(Action action);
     SETTING(KeyList, keyStart, "key_start", originalKeys(Action::Start), "keys that start the game on the title") \
     SETTING(KeyList, keyPause, "key_pause", originalKeys(Action::Pause), "keys that pause and resume a stage") \
     SETTING(Count, replaysKept, "replays_kept", 10,                                                           \
-            "how many of the last plays to keep as replays (in $XDG_DATA_HOME/orq/replays); 0: record none")
+            "how many of the last plays to keep as replays (in $XDG_DATA_HOME/orq/replays, on Windows "         \
+            "%APPDATA%\\ORQ\\replays); 0: record none")
 
 struct Settings {
 #define ORQ_SETTING_FIELD(type, field, name, fallback, comment) type field = fallback;
@@ -80,7 +81,8 @@ std::string settingsTemplate();
 // commented default, else the line is added at the end); the rest is kept.
 std::string withSetting(std::string_view text, std::string_view name, std::string_view value);
 
-// $XDG_CONFIG_HOME/orq, else ~/.config/orq; "" when neither can be told.
+// $XDG_CONFIG_HOME/orq, else ~/.config/orq (on Windows %APPDATA%\ORQ); ""
+// when neither can be told.
 std::string settingsFolder();
 
 // The settings file of one player: read once at start, rewritten whenever

@@ -35,10 +35,10 @@ bool refuse(std::vector<uint8_t>& bytes, std::string& why, std::string reason) {
 // Why what the handle reaches is not read; "" for a file on a disk.
 const char* notRegular(HANDLE file) {
     switch (GetFileType(file)) {
-    case FILE_TYPE_DISK: break;
-    case FILE_TYPE_PIPE: return "a pipe, not a file";
-    case FILE_TYPE_CHAR: return "a device, not a file";
-    default: return "not a regular file";
+        case FILE_TYPE_DISK: break;
+        case FILE_TYPE_PIPE: return "a pipe, not a file";
+        case FILE_TYPE_CHAR: return "a device, not a file";
+        default: return "not a regular file";
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file, &info)) return "not a regular file";

@@ -32,7 +32,8 @@ public:
         SDL_RendererInfo info{};
         // "gl" stands for every GPU renderer, as ORQ_PRESENT names it; the
         // report says which (direct3d on Windows).
-        if (SDL_GetRendererInfo(renderer, &info) == 0 && std::strncmp(info.name, "opengl", 6) != 0) name_ += std::string(" (") + info.name + ")";
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && std::strncmp(info.name, "opengl", 6) != 0)
+            name_ += std::string(" (") + info.name + ")";
     }
     ~TexturePresenter() override {
         SDL_DestroyTexture(texture_);

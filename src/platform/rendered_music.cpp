@@ -110,8 +110,8 @@ public:
         const std::string name = renderedTrackName(midi, size);
         auto track = std::make_unique<Track>();
         std::string why;
-        if (!readDataFile(music_.folder_ + "/" + name, track->bytes, why) ||
-            !track->pass.open(track->bytes) || !track->tail.open(track->bytes) || !readPassFrames(*track, why)) {
+        if (!readDataFile(music_.folder_ + "/" + name, track->bytes, why) || !track->pass.open(track->bytes) ||
+            !track->tail.open(track->bytes) || !readPassFrames(*track, why)) {
             static std::set<std::string> reported;
             if (reported.insert(name).second) {
                 std::fprintf(stderr, "orq: no rendering of a music track in %s/%s: %s\n", music_.folder_.c_str(),
@@ -154,7 +154,8 @@ public:
             if (playsLeft_ != 0) n = static_cast<int>(std::min<int64_t>(n, track_->passFrames - position_));
             float* at = out + static_cast<size_t>(done) * 2;
             const int got = track_->pass.addInto(at, n, gain);
-            if (tailLeft_ > 0) tailLeft_ -= track_->tail.addInto(at, static_cast<int>(std::min<int64_t>(got, tailLeft_)), gain);
+            if (tailLeft_ > 0)
+                tailLeft_ -= track_->tail.addInto(at, static_cast<int>(std::min<int64_t>(got, tailLeft_)), gain);
             position_ += got;
             done += got;
             if (playsLeft_ != 0 && position_ >= track_->passFrames) {

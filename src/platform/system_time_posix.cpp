@@ -24,8 +24,7 @@ int64_t unixTimeNanoseconds() { return nanoseconds(CLOCK_REALTIME); }
 
 void sleepUntilMonotonic(int64_t at) {
     const timespec t{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {}
 }
 
 // From the kernel's record of the process's start (in clock ticks since boot).

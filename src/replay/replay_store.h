@@ -6,7 +6,8 @@
 #include "platform/atomic_write.h"
 
 // Where the game keeps the last plays: $XDG_DATA_HOME/orq/replays, by default
-// ~/.local/share/orq/replays. Empty when neither is known.
+// ~/.local/share/orq/replays (on Windows %APPDATA%\ORQ\replays). Empty when
+// neither is known.
 std::filesystem::path defaultReplayFolder();
 
 // "2026-12-20_05-03-12.replay" for that moment, in UTC.

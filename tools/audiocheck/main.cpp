@@ -286,10 +286,11 @@ struct Options {
 };
 
 [[noreturn]] void usage(const char* why) {
-    std::fprintf(stderr,
-                 "orq-audiocheck: %s\nusage: orq-audiocheck [--data DIR] [--stage TRACE.jsonl] [--raw-out DIR] [FILE...]\n"
-                 "       orq-audiocheck --loudness-of RAW   (16-bit stereo at 44.1 kHz, as SDL's disk driver writes)\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "orq-audiocheck: %s\nusage: orq-audiocheck [--data DIR] [--stage TRACE.jsonl] [--raw-out DIR] [FILE...]\n"
+        "       orq-audiocheck --loudness-of RAW   (16-bit stereo at 44.1 kHz, as SDL's disk driver writes)\n",
+        why);
     std::exit(2);
 }
 
@@ -347,7 +348,8 @@ int main(int argc, char** argv) {
         std::vector<int16_t> pcm(raw.size() / 4 * 2);
         std::memcpy(pcm.data(), raw.data(), pcm.size() * sizeof(int16_t));
         if (pcm.empty()) usage(("nothing to measure in " + options.loudnessOf).c_str());
-        std::printf("%.2f\n", audiocheck::integratedLoudness(audiocheck::fromPcm16(pcm.data(), pcm.size()), kAudioRate));
+        std::printf("%.2f\n",
+                    audiocheck::integratedLoudness(audiocheck::fromPcm16(pcm.data(), pcm.size()), kAudioRate));
         return 0;
     }
     if (!options.dataDir.empty()) {
