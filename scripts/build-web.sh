@@ -79,7 +79,19 @@ python3 "$(dirname "$(readlink -f "$(command -v emcc)")")/tools/file_packager.py
 # Sent packed; the page unpacks them (pictures shrink to a third).
 gzip -9 -n "$OUT/data.data"
 gzip -9 -n -c "$OBJ/orq.wasm" >"$OUT/orq.wasm.gz"
-cp LICENSE "$OUT/LICENSE.txt"
+# The licence of everything the page carries.
+src() { orq_fetch_source "$1"; }
+mkdir -p "$OUT/licenses"
+cp LICENSE "$OUT/licenses/ORQ.txt"
+cp "$(src libsdl2)/LICENSE.txt" "$OUT/licenses/SDL2.txt"
+cp "$(src libsdl2-ttf)/LICENSE.txt" "$OUT/licenses/SDL2_ttf.txt"
+cp "$(src freetype)/docs/FTL.TXT" "$OUT/licenses/FreeType.txt"
+cp "$(src libogg)/COPYING" "$OUT/licenses/libogg.txt"
+cp "$(src libvorbis)/COPYING" "$OUT/licenses/libvorbis.txt"
+cp "$(src zlib)/LICENSE" "$OUT/licenses/zlib.txt"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$OUT/licenses/DejaVu-fonts.txt"
+cp /usr/share/doc/fluid-soundfont-gm/copyright "$OUT/licenses/FluidR3-SoundFont.txt"
+cp /usr/share/doc/emscripten/copyright "$OUT/licenses/Emscripten-runtime.txt"
 
 if [ "${1:-}" = "--tests" ]; then
   orq_install chromium
