@@ -37,7 +37,7 @@ add_dependencies(orq_platform orq_layers)
 set_source_files_properties(src/platform/scaler.cpp PROPERTIES COMPILE_OPTIONS "-O3")
 
 file(GLOB ORQ_GAME_SOURCES CONFIGURE_DEPENDS src/media/*.cpp src/scenes/*.cpp src/characters/*.cpp src/game/*.cpp
-  src/replay/*.cpp src/config/*.cpp src/shell/*.cpp)
+  src/replay/*.cpp src/config/*.cpp src/menu/*.cpp src/shell/*.cpp)
 list(REMOVE_ITEM ORQ_GAME_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/main.cpp ${CMAKE_SOURCE_DIR}/src/shell/main_web.cpp)
 add_library(orq_game STATIC ${ORQ_GAME_SOURCES})
 target_link_libraries(orq_game PUBLIC orq_platform)

@@ -28,7 +28,7 @@ native=${ORQ_NATIVE_BUILD:-$out/native}
 if [ -z "${ORQ_NATIVE_BUILD:-}" ]; then
   step "making the data and rendering the music with a native build"
   cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF >/dev/null
-  cmake --build "$native" -j"$jobs" --target orq_data orq_music orq-headless orq-audiocheck >/dev/null
+  cmake --build "$native" -j"$jobs" --target orq orq_data orq_music orq-headless orq-audiocheck >/dev/null
 fi
 data="$native/data"
 [ -d "$data/music" ] || { orq_log "no rendered music in $data"; exit 1; }

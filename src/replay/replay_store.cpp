@@ -1,7 +1,6 @@
 #include "replay/replay_store.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,27 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "platform/user_folders.h"
 #include "platform/path_text.h"
+#include "platform/process.h"
+#include "platform/user_folders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The calendar in UTC without gmtime's shared buffer, on every platform.
 std::string formatUtc(std::time_t when, const char* pattern) {
-    using namespace std::chrono;
-    const sys_seconds t{seconds{when}};
-    const sys_days day = floor<days>(t);
-    const year_month_day date{day};
-    const hh_mm_ss<seconds> time{t - day};
-    std::tm parts{};
-    parts.tm_year = static_cast<int>(date.year()) - 1900;
-    parts.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
-    parts.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
-    parts.tm_hour = static_cast<int>(time.hours().count());
-    parts.tm_min = static_cast<int>(time.minutes().count());
-    parts.tm_sec = static_cast<int>(time.seconds().count());
+    const std::tm parts = utcTime(when);
     char text[64];
     std::strftime(text, sizeof text, pattern, &parts);
     return text;

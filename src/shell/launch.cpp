@@ -1,9 +1,10 @@
 #include "shell/launch.h"
 
-#include "config/data_files.h"
+#include "config/data_checksum.h"
 #include "config/data_search.h"
+#include "game/play_checksum.h"
 #include "platform/atomic_write.h"
-#include "platform/standard_output.h"
+#include "platform/process.h"
 
 #ifndef ORQ_VERSION
 #define ORQ_VERSION "0.0.0"
@@ -48,7 +49,8 @@ bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay
     if (!runnerOptions && !replay.runnerOptions.empty()) {
         error = "this replay was made by orq-headless with --god; only orq-headless --replay plays it";
     } else {
-        replayFitsGame(replay, dataChecksum(), error);
+        // Only a replay of the old format needs the data files read.
+        replayFitsGame(replay, playChecksum(), replay.playChecksum.empty() ? dataChecksum() : "", error);
     }
     if (!error.empty()) {
         launch.say(path + ": " + error);
@@ -61,7 +63,7 @@ bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay
 Replay recordingHeader(uint32_t seed) {
     Replay header;
     header.gameVersion = ORQ_VERSION;
-    header.dataChecksum = dataChecksum();
+    header.playChecksum = playChecksum();
     header.seed = seed;
     return header;
 }

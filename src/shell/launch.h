@@ -33,7 +33,8 @@ bool loadReplayFile(const Launch& launch, const std::string& path, Replay& repla
 // runnerOptions is true. Another game version is only noted.
 bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay& replay, bool runnerOptions);
 
-// The header a recording starts from: this game's version, its data, the seed.
+// The header a recording starts from: this game's version, its play
+// checksum, the seed.
 Replay recordingHeader(uint32_t seed);
 
 // Writes a recorded replay; false, and said, when it is lost.

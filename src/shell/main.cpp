@@ -7,21 +7,21 @@
 #include <thread>
 #include <string>
 
-#include "platform/bmp.h"
-#include "platform/message_box.h"
-#include "platform/path_text.h"
-#include "platform/platform.h"
-#include "platform/sdl_video.h"
-#include "scenes/catalogue.h"
 #include "config/command_line.h"
 #include "config/overrides.h"
 #include "config/settings.h"
 #include "game/app.h"
 #include "game/json_trace.h"
+#include "platform/bmp.h"
+#include "platform/message_box.h"
+#include "platform/path_text.h"
+#include "platform/platform.h"
+#include "platform/sdl_video.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
 #include "replay/replay_recorder.h"
 #include "replay/replay_store.h"
+#include "scenes/catalogue.h"
 #include "shell/launch.h"
 #include "shell/play_window.h"
 
@@ -57,6 +57,7 @@ int watchReplay(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys
     if (trace) trace->countFrom(replay.start.frame);
     // The recorded keys, not the player's own.
     platform.keys = replayKeys(replay);
+    platform.stickThreshold = replay.stickThreshold;
     startGameAt(platform, replay.start, &settings);
     const int code = runMainLoop();
     traceQuit(trace, code, video.end());
@@ -120,6 +121,11 @@ int main(int argc, char** argv) {
     windowOptions.fullscreen = s.fullscreen;
     windowOptions.scale = s.windowScale;
     windowOptions.stickThreshold = s.stickThreshold;
+    windowOptions.pauseButton = s.joystickPauseButton;
+    windowOptions.scaleMode = s.scaleMode;
+    if (s.windowWidth > 0 && s.windowHeight > 0) {
+        windowOptions.place = PixelRect{s.windowX, s.windowY, s.windowWidth, s.windowHeight};
+    }
     if (!folder.empty()) windowOptions.padMappings = folder + "/gamecontrollerdb.txt";
     auto window = SdlVideo::open(keys, windowOptions);
     if (!window) return kExitNoWindow;
@@ -147,6 +153,7 @@ int main(int argc, char** argv) {
     if (options.recordFile || store.enabled()) {
         Replay header = recordingHeader(seed);
         header.keys = s.keyBindings();
+        header.stickThreshold = s.stickThreshold;
         recorder.emplace(recordedGame(), keys, clock, traceSink, header,
                          options.recordFile ? ReplayRecorder::Cut::WholeRun : ReplayRecorder::Cut::Plays);
         recorder->onPlay = [&](const Replay& play) { store.add(formatReplay(play), std::time(nullptr)); };
@@ -155,6 +162,12 @@ int main(int argc, char** argv) {
     Platform platform{video, keys, recorder ? recorder->clock() : clock, *audio,
                       recorder ? recorder->trace() : traceSink};
     platform.keys = s.keyBindings();
+    platform.stickThreshold = s.stickThreshold;
+    bool keysChanged = false;
+    player.keysChanged = [&](const KeyBindings& changed) {
+        keysChanged = true;
+        if (recorder) recorder->changeKeys(changed);
+    };
     int code = runGame(platform, seed, &player);
     traceQuit(tracing, code, video.end());
     if (recorder) {
@@ -164,6 +177,11 @@ int main(int argc, char** argv) {
             } else {
                 store.add(formatReplay(*last), std::time(nullptr));
             }
+        } else if (options.recordFile && keysChanged) {
+            std::fprintf(stderr,
+                         "orq: the keys were changed during the run, so it cannot be replayed; %s not written\n",
+                         recordFile.c_str());
+            code = 1;
         }
     }
     return code;
