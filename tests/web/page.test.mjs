@@ -258,27 +258,22 @@ test('after the first click the music and the effects are heard through Web Audi
   }, { init: holdSoundBack });
 });
 
-// Frames reach the canvas through putImageData: counting its calls counts them.
-function countFrames() {
-  window.orqFrameCount = 0;
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    window.orqFrameCount++;
-    return put.apply(this, args);
-  };
-}
-
-test('the game waits while its tab is hidden and goes on when it is shown', async () => {
+test('the game stops while its tab is hidden and comes back paused', async () => {
   await withPage(async ({ page, errors }) => {
     await gameRunning(page);
     await page.keyboard.press('Enter');
-    await page.waitForTimeout(500);
-    const framesOver = async (ms) => {
-      const before = await page.evaluate(() => window.orqFrameCount);
-      await page.waitForTimeout(ms);
-      return (await page.evaluate(() => window.orqFrameCount)) - before;
+    await page.waitForTimeout(800);
+    const differing = (a, b) => {
+      let n = 0;
+      for (let i = 0; i < a.rgba.length; i += 4) if (a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1]) n++;
+      return n;
     };
-    assert.ok(await framesOver(500) > 20, 'frames run');
+    const still = async (ms) => {
+      const before = await canvasPixels(page);
+      await page.waitForTimeout(ms);
+      return differing(before, await canvasPixels(page)) === 0;
+    };
+    assert.ok(!await still(300), 'the stage moves');
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { value: h, configurable: true });
       Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
@@ -286,12 +281,15 @@ test('the game waits while its tab is hidden and goes on when it is shown', asyn
     }, hidden);
     await setHidden(true);
     await page.waitForTimeout(300);
-    assert.ok(await framesOver(1000) <= 1, 'no frames while hidden');
+    assert.ok(await still(1000), 'nothing moves while the tab is hidden');
     await setHidden(false);
     await page.waitForTimeout(300);
-    assert.ok(await framesOver(500) > 20, 'frames run again');
+    assert.ok(await still(500), 'the play waits in its pause menu');
+    await page.keyboard.press('Enter');  // Resume
+    await page.waitForTimeout(300);
+    assert.ok(!await still(300), 'and goes on');
     assert.deepEqual(errors, []);
-  }, { init: countFrames });
+  });
 });
 
 test('Alt+Enter and the button take the page full screen and back', async () => {
