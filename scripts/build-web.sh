@@ -70,6 +70,10 @@ for name in sorted(os.listdir(os.path.join(data, 'music'))):
 missing = title - set(os.listdir(title_dir))
 if missing:
     sys.exit('build-web: no rendering of the title\'s tracks: %s' % ', '.join(sorted(missing)))
+# The playlist's tracks first: a stage starts with one of them.
+playlist = [rendering(m) for m in ('crystal_r.mid', 'db.mid', "Ravin'_U.mid", 'samurai.mid', 'sigh3.mid',
+                                   'prophesy.mid', 'BetheWind.mid')]
+later.sort(key=lambda name: (name not in playlist, name))
 json.dump(later, open(os.path.join(later_dir, 'index.json'), 'w'))
 PY
 # The HUD font goes where the game looks for it on Debian.
