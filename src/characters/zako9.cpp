@@ -46,7 +46,8 @@ void Zako9::Move() {
         fireSpread();
     } else {
         const int n = ++fireCounter;
-        const bool hit = std::any_of(std::begin(kSpreadMultiples), std::end(kSpreadMultiples), [&](int m) { return y == static_cast<double>(m) * n; });
+        const bool hit = std::any_of(std::begin(kSpreadMultiples), std::end(kSpreadMultiples),
+                                     [&](int m) { return y == static_cast<double>(m) * n; });
         if (hit) {
             fireSpread();
         } else if (n > 100) {
@@ -54,7 +55,9 @@ void Zako9::Move() {
         }
     }
     if (std::find(std::begin(kTwinHeights), std::end(kTwinHeights), y) != std::end(kTwinHeights)) fireTwin();
-    if (std::any_of(std::begin(kBeamBands), std::end(kBeamBands), [&](const Band& b) { return b.top <= y && y <= b.bottom; })) fireBeams();
+    if (std::any_of(std::begin(kBeamBands), std::end(kBeamBands),
+                    [&](const Band& b) { return b.top <= y && y <= b.bottom; }))
+        fireBeams();
 
     if (x < 400.0) entering = false;
     if (entering) {

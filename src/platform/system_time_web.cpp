@@ -1,7 +1,7 @@
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <cstdint>
+#include <emscripten/html5.h>
 
 #include "platform/system_time.h"
 

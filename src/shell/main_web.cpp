@@ -75,7 +75,8 @@ void play(SdlVideo& window, LatchedInput& keys, AudioDevice& audio, PlayerSettin
     platform.keys = s.keyBindings();
     runGame(platform, seed, &player);
     if (recorder) {
-        if (std::optional<Replay> last = recorder->finish(video.end())) store.add(formatReplay(*last), std::time(nullptr));
+        if (std::optional<Replay> last = recorder->finish(video.end()))
+            store.add(formatReplay(*last), std::time(nullptr));
     }
 }
 
@@ -100,14 +101,16 @@ int main(int argc, char** argv) {
         }
     }
     if (std::string error; !enterData(launch, options.dataDir.value_or(kPageDataFolder), error)) {
-        showStartupError("The game's data could not be read, so it cannot start. Reloading the page fetches it "
-                         "again.\n\n" +
-                         error);
+        showStartupError(
+            "The game's data could not be read, so it cannot start. Reloading the page fetches it "
+            "again.\n\n" +
+            error);
         return 1;
     }
     if (replay && !replayPlaysHere(launch, *options.replayFile, *replay, false)) {
-        showStartupError("The replay cannot be watched here: it was made by another build of the game, or by the "
-                         "test runner.");
+        showStartupError(
+            "The replay cannot be watched here: it was made by another build of the game, or by the "
+            "test runner.");
         return kExitUsage;
     }
 
