@@ -17,9 +17,11 @@ try {
   // Every picture the game shows reaches the canvas through putImageData.
   await browser.context.addInitScript(() => {
     window.orqFrames = [];
+    window.orqPainted = [];  // the time of the browser's frame each picture goes into
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
       window.orqFrames.push(performance.now());
+      window.orqPainted.push(document.timeline.currentTime);
       return put.apply(this, args);
     };
   });
@@ -42,16 +44,22 @@ try {
   await page.waitForTimeout(seconds * 1000);
   const after = await metric();
   const end = await page.evaluate(() => performance.now());
-  const frames = await page.evaluate(([a, b]) => window.orqFrames.filter((t) => t >= a && t <= b), [start, end]);
+  const [frames, painted] = await page.evaluate(([a, b]) => {
+    const keep = window.orqFrames.map((t, i) => i).filter((i) => window.orqFrames[i] >= a && window.orqFrames[i] <= b);
+    return [keep.map((i) => window.orqFrames[i]), keep.map((i) => window.orqPainted[i])];
+  }, [start, end]);
 
-  const gaps = frames.slice(1).map((t, i) => t - frames[i]).sort((a, b) => a - b);
+  const gapsOf = (times) => times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+  const gaps = gapsOf(frames), paintedGaps = gapsOf(painted);
   const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
   const ms = (v) => v.toFixed(1) + ' ms';
   console.log(`download as sent: ${(loaded / 1e6).toFixed(2)} MB (${loaded} bytes)`);
   console.log(`page open to the title's first frame: ${ms(firstFrame)}`);
   console.log(`stage 1, ${seconds} s at 1280x960: ${(frames.length / ((end - start) / 1000)).toFixed(2)} frames a second`);
-  console.log(`frame gaps: p50 ${ms(percentile(gaps, 50))}, p95 ${ms(percentile(gaps, 95))}, ` +
-    `p99 ${ms(percentile(gaps, 99))}, max ${ms(gaps[gaps.length - 1])}`);
+  const spread = (g) => `p50 ${ms(percentile(g, 50))}, p95 ${ms(percentile(g, 95))}, ` +
+    `p99 ${ms(percentile(g, 99))}, max ${ms(g[g.length - 1])}`;
+  console.log(`gaps between the browser frames that show a new picture: ${spread(paintedGaps)}`);
+  console.log(`gaps between the game's pictures as handed over: ${spread(gaps)}`);
   console.log(`main thread busy: ${(100 * busy).toFixed(1)}% of the time`);
   if (errors.length) console.log('console errors:', errors);
 } finally {
