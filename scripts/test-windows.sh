@@ -64,7 +64,7 @@ game="$game_root/$(basename "$zip" .zip)"
 cp "$headless_exe" "$game/"
 
 exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
@@ -210,10 +210,13 @@ printf 'fullscreen = false\r\nwindow_scale = 2\r\n' >"$appdata/settings.ini"  # 
 start_game settings2
 win=$(window_named ORQ)
 size=$([ -n "$win" ] && xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-[ -n "$win" ] && press "$win" Escape
+# A change now replaces the file that is there (rename() over it fails on Windows).
+[ -n "$win" ] && sleep 2 && press "$win" m && sleep 1 && press "$win" Escape
 end_game
 echo "window from the settings: ${size:-none}"
 check "settings are read back from %APPDATA%\\ORQ" test "$size" = 1280x960
+check "a change replaces the settings file, keeping its other lines" \
+  bash -c "grep -qx 'mute = true' '$appdata/settings.ini' && grep -q '^window_scale = 2' '$appdata/settings.ini'"
 
 # 4. Without its data the game says so in a message box and ends with 1.
 mkdir -p "$tmp/no data"
@@ -245,6 +248,7 @@ record_title() {  # record_title NAME COMMAND...: 10 s of the title's sound into
   [ -n "$w" ] && press "$w" Escape
   end_game
 }
+rm -f "$appdata/settings.ini"  # the checks above left it muted
 OUT=$(winpath "$tmp/windows.raw") record_title music-windows wine "$game/orq.exe" --windowed --scale 1 --seed 11
 # The Linux game keeps its settings and replays in the temporary folder too.
 OUT="$tmp/linux.raw" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/share" \
@@ -263,7 +267,7 @@ if [ "$failed" -gt 0 ]; then
   keep="${ORQ_WINDOWS_TEST_KEEP:-$root/build-windows/test-output}"
   rm -rf "$keep"
   mkdir -p "$keep"
-  cp "$tmp"/*.png "$tmp"/*.err "$tmp"/*.jsonl "$keep/" 2>/dev/null || true
+  cp "$tmp"/*.png "$tmp"/*.err "$tmp"/*.jsonl "$appdata/settings.ini" "$keep/" 2>/dev/null || true
   echo "pictures and logs kept in $keep"
 fi
 echo "windows: $passed passed, $failed failed"

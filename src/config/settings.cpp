@@ -302,7 +302,7 @@ SettingsFile SettingsFile::load(const std::string& path) {
     file.path = path;
     if (path.empty()) return file;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return file;
+    if (!std::filesystem::exists(pathFromText(path), ec)) return file;
     // Read as carefully as the data files: a FIFO or device here must not hang the game.
     std::vector<uint8_t> bytes;
     std::string why;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/bmp.h"
+#include "platform/path_text.h"
 
 namespace {
 
@@ -30,9 +31,10 @@ std::map<Key, Entry>& cache() {
 
 bool loadPicture(const std::string& path, Surface& into) {
     std::error_code ec, sizeEc, timeEc;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    const uintmax_t size = std::filesystem::file_size(path, sizeEc);
-    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(path, timeEc);
+    const std::filesystem::path file = pathFromText(path);
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    const uintmax_t size = std::filesystem::file_size(file, sizeEc);
+    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file, timeEc);
     if (ec || sizeEc || timeEc) return loadBmp(path, into);  // reports the failure
 
     const Key key{absolute, into.width(), into.height()};

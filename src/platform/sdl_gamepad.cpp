@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/pad_reading.h"
+#include "platform/path_text.h"
 
 struct SdlGamepad::Device {
     SDL_GameController* controller = nullptr;  // set for a game controller
@@ -29,7 +30,7 @@ std::string SdlGamepad::name() const {
 
 void SdlGamepad::loadMappings(const std::string& file) {
     std::error_code ec;
-    if (file.empty() || !std::filesystem::exists(file, ec)) return;
+    if (file.empty() || !std::filesystem::exists(pathFromText(file), ec)) return;
     if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0) {
         std::fprintf(stderr, "orq: cannot read the pad mappings in %s: %s\n", file.c_str(), SDL_GetError());
     }
