@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, runs every fuzz target for a minute (FUZZ_SECONDS), all at once,
 # then builds with the sanitizers, checks the Windows build under Wine
-# (scripts/test-windows.sh) and runs the whole test suite. The suite
+# (scripts/test-windows.sh) and the web build in headless Chromium
+# (scripts/test-web.sh), and runs the whole test suite. The suite
 # goes last so that its summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,11 @@ cmake --build build-test -j"$(nproc)"
 # ORQ_WINDOWS_TESTS=0 leaves it out.
 if [ "${ORQ_WINDOWS_TESTS:-1}" != 0 ]; then
   scripts/test-windows.sh build-test
+fi
+# The web page in headless Chromium, with this build's data and orq-headless;
+# ORQ_WEB_TESTS=0 leaves it out.
+if [ "${ORQ_WEB_TESTS:-1}" != 0 ]; then
+  scripts/test-web.sh build-test
 fi
 cd build-test
 ctest --output-on-failure -j"$(nproc)"

@@ -78,4 +78,26 @@ TEST(FramePacer, RestartBeginsTheGridAtNow) {
     EXPECT_EQ(c.sleeps.back(), resumed + FramePacer::kSecond / 60);
 }
 
+// A page gets control back on every frame: by the sleep when the frame is
+// early, by the turn alone when it is late or after a stall.
+TEST(FramePacer, EveryFrameEitherSleepsOrGivesATurn) {
+    FakeClock c;
+    int turns = 0;
+    FramePacer::Clock clock = c.clock();
+    clock.giveTurn = [&] { ++turns; };
+    FramePacer pacer(clock);
+    pacer.wait();
+    EXPECT_EQ(c.sleeps.size(), 1u);
+    EXPECT_EQ(turns, 0);
+    c.time += 25 * kMs;  // late, within a frame
+    pacer.wait();
+    c.time += 4000 * kMs;  // a stall
+    pacer.wait();
+    EXPECT_EQ(c.sleeps.size(), 1u);
+    EXPECT_EQ(turns, 2);
+    pacer.wait();
+    EXPECT_EQ(c.sleeps.size(), 2u);
+    EXPECT_EQ(turns, 2);
+}
+
 }  // namespace

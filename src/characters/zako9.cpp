@@ -46,15 +46,18 @@ void Zako9::Move() {
         fireSpread();
     } else {
         const int n = ++fireCounter;
-        const bool hit = std::ranges::any_of(kSpreadMultiples, [&](int m) { return y == static_cast<double>(m) * n; });
+        const bool hit = std::any_of(std::begin(kSpreadMultiples), std::end(kSpreadMultiples),
+                                     [&](int m) { return y == static_cast<double>(m) * n; });
         if (hit) {
             fireSpread();
         } else if (n > 100) {
             fireCounter = 0;
         }
     }
-    if (std::ranges::find(kTwinHeights, y) != std::end(kTwinHeights)) fireTwin();
-    if (std::ranges::any_of(kBeamBands, [&](const Band& b) { return b.top <= y && y <= b.bottom; })) fireBeams();
+    if (std::find(std::begin(kTwinHeights), std::end(kTwinHeights), y) != std::end(kTwinHeights)) fireTwin();
+    if (std::any_of(std::begin(kBeamBands), std::end(kBeamBands),
+                    [&](const Band& b) { return b.top <= y && y <= b.bottom; }))
+        fireBeams();
 
     if (x < 400.0) entering = false;
     if (entering) {

@@ -1,9 +1,5 @@
 #include "platform/frame_pacer.h"
 
-#include "platform/system_time.h"
-
-FramePacer::Clock FramePacer::systemClock() { return {monotonicNanoseconds, sleepUntilMonotonic}; }
-
 FramePacer::FramePacer(Clock clock) : clock_(std::move(clock)) { restart(); }
 
 void FramePacer::restart() {
@@ -18,7 +14,9 @@ void FramePacer::wait() {
         // A stall (the death pause, a slow load): go on from here.
         start_ = now;
         frame_ = 0;
+    } else if (now < deadline(frame_)) {
+        clock_.sleepUntil(deadline(frame_));
         return;
     }
-    if (now < deadline(frame_)) clock_.sleepUntil(deadline(frame_));
+    if (clock_.giveTurn) clock_.giveTurn();
 }

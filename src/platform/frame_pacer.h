@@ -15,8 +15,12 @@ public:
     struct Clock {
         std::function<int64_t()> now;
         std::function<void(int64_t)> sleepUntil;  // returns at the deadline or after it
+        // Where the program must hand control back regularly (a browser's
+        // page), called on a frame that needs no sleep; may be empty.
+        std::function<void()> giveTurn;
     };
-    // The system's monotonic clock and an absolute-time sleep on it.
+    // The system's monotonic clock and an absolute-time sleep on it; one
+    // file per platform.
     static Clock systemClock();
 
     explicit FramePacer(Clock clock = systemClock());

@@ -114,6 +114,7 @@ __attribute__((always_inline)) inline void widenBody(const uint16_t* __restrict 
     }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 // The same loops built once more for AVX2, taken where the processor has it.
 template <class Out>
 __attribute__((target("avx2"))) void widenAvx2(const uint16_t* src, int n, Out* out, int factor, const Channels& c) {
@@ -129,6 +130,13 @@ void widenRow(const uint16_t* src, int n, Out* out, int factor, const Channels& 
         widenBody(src, n, out, factor, c);
     }
 }
+#else
+// Other processors (WebAssembly among them) have one build of the loops.
+template <class Out>
+void widenRow(const uint16_t* src, int n, Out* out, int factor, const Channels& c) {
+    widenBody(src, n, out, factor, c);
+}
+#endif
 
 void store(uint8_t* at, uint32_t value, int bytes) {
     switch (bytes) {

@@ -14,6 +14,14 @@
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A page mixes on its main thread, between the game's frames: more than a
+// frame's worth, so a frame's work never starves the sound.
+constexpr int kDeviceFrames = 1024;
+#else
+constexpr int kDeviceFrames = 512;  // about 12 ms: a shot is heard with the frame that fires it
+#endif
+
 class SdlAudio : public AudioDevice {
 public:
     SdlAudio() = default;
@@ -35,7 +43,7 @@ public:
         want.freq = kAudioRate;
         want.format = AUDIO_S16SYS;
         want.channels = kAudioChannels;
-        want.samples = 512;  // about 12 ms: a shot is heard with the frame that fires it
+        want.samples = kDeviceFrames;
         want.callback = callback;
         want.userdata = this;
         // No changes allowed: SDL converts to whatever the card wants.

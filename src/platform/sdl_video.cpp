@@ -294,11 +294,13 @@ void SdlVideo::pumpEvents() {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:  // a page's tab put in the background, too
                         input_.releaseAll();
                         pending_.push_back(WindowEvent::Deactivated);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: pending_.push_back(WindowEvent::Activated); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN: pending_.push_back(WindowEvent::Activated); break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED: pending_.push_back(WindowEvent::Exposed); break;
                     default: break;

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Builds the game as a web page into build-web/: index.html with its script
+# and style, the program (orq.js, orq.wasm) and the data package (data.js,
+# data.data). Installs what is missing, builds the browser libraries once
+# into the dependency cache, and makes the data with a native build of the
+# generator. The folder works from any place on a static web server.
+#   scripts/build-web.sh            the page
+#   scripts/build-web.sh --tests    that, and the browser tests' node packages
+# ORQ_WEB_DATA_DIR names a data folder already made (a native build's data/)
+# to use instead of building the generator here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+. scripts/deps/common.sh
+
+JOBS=${ORQ_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
+OUT=$ROOT/build-web
+NATIVE=$ROOT/build-web-native  # the generator, for the data
+OBJ=$ROOT/build-web-obj        # Emscripten's build tree
+FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+
+scripts/setup.sh play
+orq_install emscripten
+export NODE_PATH=/usr/share/nodejs
+scripts/deps/build-emscripten.sh
+
+DATA=${ORQ_WEB_DATA_DIR:-}
+if [ -z "$DATA" ]; then
+  orq_log "making the data with the native generator"
+  cmake -S . -B "$NATIVE" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF >/dev/null
+  cmake --build "$NATIVE" -j"$JOBS" --target orq_data orq_music >/dev/null
+  DATA=$NATIVE/data
+fi
+DATA=$(cd "$DATA" && pwd)
+
+orq_log "building the page's program"
+emcmake cmake -S . -B "$OBJ" -DCMAKE_BUILD_TYPE=Release -DORQ_WEB_DEPS="$ORQ_DEPS_CACHE/emscripten" >/dev/null
+cmake --build "$OBJ" -j"$JOBS"
+
+if ! compgen -G "$DATA/music/*.ogg" >/dev/null; then
+  echo "build-web: $DATA/music holds no rendered music (the native build's orq_music target makes it)" >&2
+  exit 1
+fi
+
+rm -rf "$OUT"
+mkdir -p "$OUT/music"
+cp "$OBJ/orq.js" packaging/web/index.html packaging/web/page.js packaging/web/page.css "$OUT/"
+# The title needs only the pictures, the effects and its own two tracks; the
+# page fetches the other tracks while the title plays.
+stage=$OBJ/page-data
+rm -rf "$stage"
+mkdir -p "$stage/music"
+find "$DATA" -maxdepth 1 -type f ! -name '.*' -exec cp {} "$stage/" \;
+python3 - "$DATA" "$stage/music" "$OUT/music" <<'PY'
+import json, os, shutil, sys
+data, title_dir, later_dir = sys.argv[1:]
+def rendering(midi):  # the rendered track's file name: FNV-1a of the MIDI file's bytes
+    h = 0xcbf29ce484222325
+    for b in open(os.path.join(data, midi), 'rb').read():
+        h = ((h ^ b) * 0x100000001b3) & 0xffffffffffffffff
+    return '%016x.ogg' % h
+title = {rendering(m) for m in ('brave.mid', 'P-07.mid')}
+later = []
+for name in sorted(os.listdir(os.path.join(data, 'music'))):
+    if not name.endswith('.ogg'):
+        continue
+    shutil.copy(os.path.join(data, 'music', name), title_dir if name in title else later_dir)
+    if name not in title:
+        later.append(name)
+missing = title - set(os.listdir(title_dir))
+if missing:
+    sys.exit('build-web: no rendering of the title\'s tracks: %s' % ', '.join(sorted(missing)))
+# The playlist's tracks first: a stage starts with one of them.
+playlist = [rendering(m) for m in ('crystal_r.mid', 'db.mid', "Ravin'_U.mid", 'samurai.mid', 'sigh3.mid',
+                                   'prophesy.mid', 'BetheWind.mid')]
+later.sort(key=lambda name: (name not in playlist, name))
+json.dump(later, open(os.path.join(later_dir, 'index.json'), 'w'))
+PY
+# The HUD font goes where the game looks for it on Debian.
+python3 "$(dirname "$(readlink -f "$(command -v emcc)")")/tools/file_packager.py" "$OUT/data.data" \
+  --preload "$stage@/data" "$FONT@$FONT" --js-output="$OUT/data.js" >"$OBJ/file_packager.log" 2>&1 ||
+  { cat "$OBJ/file_packager.log" >&2; exit 1; }
+# Sent packed; the page unpacks them (pictures shrink to a third).
+gzip -9 -n "$OUT/data.data"
+gzip -9 -n -c "$OBJ/orq.wasm" >"$OUT/orq.wasm.gz"
+# The licence of everything the page carries.
+src() { orq_fetch_source "$1"; }
+mkdir -p "$OUT/licenses"
+cp LICENSE "$OUT/licenses/ORQ.txt"
+cp "$(src libsdl2)/LICENSE.txt" "$OUT/licenses/SDL2.txt"
+cp "$(src libsdl2-ttf)/LICENSE.txt" "$OUT/licenses/SDL2_ttf.txt"
+cp "$(src freetype)/docs/FTL.TXT" "$OUT/licenses/FreeType.txt"
+cp "$(src libogg)/COPYING" "$OUT/licenses/libogg.txt"
+cp "$(src libvorbis)/COPYING" "$OUT/licenses/libvorbis.txt"
+cp "$(src zlib)/LICENSE" "$OUT/licenses/zlib.txt"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$OUT/licenses/DejaVu-fonts.txt"
+cp /usr/share/doc/fluid-soundfont-gm/copyright "$OUT/licenses/FluidR3-SoundFont.txt"
+cp /usr/share/doc/emscripten/copyright "$OUT/licenses/Emscripten-runtime.txt"
+
+if [ "${1:-}" = "--tests" ]; then
+  orq_install chromium
+  command -v node >/dev/null || orq_install nodejs
+  command -v npm >/dev/null || orq_install npm
+  # playwright-core drives the Chromium found on PATH and downloads no browser.
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi
+orq_log "the page is in $OUT ($(du -sh "$OUT" | cut -f1)); scripts/serve-web.sh serves it"

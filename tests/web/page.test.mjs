@@ -1,0 +1,329 @@
+// The web build in Debian's Chromium, headless, against the built folder
+// served on 127.0.0.1. Each test has a browser and a profile of its own.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { serve, openBrowser, openPage, gameRunning, PAGE_DIR } from './support.mjs';
+import { canvasPixels, countPixels, dataPicture, findPicture, shareLike } from './pixels.mjs';
+
+const HOME = '/home/web_user';
+const yellow = (r, g, b) => r > 220 && g > 220 && b < 80;
+// The head-up display's line: distance and hit points.
+const HUD = { x: 50, y: 18, w: 260, h: 26 };
+
+async function withPage(fn, { extra = {}, query = '', init, args } = {}) {
+  const server = await serve(PAGE_DIR, extra);
+  const browser = await openBrowser({ args });
+  try {
+    if (init) await browser.context.addInitScript(init);
+    const opened = await openPage(browser.context, server.url + query);
+    await fn({ ...opened, server, context: browser.context });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const readFile = (page, path) => page.evaluate((p) => {
+  try { return new TextDecoder().decode(window.Module.FS.readFile(p)); } catch { return null; }
+}, path);
+const listFolder = (page, path) => page.evaluate((p) => {
+  try { return window.Module.FS.readdir(p).filter((n) => n !== '.' && n !== '..'); } catch { return []; }
+}, path);
+
+test('the title shows in its own colours, and a key starts a stage with the head-up display', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    await page.waitForTimeout(1000);
+    const title = await canvasPixels(page);
+    assert.equal(title.width, 640);
+    assert.equal(title.height, 480);
+    const share = shareLike(title, await dataPicture(page, 'OP.bmp'));
+    assert.ok(share > 0.8, `the title picture covers ${share} of the canvas`);
+    assert.equal(countPixels(title, HUD, yellow), 0, 'no head-up display on the title');
+
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(1500);
+    const stage = await canvasPixels(page);
+    assert.ok(shareLike(stage, await dataPicture(page, 'OP.bmp')) < 0.2, 'the title is gone');
+    assert.ok(countPixels(stage, HUD, yellow) > 80, 'the distance and HP: texts are drawn');
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('the canvas fills the window at a whole scale where one fits', async () => {
+  await withPage(async ({ page }) => {
+    await gameRunning(page);
+    const cases = [
+      { viewport: [1280, 960], size: ['1280px', '960px'] },
+      { viewport: [1900, 1000], size: ['1280px', '960px'] },
+      { viewport: [700, 500], size: ['640px', '480px'] },
+      { viewport: [400, 400], size: ['400px', '300px'] },  // too small for 1x: the largest fit
+    ];
+    for (const c of cases) {
+      await page.setViewportSize({ width: c.viewport[0], height: c.viewport[1] });
+      await page.waitForTimeout(100);
+      const size = await page.evaluate(() => {
+        const s = document.getElementById('canvas').style;
+        return [s.width, s.height];
+      });
+      assert.deepEqual(size, c.size, `window ${c.viewport}`);
+    }
+  });
+});
+
+// A standard pad as the Gamepad API gives it; the test moves its stick.
+function injectPad() {
+  const state = { axes: [0, 0, 0, 0], buttons: new Array(17).fill(0), stamp: 1 };
+  const pad = () => ({
+    id: 'ORQ test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+    timestamp: state.stamp, axes: state.axes.slice(),
+    buttons: state.buttons.map((v) => ({ pressed: v > 0.5, touched: v > 0.5, value: v })),
+  });
+  navigator.getGamepads = () => [pad(), null, null, null];
+  window.orqPad = {
+    set(axes, buttons) {
+      if (axes) state.axes = axes;
+      if (buttons) state.buttons = buttons;
+      state.stamp++;
+    },
+    connect() {
+      const e = new Event('gamepadconnected');
+      Object.defineProperty(e, 'gamepad', { value: pad() });
+      window.dispatchEvent(e);
+    },
+  };
+}
+
+test('an injected standard pad starts the game and steers the ship', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    await page.evaluate(() => window.orqPad.connect());
+    await page.waitForTimeout(300);
+    const press = (b) => page.evaluate((i) => {
+      const buttons = new Array(17).fill(0);
+      if (i >= 0) buttons[i] = 1;
+      window.orqPad.set(null, buttons);
+    }, b);
+    await press(0);
+    await page.waitForTimeout(200);
+    await press(-1);
+    await page.waitForTimeout(1500);
+    const ship = await dataPicture(page, 'jikiimage.bmp');
+    const area = { x: 0, y: 0, w: 320, h: 480 };
+    const before = findPicture(await canvasPixels(page), ship, area);
+    assert.ok(before.share > 0.9, `the ship is seen on the stage (${JSON.stringify(before)})`);
+    await page.evaluate(() => window.orqPad.set([0, 1, 0, 0]));
+    await page.waitForTimeout(1000);
+    await page.evaluate(() => window.orqPad.set([0, 0, 0, 0]));
+    await page.waitForTimeout(100);
+    const after = findPicture(await canvasPixels(page), ship, area);
+    assert.ok(after.share > 0.9, `the ship is seen after moving (${JSON.stringify(after)})`);
+    assert.ok(after.y - before.y > 50, `the stick moved the ship down from ${before.y} to ${after.y}`);
+    assert.equal(after.x, before.x, 'and not sideways');
+    assert.deepEqual(errors, []);
+  }, { init: injectPad });
+});
+
+// Plays the replay in the page with a trace; returns the trace's SHA-256.
+async function pageTraceHash(replay) {
+  let hash = null;
+  await withPage(async ({ page, log, errors }) => {
+    await gameRunning(page);
+    await page.keyboard.press('f');  // fast forward: the same frames, four to a shown one
+    await page.waitForFunction(() => window.orqReplayEnded === true, null, { timeout: 120000 });
+    const trace = await page.evaluate(() => window.Module.FS.readFile('/tmp/trace.txt'));
+    hash = createHash('sha256').update(Buffer.from(Object.values(trace))).digest('hex');
+    assert.ok(log.includes('orq: the replay has ended'));
+    assert.deepEqual(errors, []);
+  }, {
+    extra: { '/test.replay': replay },
+    query: '?replay=test.replay&trace',
+    init: () => {
+      const log = console.log;
+      console.log = (...a) => { if (a[0] === 'orq: the replay has ended') window.orqReplayEnded = true; log(...a); };
+    },
+  });
+  return hash;
+}
+
+test('a replay recorded by orq-headless gives the same trace in the page', {
+  timeout: 180000,
+  skip: process.env.ORQ_HEADLESS ? false : 'ORQ_HEADLESS names no native orq-headless',
+}, async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'orq-web-replay-'));
+  try {
+    const headless = process.env.ORQ_HEADLESS;
+    const input = join(dir, 'input.txt');
+    // Start, fire both ways while weaving, then sit still.
+    writeFileSync(input, '30 return\n31 -\n200 z\n260 down,z\n400 up,x\n700 right,x\n900 -\n');
+    const replay = join(dir, 'run.replay'), trace = join(dir, 'trace.jsonl');
+    execFileSync(headless, ['--frames', '1200', '--seed', '7', '--input', input, '--record', replay]);
+    execFileSync(headless, ['--replay', replay, '--trace', trace]);
+    const expected = createHash('sha256').update(readFileSync(trace)).digest('hex');
+    assert.equal(await pageTraceHash(readFileSync(replay)), expected);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('settings and the last replays survive a reload', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    const settings = HOME + '/.config/orq/settings.ini';
+    await page.keyboard.press('m');  // mute, which the game remembers
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(1000);
+    await page.keyboard.press('Escape');  // ends the play, which is kept, and the title comes back
+    await page.waitForTimeout(500);
+    const written = await readFile(page, settings);
+    assert.match(written || '', /^mute\s*=\s*(1|true|yes|on)\s*$/m);
+    const replays = await listFolder(page, HOME + '/.local/share/orq/replays');
+    assert.ok(replays.length >= 1, 'the play is kept as a replay');
+    // The title is back: Escape did not end the page.
+    await page.waitForTimeout(1000);
+    assert.ok(shareLike(await canvasPixels(page), await dataPicture(page, 'OP.bmp')) > 0.8);
+
+    await page.reload();
+    await gameRunning(page);
+    assert.equal(await readFile(page, settings), written);
+    assert.deepEqual(await listFolder(page, HOME + '/.local/share/orq/replays'), replays);
+    assert.deepEqual(errors, []);
+  });
+});
+
+// Headless Chromium plays sound without a gesture; this makes it hold the
+// page's sound back as a browser does for a page not yet touched.
+function holdSoundBack() {
+  const Real = window.AudioContext;
+  window.AudioContext = window.webkitAudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      this.suspend();
+    }
+  };
+}
+
+test('after the first click the music and the effects are heard through Web Audio', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    // The browser holds the sound back until the player does something.
+    await page.waitForSelector('#start:not([hidden])');
+    assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), 'suspended');
+    await page.mouse.click(640, 480);
+    assert.ok(await page.isHidden('#start'), 'the prompt goes with the click');
+    const state = await page.evaluate(async () => {
+      const ctx = window.Module.SDL2.audioContext;
+      for (let i = 0; i < 50 && ctx.state !== 'running'; i++) await new Promise((r) => setTimeout(r, 20));
+      const analyser = ctx.createAnalyser();
+      analyser.fftSize = 2048;
+      window.Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+      window.orqPeak = 0;
+      const samples = new Float32Array(analyser.fftSize);
+      setInterval(() => {
+        analyser.getFloatTimeDomainData(samples);
+        for (const s of samples) window.orqPeak = Math.max(window.orqPeak, Math.abs(s));
+      }, 10);
+      return ctx.state;
+    });
+    assert.equal(state, 'running');
+    const peakOver = async (ms) => {
+      await page.evaluate(() => { window.orqPeak = 0; });
+      await page.waitForTimeout(ms);
+      return page.evaluate(() => window.orqPeak);
+    };
+    // The title's own track, which came with the data.
+    const title = await peakOver(1000);
+    assert.ok(title > 0.01, `the title's music peaks at ${title}`);
+    // The stage's track is one of those fetched while the title plays.
+    await page.waitForFunction(() => window.Module.musicComplete === true, null, { timeout: 20000 });
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+    const stage = await peakOver(1000);
+    assert.ok(stage > 0.01, `the stage's music peaks at ${stage}`);
+    await page.keyboard.press('m');  // muted: only silence goes out
+    await page.waitForTimeout(200);
+    const muted = await peakOver(500);
+    assert.ok(muted < 1e-4, `muted, the output peaks at ${muted}`);
+    await page.keyboard.press('m');
+    await page.keyboard.down('z');  // the ship fires, with its sound
+    const firing = await peakOver(800);
+    await page.keyboard.up('z');
+    assert.ok(firing > 0.01, `with the ship firing the output peaks at ${firing}`);
+    assert.deepEqual(errors, []);
+  }, { init: holdSoundBack });
+});
+
+test('the game stops while its tab is hidden and comes back paused', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(800);
+    const differing = (a, b) => {
+      let n = 0;
+      for (let i = 0; i < a.rgba.length; i += 4) if (a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1]) n++;
+      return n;
+    };
+    const still = async (ms) => {
+      const before = await canvasPixels(page);
+      await page.waitForTimeout(ms);
+      return differing(before, await canvasPixels(page)) === 0;
+    };
+    assert.ok(!await still(300), 'the stage moves');
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(300);
+    assert.ok(await still(1000), 'nothing moves while the tab is hidden');
+    await setHidden(false);
+    await page.waitForTimeout(300);
+    assert.ok(await still(500), 'the play waits in its pause menu');
+    await page.keyboard.press('Enter');  // Resume
+    await page.waitForTimeout(300);
+    assert.ok(!await still(300), 'and goes on');
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('Alt+Enter and the button take the page full screen and back', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    const fullscreen = () => page.evaluate(() => document.fullscreenElement !== null);
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+    assert.ok(await fullscreen());
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('a missing or damaged data package is said in the page', async () => {
+  const packed = readFileSync(join(PAGE_DIR, 'data.data.gz'));
+  const flipped = Buffer.from(packed);
+  flipped[flipped.length >> 1] ^= 0x40;
+  const cases = [
+    { name: 'missing', body: null, says: /could not be loaded/ },
+    { name: 'cut short', body: packed.subarray(0, packed.length >> 1), says: /could not be loaded/ },
+    { name: 'a byte changed', body: flipped, says: /could not be loaded/ },
+    { name: 'another file', body: Buffer.from('<html>moved</html>'), says: /arrived damaged \(data\.data has 18 bytes/ },
+  ];
+  for (const c of cases) {
+    await withPage(async ({ page }) => {
+      await page.waitForSelector('#message:not([hidden])', { timeout: 20000 });
+      const text = await page.textContent('#message');
+      assert.match(text, c.says, c.name);
+      assert.ok(await page.isHidden('#loading'), c.name);
+      assert.equal(await page.evaluate(() => typeof window.Module?.FS), 'undefined', 'the program is not started');
+    }, { extra: { '/data.data.gz': c.body } });
+  }
+});

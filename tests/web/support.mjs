@@ -1,0 +1,91 @@
+// What the browser checks share: a static server for the built page on
+// 127.0.0.1, and Debian's Chromium, headless, with a profile of its own.
+import { createServer } from 'node:http';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const PAGE_DIR = resolve(process.env.ORQ_WEB_DIR || new URL('../../build-web', import.meta.url).pathname);
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.gz': 'application/gzip', '.json': 'application/json', '.replay': 'text/plain',
+};
+
+// Serves dir, and any extra files (URL path -> Buffer) in front of it.
+// Returns { url, close, sent } where sent counts the bytes of every answer.
+export function serve(dir = PAGE_DIR, extra = {}) {
+  const stats = { bytes: 0 };
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const name = path.endsWith('/') ? path + 'index.html' : path;
+    let body = extra[name];
+    if (body === undefined) {
+      const file = normalize(join(dir, name));
+      if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
+      try {
+        if (!statSync(file).isFile()) throw new Error('not a file');
+        body = readFileSync(file);
+      } catch {
+        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+        return;
+      }
+    }
+    if (body === null) { res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found'); return; }
+    stats.bytes += body.length;
+    res.writeHead(200, { 'Content-Type': TYPES[extname(name)] || 'application/octet-stream',
+      'Content-Length': body.length, 'Cache-Control': 'no-store' });
+    res.end(body);
+  });
+  return new Promise((done) => {
+    server.listen(0, '127.0.0.1', () => {
+      done({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        stats,
+        close: () => new Promise((closed) => { server.closeAllConnections(); server.close(closed); }),
+      });
+    });
+  });
+}
+
+function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
+  }
+  throw new Error('chromium is not on PATH (scripts/build-web.sh --tests installs it)');
+}
+
+// A fresh headless Chromium with a profile in its own temporary folder;
+// close() ends it and removes the folder.
+export async function openBrowser({ width = 1280, height = 960, args = [] } = {}) {
+  const profile = mkdtempSync(join(tmpdir(), 'orq-web-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    viewport: { width, height },
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', ...args],
+  });
+  return {
+    context,
+    close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); },
+  };
+}
+
+// Opens the page and collects what it says on the console.
+export async function openPage(context, url) {
+  const page = context.pages()[0] || await context.newPage();
+  const log = [], errors = [];
+  page.on('console', (m) => { log.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(url);
+  return { page, log, errors };
+}
+
+// Resolves once the game runs: its canvas is sized by the page.
+export async function gameRunning(page, timeout = 20000) {
+  await page.waitForFunction(() => document.getElementById('canvas').style.width !== '' &&
+    document.getElementById('loading').hidden, null, { timeout });
+}
