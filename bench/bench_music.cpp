@@ -2,10 +2,12 @@
 // old track, read the new file, make a fresh player) and on the audio thread
 // (the first block after the change, where the player reads the file and the
 // synthesizer brings in the samples of its instruments). The frame budget is
-// 16.7 ms; an audio block of 512 frames lasts 11.6 ms.
+// 16.7 ms; an audio block of 512 frames lasts 11.6 ms. And one second of each
+// of the game's own tracks, synthesised as the sound card asks for it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -128,6 +130,45 @@ void BM_AudioBlockWhilePlaying(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AudioBlockWhilePlaying)->Unit(benchmark::kMicrosecond);
+
+// One second of a game track in 512-frame blocks, after its first five
+// seconds (its instruments are in by then): 100 ms here is a tenth of one
+// processor core while the track plays.
+void BM_TrackSecond(benchmark::State& state, const std::string& file) {
+    auto audio = realAudio(state);
+    if (!audio) return;
+    std::filesystem::current_path(ORQ_DATA_DIR);
+    Music music;
+    music.setDevice(audio.get());
+    if (music.PlayMusic(file) != 0) {
+        state.SkipWithError("the track does not play");
+        return;
+    }
+    constexpr int kBlock = 512;
+    std::vector<int16_t> block(kBlock * 2);
+    for (int i = 0; i < 5 * kAudioRate / kBlock; ++i) audio->render(block.data(), kBlock);
+    for (auto _ : state) {
+        for (int done = 0; done < kAudioRate; done += kBlock) audio->render(block.data(), kBlock);
+        benchmark::DoNotOptimize(block.data());
+    }
+}
+
+// Every track in the data folder, by name.
+const bool trackSecondsRegistered = [] {
+    std::error_code ec;
+    std::vector<std::string> tracks;
+    for (const auto& entry : fs::directory_iterator(ORQ_DATA_DIR, ec)) {
+        if (entry.path().extension() == ".mid") tracks.push_back(entry.path().filename().string());
+    }
+    std::sort(tracks.begin(), tracks.end());
+    for (const std::string& track : tracks) {
+        benchmark::RegisterBenchmark(("BM_TrackSecond/" + track.substr(0, track.size() - 4)).c_str(),
+                                     [track](benchmark::State& state) { BM_TrackSecond(state, track); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    }
+    return true;
+}();
 
 // Start-up: the synthesizer with the SoundFont, once per process.
 void BM_SynthesizerStartUp(benchmark::State& state) {
