@@ -80,26 +80,40 @@ std::unique_ptr<OfflineAudio> realAudio(benchmark::State& state) {
     return std::make_unique<OfflineAudio>(std::move(synth));
 }
 
-// What switchScene asks of the music on the game thread.
-void BM_TrackChangeOnTheGameThread(benchmark::State& state) {
+// The title's track and a stage track: no instrument in common but the drums,
+// so every change brings in the samples of five instruments.
+const std::vector<std::string> kSceneChange = {"brave.mid", "crystal_r.mid"};
+
+// What switchScene asks of the music on the game thread: with the synthetic
+// tracks (the same instruments) and with the game's (other instruments).
+void BM_TrackChangeOnTheGameThread(benchmark::State& state, bool gameTracks) {
     auto audio = realAudio(state);
     if (!audio) return;
     Tracks tracks;
+    if (gameTracks) std::filesystem::current_path(ORQ_DATA_DIR);
+    const std::vector<std::string>& files = gameTracks ? kSceneChange : tracks.files;
     Music music;
     music.setDevice(audio.get());
+    std::vector<int16_t> block(512 * 2);
     size_t i = 0;
     for (auto _ : state) {
         music.StopMusic();
-        benchmark::DoNotOptimize(music.PlayMusic(tracks.files[i++ % 2]));
+        benchmark::DoNotOptimize(music.PlayMusic(files[i++ % 2]));
+        state.PauseTiming();
+        audio->render(block.data(), 512);
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_TrackChangeOnTheGameThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TrackChangeOnTheGameThread, same_instruments, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TrackChangeOnTheGameThread, game_tracks, true)->Unit(benchmark::kMicrosecond);
 
 // The first 512-frame block after a change, on the audio thread.
-void BM_FirstAudioBlockAfterTrackChange(benchmark::State& state) {
+void BM_FirstAudioBlockAfterTrackChange(benchmark::State& state, bool gameTracks) {
     auto audio = realAudio(state);
     if (!audio) return;
     Tracks tracks;
+    if (gameTracks) std::filesystem::current_path(ORQ_DATA_DIR);
+    const std::vector<std::string>& files = gameTracks ? kSceneChange : tracks.files;
     Music music;
     music.setDevice(audio.get());
     std::vector<int16_t> block(512 * 2);
@@ -107,13 +121,14 @@ void BM_FirstAudioBlockAfterTrackChange(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         music.StopMusic();
-        music.PlayMusic(tracks.files[i++ % 2]);
+        music.PlayMusic(files[i++ % 2]);
         state.ResumeTiming();
         audio->render(block.data(), 512);
         benchmark::DoNotOptimize(block.data());
     }
 }
-BENCHMARK(BM_FirstAudioBlockAfterTrackChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FirstAudioBlockAfterTrackChange, same_instruments, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FirstAudioBlockAfterTrackChange, game_tracks, true)->Unit(benchmark::kMicrosecond);
 
 // A block of steady playing, for comparison.
 void BM_AudioBlockWhilePlaying(benchmark::State& state) {

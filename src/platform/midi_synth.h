@@ -20,9 +20,12 @@ struct AudioLock {
     void* context = nullptr;
 };
 
-// One FluidSynth synthesizer at kAudioRate with the SoundFont loaded once
-// (samples loaded as presets are chosen). Every track gets a fresh player on
-// it. Without a SoundFont it still plays, in silence.
+// One FluidSynth synthesizer at kAudioRate with the SoundFont loaded once.
+// Only the samples of the presets the current track plays with are in memory:
+// they are read in on the thread that hands the player its track (or on the
+// loading thread), not on the audio thread, and no channel the track leaves
+// silent holds a preset. Every track gets a fresh player on it. Without a
+// SoundFont it still plays, in silence.
 class MidiSynth {
 public:
     // Null when FluidSynth cannot make a synthesizer. soundFont "" searches
