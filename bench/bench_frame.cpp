@@ -7,7 +7,7 @@
 #include "headless/input_script.h"
 #include "headless/session.h"
 #include "platform/bmp.h"
-#include "shell/app.h"
+#include "game/app.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "shell/data_search.h"
+#include "config/data_search.h"
 #include "support/temp_dir.h"
 
 namespace {

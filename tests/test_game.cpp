@@ -6,7 +6,7 @@
 
 #include "headless/session.h"
 #include "platform/platform.h"
-#include "shell/app.h"
+#include "game/app.h"
 
 namespace {
 

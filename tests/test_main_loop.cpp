@@ -8,8 +8,8 @@
 
 #include "platform/offline_audio.h"
 #include "platform/platform.h"
-#include "shell/app.h"
-#include "shell/settings.h"
+#include "game/app.h"
+#include "config/settings.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/data_files.h"
-#include "shell/data_search.h"
-#include "shell/replay_file.h"
-#include "shell/replay_store.h"
+#include "config/data_files.h"
+#include "config/data_search.h"
+#include "replay/replay_file.h"
+#include "replay/replay_store.h"
 #include "support/temp_dir.h"
 
 namespace {

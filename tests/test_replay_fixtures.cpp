@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/data_files.h"
+#include "config/data_files.h"
 #include "support/temp_dir.h"
 
 namespace {

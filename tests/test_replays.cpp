@@ -10,10 +10,11 @@
 
 #include "headless/input_script.h"
 #include "headless/session.h"
-#include "shell/json_trace.h"
-#include "shell/replay_file.h"
-#include "shell/replay_player.h"
-#include "shell/replay_recorder.h"
+#include "game/json_trace.h"
+#include "game/startup.h"
+#include "replay/replay_file.h"
+#include "replay/replay_player.h"
+#include "replay/replay_recorder.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ Recorded record(const Recording& run) {
     header.dataChecksum = "0000000000000000";
     header.keys = run.keys;
     Recorded result;
-    ReplayRecorder recorder(input, clock, trace, header, run.cut);
+    ReplayRecorder recorder(recordedGame(), input, clock, trace, header, run.cut);
     recorder.onPlay = [&](const Replay& play) { result.plays.push_back(play); };
     {
         HeadlessSession session(99, &recorder.trace(), &recorder.clock(), nullptr, &input);

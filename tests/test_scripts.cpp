@@ -7,7 +7,7 @@
 #include "characters/zako13.h"
 #include "characters/zako14.h"
 #include "headless/session.h"
-#include "shell/app.h"
+#include "game/app.h"
 
 namespace {
 

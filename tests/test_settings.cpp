@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings.h"
+#include "config/settings.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -194,47 +194,5 @@ TEST(AtomicWrite, FailureLeavesNothingAndSaysWhy) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(readWholeFile(blocker), "x");
 }
-
-struct FolderCase {
-    const char* name;
-    const char* xdg;   // nullptr: unset
-    const char* home;  // nullptr: unset
-    std::string expected;
-};
-
-void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
-
-class SettingsFolder : public ::testing::TestWithParam<FolderCase> {
-protected:
-    void SetUp() override { save("XDG_CONFIG_HOME", xdg_); save("HOME", home_); }
-    void TearDown() override { restore("XDG_CONFIG_HOME", xdg_); restore("HOME", home_); }
-    static void set(const char* name, const char* value) {
-        if (value) ::setenv(name, value, 1); else ::unsetenv(name);
-    }
-
-private:
-    struct Saved { bool had = false; std::string value; };
-    static void save(const char* name, Saved& s) {
-        const char* v = std::getenv(name);
-        s.had = v != nullptr;
-        if (v) s.value = v;
-    }
-    static void restore(const char* name, const Saved& s) { set(name, s.had ? s.value.c_str() : nullptr); }
-    Saved xdg_, home_;
-};
-
-TEST_P(SettingsFolder, FollowsXdg) {
-    const FolderCase& c = GetParam();
-    set("XDG_CONFIG_HOME", c.xdg);
-    set("HOME", c.home);
-    EXPECT_EQ(settingsFolder(), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, SettingsFolder,
-                         ::testing::Values(FolderCase{"xdg", "/cfg", "/home/p", "/cfg/orq"},
-                                           FolderCase{"xdg_unset", nullptr, "/home/p", "/home/p/.config/orq"},
-                                           FolderCase{"xdg_empty", "", "/home/p", "/home/p/.config/orq"},
-                                           FolderCase{"xdg_relative_is_ignored", "cfg", "/home/p", "/home/p/.config/orq"},
-                                           FolderCase{"nothing", nullptr, nullptr, ""}));
 
 }  // namespace

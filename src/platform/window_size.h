@@ -19,6 +19,9 @@ struct WindowBorders {
     int right = 0;
 };
 
+// The largest window scale a player may ask for.
+constexpr int kMaxWindowScale = 16;
+
 // The window's inside when it is not full screen: the largest whole multiple
 // of 640 x 480 whose window, frame included, fits the usable part of the
 // desktop, centred there. scale > 0 asks for that multiple, and gets it when

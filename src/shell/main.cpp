@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -14,50 +12,24 @@
 #include "platform/platform.h"
 #include "platform/sdl_video.h"
 #include "scenes/catalogue.h"
-#include "shell/app.h"
-#include "shell/command_line.h"
-#include "shell/data_files.h"
-#include "shell/data_search.h"
-#include "shell/json_trace.h"
+#include "config/command_line.h"
+#include "config/overrides.h"
+#include "config/settings.h"
+#include "game/app.h"
+#include "game/json_trace.h"
+#include "replay/replay_file.h"
+#include "replay/replay_player.h"
+#include "replay/replay_recorder.h"
+#include "replay/replay_store.h"
+#include "shell/launch.h"
 #include "shell/play_window.h"
-#include "shell/replay_file.h"
-#include "shell/replay_player.h"
-#include "shell/replay_recorder.h"
-#include "shell/replay_store.h"
-#include "shell/settings.h"
 
 namespace {
 
 // Exit code when no window can be opened.
 constexpr int kExitNoWindow = 1;
 
-// The command line counts for this run only: the file keeps what it had.
-Settings withOverrides(Settings s, const CommandLine& o) {
-    if (o.fullscreen) s.fullscreen = *o.fullscreen;
-    if (o.scale) s.windowScale = *o.scale;
-    if (o.mute) s.mute = *o.mute;
-    if (o.musicVolume) s.musicVolume = *o.musicVolume;
-    if (o.effectsVolume) s.effectsVolume = *o.effectsVolume;
-    if (o.soundFont) s.soundFont = *o.soundFont;
-    return s;
-}
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// The trace file, "-" for standard output; null with a message when it cannot be written.
-File openTrace(const std::string& name) {
-    if (name == "-") {
-        // The trace keeps standard output to itself; what the game prints
-        // there (the music's error texts) goes to standard error instead.
-        std::fflush(stdout);
-        File out(fdopen(dup(STDOUT_FILENO), "w"), std::fclose);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        return out;
-    }
-    File out(std::fopen(name.c_str(), "w"), std::fclose);
-    if (!out) std::fprintf(stderr, "orq: cannot write trace file %s\n", name.c_str());
-    return out;
-}
+const Launch launch{"orq"};
 
 // The quit line carries the number the runner gives it: after the last frame
 // for a closed window, the one that did not run for Escape.
@@ -119,45 +91,23 @@ int main(int argc, char** argv) {
     // game moves into its data folder.
     std::optional<Replay> replay;
     if (options.replayFile) {
-        std::string error;
         replay.emplace();
-        if (!loadReplay(*options.replayFile, *replay, error)) {
-            std::fprintf(stderr, "orq: %s\n", error.c_str());
-            return kExitUsage;
-        }
+        if (!loadReplayFile(launch, *options.replayFile, *replay)) return kExitUsage;
     }
     std::error_code ec;
     const std::filesystem::path recordFile =
         options.recordFile ? std::filesystem::absolute(*options.recordFile, ec) : std::filesystem::path();
-    File traceFile(nullptr, std::fclose);
+    TraceFile traceFile(nullptr, std::fclose);
     if (options.traceFile) {
-        traceFile = openTrace(*options.traceFile);
+        traceFile = openTrace(launch, *options.traceFile);
         if (!traceFile) return kExitUsage;
     }
 
-    const DataSearchOutcome data = enterGameData(options.dataDir.value_or(""));
-    if (!data.entered) {
-        std::fprintf(stderr, "orq: %s\n", data.error.c_str());
-        showStartupError(data.error);
+    if (std::string error; !enterData(launch, options.dataDir.value_or(""), error)) {
+        showStartupError(error);
         return 1;
     }
-    if (!data.notice.empty()) std::fprintf(stderr, "orq: %s\n", data.notice.c_str());
-
-    if (replay) {
-        std::string error;
-        if (!replay->runnerOptions.empty()) {
-            error = "this replay was made by orq-headless with --god; only orq-headless --replay plays it";
-        } else {
-            replayFitsGame(*replay, dataChecksum(), error);
-        }
-        if (!error.empty()) {
-            std::fprintf(stderr, "orq: %s: %s\n", options.replayFile->c_str(), error.c_str());
-            return kExitUsage;
-        }
-        if (const std::string note = replayVersionNote(*replay); !note.empty()) {
-            std::fprintf(stderr, "orq: %s\n", note.c_str());
-        }
-    }
+    if (replay && !replayPlaysHere(launch, *options.replayFile, *replay, false)) return kExitUsage;
 
     const std::string folder = settingsFolder();
     SettingsFile file = SettingsFile::load(folder.empty() ? "" : folder + "/settings.ini");
@@ -194,12 +144,9 @@ int main(int argc, char** argv) {
     ReplayStore store(options.recordFile ? std::filesystem::path() : defaultReplayFolder(), s.replaysKept);
     std::optional<ReplayRecorder> recorder;
     if (options.recordFile || store.enabled()) {
-        Replay header;
-        header.gameVersion = ORQ_VERSION;
-        header.dataChecksum = dataChecksum();
-        header.seed = seed;
+        Replay header = recordingHeader(seed);
         header.keys = s.keyBindings();
-        recorder.emplace(keys, clock, traceSink, header,
+        recorder.emplace(recordedGame(), keys, clock, traceSink, header,
                          options.recordFile ? ReplayRecorder::Cut::WholeRun : ReplayRecorder::Cut::Plays);
         recorder->onPlay = [&](const Replay& play) { store.add(formatReplay(play), std::time(nullptr)); };
     }
@@ -212,11 +159,7 @@ int main(int argc, char** argv) {
     if (recorder) {
         if (std::optional<Replay> last = recorder->finish(video.end())) {
             if (options.recordFile) {
-                std::string error;
-                if (!writeFileAtomically(recordFile, formatReplay(*last), error)) {
-                    std::fprintf(stderr, "orq: the replay is lost: %s\n", error.c_str());
-                    code = 1;
-                }
+                if (!saveReplay(launch, recordFile, *last)) code = 1;
             } else {
                 store.add(formatReplay(*last), std::time(nullptr));
             }

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/input.h"
 #include "platform/sdl_video.h"
-#include "shell/replay_file.h"
-#include "shell/replay_player.h"
+#include "replay/replay_file.h"
+#include "replay/replay_player.h"
 
 // The real window as the game's main hands it to the game: it notes whether
 // Escape or the window's closing ended the run, and while a replay plays it

@@ -6,7 +6,7 @@
 #include "characters/zako13.h"
 #include "characters/zako14.h"
 #include "characters/zako9.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

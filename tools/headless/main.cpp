@@ -1,7 +1,5 @@
 // orq-headless: runs the real game with an off-screen back buffer, a
 // simulated clock and scripted input, and reports what happens as JSON Lines.
-#include <unistd.h>
-
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -21,17 +19,19 @@
 #include "headless/bmp_writer.h"
 #include "headless/input_script.h"
 #include "headless/session.h"
+#include "config/command_line.h"
+#include "game/game.h"
+#include "game/json_trace.h"
+#include "game/startup.h"
 #include "platform/platform.h"
-#include "shell/data_files.h"
-#include "shell/game.h"
-#include "shell/data_search.h"
-#include "shell/json_trace.h"
-#include "shell/replay_file.h"
-#include "shell/replay_player.h"
-#include "shell/replay_recorder.h"
-#include "shell/replay_store.h"
+#include "replay/replay_file.h"
+#include "replay/replay_player.h"
+#include "replay/replay_recorder.h"
+#include "shell/launch.h"
 
 namespace {
+
+const Launch launch{"orq-headless"};
 
 struct Options {
     int frames = 600;
@@ -60,11 +60,10 @@ constexpr int kExitOutputLost = 1;
     std::exit(2);
 }
 
-// A whole decimal number from low to high: no sign, no spaces, no wrapping.
 bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && out >= low && out <= high;
+    const auto value = wholeNumber(text, low, high);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 std::string range(const char* what, long long low, long long high) {
@@ -171,50 +170,18 @@ int main(int argc, char** argv) {
     Replay replay;
     const bool replaying = !options.replayFile.empty();
     const bool recording = !options.recordFile.empty();
-    if (replaying) {
-        std::string error;
-        if (!loadReplay(options.replayFile, replay, error)) {
-            std::fprintf(stderr, "orq-headless: %s\n", error.c_str());
-            return 2;
-        }
-    }
+    if (replaying && !loadReplayFile(launch, options.replayFile, replay)) return 2;
 
-    std::FILE* traceOut = nullptr;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
-    if (options.traceFile == "-") {
-        // The trace keeps standard output to itself; what the game prints
-        // there (the music's error texts) goes to standard error instead.
-        std::fflush(stdout);
-        traceFile.reset(fdopen(dup(STDOUT_FILENO), "w"));
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        traceOut = traceFile.get();
-    } else if (!options.traceFile.empty()) {
-        traceFile.reset(std::fopen(options.traceFile.c_str(), "w"));
-        if (!traceFile) {
-            std::fprintf(stderr, "orq-headless: cannot write trace file %s\n", options.traceFile.c_str());
-            return 2;
-        }
-        traceOut = traceFile.get();
+    TraceFile traceFile(nullptr, std::fclose);
+    if (!options.traceFile.empty()) {
+        traceFile = openTrace(launch, options.traceFile);
+        if (!traceFile) return 2;
     }
+    std::FILE* traceOut = traceFile.get();
 
-    const DataSearchOutcome data = enterGameData(options.dataDir);
-    if (!data.entered) {
-        std::fprintf(stderr, "orq-headless: %s\n", data.error.c_str());
-        return 1;
-    }
-    if (!data.notice.empty()) std::fprintf(stderr, "orq-headless: %s\n", data.notice.c_str());
-
+    if (std::string error; !enterData(launch, options.dataDir, error)) return 1;
     // The game's own data folder: its checksum is the one a replay must match.
-    if (replaying) {
-        std::string error;
-        if (!replayFitsGame(replay, dataChecksum(), error)) {
-            std::fprintf(stderr, "orq-headless: %s\n", error.c_str());
-            return 2;
-        }
-        if (const std::string note = replayVersionNote(replay); !note.empty()) {
-            std::fprintf(stderr, "orq-headless: %s\n", note.c_str());
-        }
-    }
+    if (replaying && !replayPlaysHere(launch, options.replayFile, replay, true)) return 2;
     const bool god = replaying ? !replay.runnerOptions.empty() : options.god;
 
     int frame = replaying ? replay.start.frame : 0;
@@ -234,12 +201,9 @@ int main(int argc, char** argv) {
     }
     std::optional<ReplayRecorder> recorder;
     if (recording) {
-        Replay header;
-        header.gameVersion = ORQ_VERSION;
-        header.dataChecksum = dataChecksum();
-        header.seed = options.seed;
+        Replay header = recordingHeader(options.seed);
         if (options.god) header.runnerOptions = {"god"};
-        recorder.emplace(input, runnerClock, trace, header, ReplayRecorder::Cut::WholeRun);
+        recorder.emplace(recordedGame(), input, runnerClock, trace, header, ReplayRecorder::Cut::WholeRun);
         gameTrace = &recorder->trace();
         gameClock = &recorder->clock();
     }
@@ -293,12 +257,6 @@ int main(int argc, char** argv) {
         }
         outputLost = true;
     }
-    if (recorder) {
-        std::string error;
-        if (!writeFileAtomically(options.recordFile, formatReplay(*recorder->finish(end)), error)) {
-            std::fprintf(stderr, "orq-headless: %s\n", error.c_str());
-            outputLost = true;
-        }
-    }
+    if (recorder && !saveReplay(launch, options.recordFile, *recorder->finish(end))) outputLost = true;
     return code == 0 && outputLost ? kExitOutputLost : code;
 }

@@ -1,6 +1,6 @@
 #include "headless/session.h"
 
-#include "shell/app.h"
+#include "game/app.h"
 
 HeadlessSession::HeadlessSession(uint32_t seed, TraceSink* trace, ClockSource* clockSource, const ReplayStart* from,
                                  LatchedInput* callerInput)

@@ -3,8 +3,8 @@
 
 #include "platform/offline_audio.h"
 #include "platform/platform.h"
-#include "shell/game.h"
-#include "shell/replay_file.h"
+#include "game/game.h"
+#include "replay/replay_file.h"
 
 // The real game on an off-screen platform: a back buffer without a window,
 // silent offline audio and keys held as the caller sets them. The clock and

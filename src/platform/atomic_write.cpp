@@ -1,4 +1,4 @@
-#include "shell/atomic_write.h"
+#include "platform/atomic_write.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "shell/replay_store.h"
+#include "replay/replay_store.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -13,6 +13,8 @@
 #include <regex>
 #include <utility>
 #include <vector>
+
+#include "platform/user_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -36,12 +38,8 @@ const std::regex& ourName() {
 }  // namespace
 
 fs::path defaultReplayFolder() {
-    // Relative paths in XDG variables are to be ignored.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return fs::path(data) / "orq" / "replays";
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        return fs::path(home) / ".local" / "share" / "orq" / "replays";
-    }
-    return {};
+    const fs::path folder = userFolder(UserFolder::Data);
+    return folder.empty() ? folder : folder / "replays";
 }
 
 std::string replayFileName(std::time_t when) { return formatUtc(when, "%Y-%m-%d_%H-%M-%S") + ".replay"; }

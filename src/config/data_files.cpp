@@ -1,4 +1,4 @@
-#include "shell/data_files.h"
+#include "config/data_files.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/data_file.h"
-#include "shell/data_search.h"
+#include "config/data_search.h"
 
 namespace {
 

@@ -1,13 +1,17 @@
-#include "shell/replay_recorder.h"
+#include "replay/replay_recorder.h"
 
 #include <ctime>
 
-#include "platform/random.h"
-#include "shell/app.h"
-#include "shell/replay_store.h"
+#include "replay/replay_store.h"
 
-ReplayRecorder::ReplayRecorder(LatchedInput& input, ClockSource& clock, TraceSink& trace, Replay header, Cut cut)
-    : input_(input), clock_(*this, clock), trace_(*this, trace), header_(std::move(header)), cut_(cut) {}
+ReplayRecorder::ReplayRecorder(RecordedGame game, LatchedInput& input, ClockSource& clock, TraceSink& trace,
+                               Replay header, Cut cut)
+    : game_(std::move(game)),
+      input_(input),
+      clock_(*this, clock),
+      trace_(*this, trace),
+      header_(std::move(header)),
+      cut_(cut) {}
 
 uint32_t ReplayRecorder::Clock::now() {
     const uint32_t reading = inner_.now();
@@ -64,7 +68,7 @@ void ReplayRecorder::addInput(Segment& s) {
     }
 }
 
-bool ReplayRecorder::stageIsCurrent() const { return game() && game()->IsStage(); }
+bool ReplayRecorder::stageIsCurrent() const { return game_.stageIsCurrent && game_.stageIsCurrent(); }
 
 Replay ReplayRecorder::close(Segment& s, int lastFrame, ReplayEnd end) {
     flushClock(s);
@@ -91,18 +95,8 @@ void ReplayRecorder::restarting() {
     next.replay = header_;
     next.replay.started = replayTimeStamp(std::time(nullptr));
     ReplayStart& start = next.replay.start;
+    if (game_.restartState) start = game_.restartState();
     start.frame = frame_;
-    start.random = randomState();
-    start.musicPlaying = musicPlaying();
-    if (const Game* g = game()) {
-        for (size_t i = 0; i < g->scenes.size(); ++i) {
-            start.passCounts[i] = g->scenes[i].passCount;
-            if (g->scenes[i].listInPass >= 0) {
-                start.scene = static_cast<int>(i);
-                start.list = g->scenes[i].listInPass;
-            }
-        }
-    }
     next.clockFrame = frame_;
     addInput(next);
     if (current_) {

@@ -5,7 +5,16 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/trace.h"
-#include "shell/replay_file.h"
+#include "replay/replay_file.h"
+
+// What a recorder reads of the game it records, asked at the moment it
+// needs it.
+struct RecordedGame {
+    // As a restart begins: what the restart keeps (ReplayStart but its frame).
+    std::function<ReplayStart()> restartState;
+    // Whether a stage is current: a piece of the run that shows one is a play.
+    std::function<bool()> stageIsCurrent;
+};
 
 // Records what the game reads from the outside world while it runs: the input
 // state as every frame begins and every clock reading. Its clock and trace go
@@ -19,8 +28,10 @@ class ReplayRecorder {
 public:
     enum class Cut { WholeRun, Plays };
 
-    // header gives the game version, data checksum, seed and runner options.
-    ReplayRecorder(LatchedInput& input, ClockSource& clock, TraceSink& trace, Replay header, Cut cut);
+    // header gives the game version, data checksum, seed and runner options;
+    // game is how the recorder looks at the game it records.
+    ReplayRecorder(RecordedGame game, LatchedInput& input, ClockSource& clock, TraceSink& trace, Replay header,
+                   Cut cut);
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
@@ -73,6 +84,7 @@ private:
     Replay close(Segment& segment, int lastFrame, ReplayEnd end);
     bool stageIsCurrent() const;
 
+    RecordedGame game_;
     LatchedInput& input_;
     Clock clock_;
     Trace trace_;

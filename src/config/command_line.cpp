@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "config/command_line.h"
 
 #include <charconv>
 #include <functional>
@@ -8,9 +8,6 @@
 #define ORQ_VERSION "0.0.0"
 #endif
 
-namespace {
-
-// A whole decimal number in [low, high]; no sign, spaces or wrapping.
 std::optional<long long> wholeNumber(const std::string& text, long long low, long long high) {
     if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
@@ -20,6 +17,8 @@ std::optional<long long> wholeNumber(const std::string& text, long long low, lon
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
     return value;
 }
+
+namespace {
 
 using ValueOption = std::function<std::string(CommandLine&, const std::string&)>;
 using FlagOption = std::function<void(CommandLine&)>;

@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "config/settings.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/data_file.h"
+#include "platform/user_folders.h"
 
 namespace {
 
@@ -249,14 +250,7 @@ std::string withSetting(std::string_view text, std::string_view name, std::strin
     return out;
 }
 
-std::string settingsFolder() {
-    namespace fs = std::filesystem;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "orq").string();
-    const char* home = std::getenv("HOME");
-    if (home && *home) return (fs::path(home) / ".config" / "orq").string();
-    return "";
-}
+std::string settingsFolder() { return userFolder(UserFolder::Config).string(); }
 
 SettingsFile SettingsFile::load(const std::string& path) {
     SettingsFile file;

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/trace.h"
-#include "shell/replay_file.h"
+#include "replay/replay_file.h"
 
 // The keys a replay plays with: the recorded ones, but none for the pause,
 // which the recorded keys would otherwise ask for between frames (a pause key

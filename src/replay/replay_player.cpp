@@ -1,4 +1,4 @@
-#include "shell/replay_player.h"
+#include "replay/replay_player.h"
 
 KeyBindings replayKeys(const Replay& replay) {
     KeyBindings keys = replay.keys;

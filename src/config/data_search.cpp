@@ -1,4 +1,4 @@
-#include "shell/data_search.h"
+#include "config/data_search.h"
 
 #include <cstdlib>
 #include <system_error>

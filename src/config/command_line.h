@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window_size.h"
+
 // What the player asked for on the command line. An option left out stays
 // empty, so the settings file (or the built-in default) decides it.
 struct CommandLine {
@@ -22,8 +24,6 @@ struct CommandLine {
     std::optional<std::string> traceFile;   // --trace FILE ("-" is standard output)
 };
 
-constexpr int kMaxWindowScale = 16;
-
 // Either the options, or a message saying what was wrong with them.
 struct CommandLineResult {
     CommandLine options;
@@ -34,6 +34,9 @@ struct CommandLineResult {
 // args are the arguments after the program's name.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 CommandLineResult parseCommandLine(int argc, char** argv);
+
+// A whole decimal number from low to high: no sign, no spaces, no wrapping.
+std::optional<long long> wholeNumber(const std::string& text, long long low, long long high);
 
 // The --help text, ending in a newline.
 std::string usageText();

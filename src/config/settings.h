@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/input.h"
-#include "shell/atomic_write.h"
-#include "shell/command_line.h"
+#include "platform/atomic_write.h"
+#include "platform/window_size.h"
 
 // The player's settings file: plain "key = value" lines, "#" starts a comment
 // line. Everything has a default that keeps the game as it was made.

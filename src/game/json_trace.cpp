@@ -1,6 +1,6 @@
-#include "shell/json_trace.h"
+#include "game/json_trace.h"
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 std::string quoted(const std::string& text) {

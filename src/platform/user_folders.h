@@ -1,0 +1,11 @@
+#pragma once
+#include <filesystem>
+
+// The game's folders in the player's home, after the XDG base directory rule:
+// settings in $XDG_CONFIG_HOME/orq (by default ~/.config/orq), what the game
+// keeps (replays) in $XDG_DATA_HOME/orq (by default ~/.local/share/orq).
+// Variables that are empty or hold a relative path are ignored. Empty when
+// neither the variable nor HOME gives an absolute folder.
+enum class UserFolder { Config, Data };
+
+std::filesystem::path userFolder(UserFolder which);

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "replay/replay_file.h"
+
+// What orq and orq-headless share as they start and end: the trace file, the
+// data folder, the replay to play or the one recorded. Each failure is said
+// on standard error as "PROGRAM: what went wrong".
+struct Launch {
+    const char* program;  // "orq" or "orq-headless"
+    void say(const std::string& text) const;
+};
+
+using TraceFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The trace file, "-" for standard output; null, and said, when it cannot be
+// written. A trace on standard output keeps it to itself: what the game
+// prints there (the music's error texts) goes to standard error instead.
+TraceFile openTrace(const Launch& launch, const std::string& name);
+
+// Finds the data folder and enters it (data_search.h); false, and said, when
+// no place holds the data, with the message in error.
+bool enterData(const Launch& launch, const std::string& option, std::string& error);
+
+// Reads a replay named on the command line; false, and said, when it cannot.
+bool loadReplayFile(const Launch& launch, const std::string& path, Replay& replay);
+// Whether this game, in its data folder, plays the replay; false, and said,
+// when it does not. Replays of runner options (--god) play only where
+// runnerOptions is true. Another game version is only noted.
+bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay& replay, bool runnerOptions);
+
+// The header a recording starts from: this game's version, its data, the seed.
+Replay recordingHeader(uint32_t seed);
+
+// Writes a recorded replay; false, and said, when it is lost.
+bool saveReplay(const Launch& launch, const std::filesystem::path& path, const Replay& replay);
