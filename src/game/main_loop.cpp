@@ -130,6 +130,7 @@ int runMainLoop() {
         run.game->video.present();
     }
     for (;;) {
+        run.game->video.awaitFrame();
         if (run.quitRequested || !handleEvent(run.game->video.nextEvent())) {
             destroyWindow();
             return 0;
