@@ -57,12 +57,21 @@ bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay
     return true;
 }
 
+std::shared_future<std::string> dataChecksumLater() {
+    // Where no thread can be had, it is worked out when it is asked for.
+    return std::async(std::launch::async | std::launch::deferred, [] { return dataChecksum(); }).share();
+}
+
 Replay recordingHeader(uint32_t seed) {
     Replay header;
     header.gameVersion = ORQ_VERSION;
-    header.dataChecksum = dataChecksum();
     header.seed = seed;
     return header;
+}
+
+Replay withDataChecksum(Replay replay, const std::shared_future<std::string>& checksum) {
+    replay.dataChecksum = checksum.get();
+    return replay;
 }
 
 bool saveReplay(const Launch& launch, const std::filesystem::path& path, const Replay& replay) {

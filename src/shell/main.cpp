@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (replay && !replayPlaysHere(launch, *options.replayFile, *replay, false)) return kExitUsage;
+    const std::shared_future<std::string> checksum = dataChecksumLater();
 
     const std::string folder = settingsFolder();
     SettingsFile file = SettingsFile::load(folder.empty() ? "" : folder + "/settings.ini");
@@ -148,7 +149,9 @@ int main(int argc, char** argv) {
         header.keys = s.keyBindings();
         recorder.emplace(recordedGame(), keys, clock, traceSink, header,
                          options.recordFile ? ReplayRecorder::Cut::WholeRun : ReplayRecorder::Cut::Plays);
-        recorder->onPlay = [&](const Replay& play) { store.add(formatReplay(play), std::time(nullptr)); };
+        recorder->onPlay = [&](const Replay& play) {
+            store.add(formatReplay(withDataChecksum(play, checksum)), std::time(nullptr));
+        };
     }
 
     Platform platform{video, keys, recorder ? recorder->clock() : clock, *audio,
@@ -159,9 +162,9 @@ int main(int argc, char** argv) {
     if (recorder) {
         if (std::optional<Replay> last = recorder->finish(video.end())) {
             if (options.recordFile) {
-                if (!saveReplay(launch, recordFile, *last)) code = 1;
+                if (!saveReplay(launch, recordFile, withDataChecksum(*last, checksum))) code = 1;
             } else {
-                store.add(formatReplay(*last), std::time(nullptr));
+                store.add(formatReplay(withDataChecksum(*last, checksum)), std::time(nullptr));
             }
         }
     }

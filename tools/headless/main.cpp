@@ -182,6 +182,8 @@ int main(int argc, char** argv) {
     if (std::string error; !enterData(launch, options.dataDir, error)) return 1;
     // The game's own data folder: its checksum is the one a replay must match.
     if (replaying && !replayPlaysHere(launch, options.replayFile, replay, true)) return 2;
+    std::shared_future<std::string> checksum;
+    if (recording) checksum = dataChecksumLater();
     const bool god = replaying ? !replay.runnerOptions.empty() : options.god;
 
     int frame = replaying ? replay.start.frame : 0;
@@ -257,6 +259,8 @@ int main(int argc, char** argv) {
         }
         outputLost = true;
     }
-    if (recorder && !saveReplay(launch, options.recordFile, *recorder->finish(end))) outputLost = true;
+    if (recorder && !saveReplay(launch, options.recordFile, withDataChecksum(*recorder->finish(end), checksum))) {
+        outputLost = true;
+    }
     return code == 0 && outputLost ? kExitOutputLost : code;
 }
