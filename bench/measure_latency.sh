@@ -57,7 +57,7 @@ driver=dummy
 [ "$audio" = disk ] && driver=disk
 : >"$scratch/all"
 for round in $(seq "$rounds"); do
-  (cd "$build/data" && HOME="$scratch" SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE="$scratch/audio.raw" \
+  (cd "$build/data" && HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE="$scratch/audio.raw" \
     exec "$build/orq" --seed "$seed") >/dev/null 2>"$scratch/log" &
   game=$!
   window=$(timeout 10 xdotool search --sync --name '^ORQ$' | head -1)

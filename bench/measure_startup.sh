@@ -54,7 +54,7 @@ for run in $(seq "$runs"); do
     b=${builds[$i]}
     # The first frame's time is reported as the game ends.
     start=$(date +%s.%N)
-    (cd "$b/data" && HOME="$scratch" SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE="$scratch/audio.raw" \
+    (cd "$b/data" && HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE="$scratch/audio.raw" \
       ORQ_REPORT_FRAMES=1 exec ${priority[@]+"${priority[@]}"} "$b/orq" --seed "$run") >/dev/null 2>"$scratch/log" &
     game=$!
     sleep 1.5

@@ -83,6 +83,7 @@ startX() {
   Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  [ -s "$scratch/display" ] || { echo "measure_window: Xvfb did not start" >&2; exit 1; }
   display=":$(cat "$scratch/display")"
 }
 
@@ -109,7 +110,9 @@ measure() {
   local driver=dummy
   [ "$audio" = disk ] && driver=disk
   start=$(date +%s.%N)
-  DISPLAY=$display HOME="$scratch" SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE="$scratch/audio.raw" \
+  # Settings, replays, the OpenGL driver's cache and the sound stay in the scratch folder.
+  DISPLAY=$display HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
+    XDG_CACHE_HOME="$scratch/cache" SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE="$scratch/audio.raw" \
     ORQ_REPORT_FRAMES=1 "$@" >/dev/null 2>"$log" &
   game=$!
   if [ "$scene" = play ]; then

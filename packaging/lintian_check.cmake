@@ -12,7 +12,9 @@ if(NOT packages)
   message(FATAL_ERROR "cpack made no package:\n${out}")
 endif()
 # lintian warns on standard error when run as root; only its tags matter.
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${packages}
+# Its own scratch files, some of which it leaves, go into SCRATCH too.
+file(MAKE_DIRECTORY ${SCRATCH}/tmp)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${SCRATCH}/tmp ${LINTIAN} --fail-on error,warning ${packages}
   RESULT_VARIABLE failed OUTPUT_VARIABLE tags ERROR_QUIET)
 message("${tags}")
 file(REMOVE_RECURSE ${SCRATCH})

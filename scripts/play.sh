@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the game in the folder of its generated data.
+# Sets up, builds the game and the headless runner (build/orq-headless), and
+# starts the game in the folder of its generated data with the arguments
+# given: scripts/play.sh --windowed --scale 1 (scripts/play.sh --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORQ_SANITIZE=OFF -DORQ_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target orq
+cmake --build build -j"$(nproc)" --target orq orq-headless
 cd build/data
-exec ../orq
+exec ../orq "$@"

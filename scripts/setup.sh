@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs on Debian what ORQ needs, if missing (through sudo when not root).
+# Installs on Debian what ORQ needs, if missing (through sudo when not root),
+# waiting while another program installs packages.
 #   scripts/setup.sh play   what building and playing the game needs
 #   scripts/setup.sh test   that, and what the tests, benchmarks and fuzzing need
 set -euo pipefail
@@ -30,8 +31,11 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+source "$(dirname "$0")/apt_lock.sh"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+orq_wait_for_apt
+$sudo "${ORQ_APT[@]}" update -qq
+orq_wait_for_apt
+DEBIAN_FRONTEND=noninteractive $sudo "${ORQ_APT[@]}" install -y -qq "${missing[@]}"

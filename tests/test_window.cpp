@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,7 +35,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// A child process, killed and reaped unless it has been waited for.
+// A child process, asked to end and reaped unless it has been waited for.
+// SIGTERM lets an X server remove its socket and lock file; only one that
+// has not ended after ten seconds is killed.
 class Child {
 public:
     // Runs argv in folder with the extra environment; keepFd stays open in the
@@ -61,8 +64,11 @@ public:
     }
     ~Child() {
         if (pid_ <= 0 || exited_) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        kill(pid_, SIGTERM);
+        if (!exitCode(10s)) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -100,7 +106,8 @@ bool waitFor(Clock::duration within, const std::function<bool()>& check) {
     return check();
 }
 
-// Xvfb on a display number it picks itself.
+// Xvfb on a free display number it picks itself (never a fixed one, which may
+// be someone else's).
 struct VirtualDisplay {
     VirtualDisplay() {
         int fds[2];
@@ -197,18 +204,25 @@ double shareOfTitlePicture(const std::vector<uint32_t>& pixels, const Surface& t
 // Silent, in the data folder. In a sanitizer build leaks are not looked for:
 // SDL loads the X11 libraries at run time and unloads them before the check,
 // so their own leaks cannot be told from ours (the headless tests look for ours).
-// The player's own settings are kept out of it, and its replays out of the
-// player's: both live in a folder of none.
-std::unique_ptr<Child> startGame(const VirtualDisplay& display) {
-    return std::make_unique<Child>(std::vector<std::string>{ORQ_GAME}, ORQ_DATA_DIR,
-                                   std::vector<std::pair<std::string, std::string>>{
-                                       {"DISPLAY", display.name}, {"SDL_AUDIODRIVER", "dummy"},
-                                       {"XDG_CONFIG_HOME", "/nonexistent/orq-test"},
-                                       {"XDG_DATA_HOME", "/nonexistent/orq-test"},
-                                       {"ASAN_OPTIONS", "detect_leaks=0"}});
+// The player's own settings and replays are kept out of it: its home is a
+// folder under a regular file, where nothing can be made, not even by root.
+std::string unwritableFolder(const TempDir& scratch) { return scratch.write("file", "") + "/orq-test"; }
+
+std::unique_ptr<Child> startGame(const VirtualDisplay& display, const TempDir& scratch) {
+    const std::string nowhere = unwritableFolder(scratch);
+    return std::make_unique<Child>(
+        std::vector<std::string>{ORQ_GAME}, ORQ_DATA_DIR,
+        std::vector<std::pair<std::string, std::string>>{{"DISPLAY", display.name},
+                                                         {"SDL_AUDIODRIVER", "dummy"},
+                                                         {"HOME", nowhere},
+                                                         {"XDG_CONFIG_HOME", nowhere},
+                                                         {"XDG_DATA_HOME", nowhere},
+                                                         {"XDG_CACHE_HOME", nowhere},
+                                                         {"ASAN_OPTIONS", "detect_leaks=0"}});
 }
 
 TEST(RealWindow, ShowsTheTitleStartsAStageAndQuitsCleanly) {
+    TempDir scratch;
     VirtualDisplay display;
     ASSERT_TRUE(display.x) << "no virtual display: is Xvfb installed (scripts/setup.sh test)?";
     std::vector<uint8_t> bytes;
@@ -219,7 +233,7 @@ TEST(RealWindow, ShowsTheTitleStartsAStageAndQuitsCleanly) {
 
     // The title, left with Escape from a stage.
     {
-        auto game = startGame(display);
+        auto game = startGame(display, scratch);
         std::vector<uint32_t> shot;
         ASSERT_TRUE(waitFor(20s, [&] {
             shot = display.screenshot();
@@ -237,7 +251,7 @@ TEST(RealWindow, ShowsTheTitleStartsAStageAndQuitsCleanly) {
 
     // The window closed as a window manager closes it.
     {
-        auto game = startGame(display);
+        auto game = startGame(display, scratch);
         ASSERT_TRUE(waitFor(20s, [&] { return display.gameWindow() && colours(display.screenshot()) >= 200; }));
         // Closed again every half second, in case the first went to a window just replaced.
         int polls = 0;
@@ -274,11 +288,16 @@ TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
     Surface title(640, 480);
     ASSERT_EQ(decodeBmp(bytes, title), nullptr);
 
-    // What it keeps of the player's (settings, replays) goes to a scratch home.
+    // What it keeps of the player's (settings, replays) goes to a scratch home,
+    // and so does the OpenGL driver's cache, which is not looked for in HOME.
     Child game({(prefix.path / "games/orq").string()}, elsewhere.path.string(),
-               {{"DISPLAY", display.name}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"},
-                {"HOME", home.path.string()}, {"XDG_DATA_HOME", (home.path / "data").string()},
-                {"XDG_CONFIG_HOME", (home.path / "config").string()}});
+               {{"DISPLAY", display.name},
+                {"SDL_AUDIODRIVER", "dummy"},
+                {"ASAN_OPTIONS", "detect_leaks=0"},
+                {"HOME", home.path.string()},
+                {"XDG_DATA_HOME", (home.path / "data").string()},
+                {"XDG_CONFIG_HOME", (home.path / "config").string()},
+                {"XDG_CACHE_HOME", (home.path / "cache").string()}});
     std::vector<uint32_t> shot;
     ASSERT_TRUE(waitFor(20s, [&] {
         shot = display.screenshot();
@@ -292,12 +311,34 @@ TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
     EXPECT_EQ(game.exitCode(10s), 0);
 }
 
+// The virtual display ended leaves neither its socket nor a lock file (the
+// server may make none). Another test's server may take the number at once:
+// what it makes there has another inode and another process id in the lock.
+TEST(VirtualDisplay, LeavesNoSocketOrLockFile) {
+    struct stat socketWhileRunning {};
+    std::string socket, lock, serverPid;
+    {
+        VirtualDisplay display;
+        ASSERT_TRUE(display.x) << "no virtual display: is Xvfb installed (scripts/setup.sh test)?";
+        socket = "/tmp/.X11-unix/X" + display.name.substr(1);
+        lock = "/tmp/.X" + display.name.substr(1) + "-lock";
+        ASSERT_EQ(stat(socket.c_str(), &socketWhileRunning), 0) << socket;
+        serverPid = std::to_string(display.server->pid());
+    }
+    struct stat after {};
+    EXPECT_FALSE(stat(socket.c_str(), &after) == 0 && after.st_ino == socketWhileRunning.st_ino) << socket;
+    EXPECT_EQ(readWholeFile(lock).find(serverPid), std::string::npos) << lock;
+}
+
 TEST(RealWindow, WithoutADisplayTheGameSaysSoAndFailsAtOnce) {
     // SDL would fall back to a driver that shows nothing; the game refuses it.
+    TempDir scratch;
+    const std::string nowhere = unwritableFolder(scratch);
+    const std::string folders =
+        " HOME=" + nowhere + " XDG_CONFIG_HOME=" + nowhere + " XDG_DATA_HOME=" + nowhere + " XDG_CACHE_HOME=" + nowhere;
     const std::string command = std::string("cd ") + ORQ_DATA_DIR +
-                                " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy"
-                                " XDG_CONFIG_HOME=/nonexistent/orq-test ASAN_OPTIONS=detect_leaks=0 timeout 20 " +
-                                ORQ_GAME + " 2>&1";
+                                " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy" +
+                                folders + " ASAN_OPTIONS=detect_leaks=0 timeout 20 " + ORQ_GAME + " 2>&1";
     FILE* out = popen(command.c_str(), "r");
     ASSERT_NE(out, nullptr);
     std::string said;

@@ -18,8 +18,9 @@ declare -A ORQ_DEP_VERSION=(
 ORQ_DEPS_CACHE=${ORQ_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orq-deps}
 ORQ_SUDO=""
 [ "$(id -u)" -ne 0 ] && ORQ_SUDO="sudo"
-# Waits for another program's hold on the package manager instead of failing.
-ORQ_APT=(apt-get -o DPkg::Lock::Timeout=300)
+# Waits for another program's hold on the package manager instead of failing:
+# orq_wait_for_apt before each apt-get that needs its locks, and ORQ_APT.
+source "$(dirname "${BASH_SOURCE[0]}")/../apt_lock.sh"
 
 orq_log() { echo "[deps] $*" >&2; }
 
@@ -30,8 +31,10 @@ orq_install() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  orq_log "installing: ${missing[*]} (waits up to 5 minutes if another program holds the package manager)"
+  orq_log "installing: ${missing[*]}"
+  orq_wait_for_apt
   $ORQ_SUDO "${ORQ_APT[@]}" update -qq
+  orq_wait_for_apt
   DEBIAN_FRONTEND=noninteractive $ORQ_SUDO "${ORQ_APT[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
@@ -57,6 +60,7 @@ orq_ensure_deb_src() {
   fi
   [ -s "$tmp" ] && $ORQ_SUDO install -m 0644 "$tmp" "$list"
   rm -f "$tmp"
+  orq_wait_for_apt
   $ORQ_SUDO "${ORQ_APT[@]}" update -qq
 }
 
