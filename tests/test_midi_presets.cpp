@@ -107,6 +107,9 @@ TEST(PresetsOfAFile, ADamagedFileGivesWhatCameBeforeTheDamage) {
     EXPECT_TRUE(defaults(use).empty());
     for (size_t n = 0; n < whole.size(); ++n) useOf(whole.substr(0, n));  // no read past the end, under the sanitizers
     EXPECT_TRUE(useOf("not a MIDI file at all").chosen.empty());
+    // A data byte with its high bit set is damage too, not a program or bank past 127.
+    const MidiPresetUse high = useOf(midiFile({bytes({0, 0xC0, 20, 0, 0xC1, 0x85, 0, 0xB2, 0, 0x90, 0, 0xC2, 3})}));
+    EXPECT_EQ(high.chosen, (std::vector<MidiPreset>{{0, 20}}));
 }
 
 TEST(PresetsOfAFile, DefaultsAreThePianoAndTheStandardKit) {

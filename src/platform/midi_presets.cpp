@@ -64,6 +64,7 @@ public:
                 const int count = kind == kProgramChange || kind == 0xD0 ? 1 : 2;
                 if (size_ - at_ < static_cast<size_t>(count)) return;
                 const uint8_t a = p_[at_], b = count == 2 ? p_[at_ + 1] : 0;
+                if ((a | b) & 0x80) return;  // a data byte is seven bits: the track is damaged here
                 event(When{tick, track, at_}, status, a, b);
                 at_ += static_cast<size_t>(count);
             }
