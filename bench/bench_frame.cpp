@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
+#include "game/app.h"
 #include "headless/autopilot.h"
 #include "headless/input_script.h"
 #include "headless/session.h"
 #include "platform/bmp.h"
-#include "game/app.h"
 
 namespace {
 

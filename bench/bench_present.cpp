@@ -21,12 +21,12 @@ void BM_ScaleFrame(benchmark::State& state) {
     const int pitch = windowWidth * 4;
     std::vector<uint8_t> window(static_cast<size_t>(pitch) * windowHeight);
     const PixelTarget target{window.data(), pitch, windowWidth, windowHeight, PixelLayout{}};
-    const FrameRect where = fitFrame(windowWidth, windowHeight);
+    const PixelRect where = fitFrame(windowWidth, windowHeight);
     for (auto _ : state) {
         scaleFrame(frame, target, where);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * where.width * where.height * 4);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * where.w * where.h * 4);
 }
 BENCHMARK(BM_ScaleFrame)
     ->Args({640, 480})

@@ -1,21 +1,26 @@
 # Fails the build when a source reaches past its layer. From the bottom up:
-#   platform                     our layer over SDL2, SDL2_ttf and FluidSynth
-#   replay, config               each on platform only
-#   characters, scenes, media    on platform and on one another
+#   data, platform               the data manifest (plain data on nothing);
+#                                our layer over SDL2, SDL2_ttf and FluidSynth
+#   replay, config               each on platform only (config also reads the
+#                                data manifest)
+#   characters, scenes, media    on platform, data and one another
+#   menu                         the pause menu and the overlay, on platform and config
 #   game                         on all of the above
 #   shell                        on top: the programs' entry and launch
 # Only src/platform includes SDL or FluidSynth headers. The tools, tests and
 # benchmarks may include any folder of src/.
 # Run with -DROOT=<source dir>.
 cmake_minimum_required(VERSION 3.20)
+set(layer_data data)
 set(layer_platform platform)
 set(layer_replay platform replay)
-set(layer_config platform config)
-set(layer_characters platform characters scenes media)
+set(layer_config platform data config)
+set(layer_characters platform data characters scenes media)
 set(layer_scenes ${layer_characters})
 set(layer_media ${layer_characters})
-set(layer_game platform replay config characters scenes media game)
-set(layer_shell platform replay config characters scenes media game shell)
+set(layer_menu platform config menu)
+set(layer_game platform data replay config characters scenes media menu game)
+set(layer_shell platform data replay config characters scenes media menu game shell)
 
 file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp

@@ -42,6 +42,8 @@ TEST(KindRegistry, EveryPrototypeCopiesAsItsOwnKindAndSharesItsPicture) {
         EXPECT_EQ(prototype.height, k.height);
         EXPECT_EQ(prototype.targetSurface, &back);
         EXPECT_FALSE(prototype.sharesImage()) << k.imageFile;
+        EXPECT_EQ(kindName(prototype), k.name);
+        EXPECT_NE(kindName(prototype), "") << k.imageFile;
         const auto copy = k.copy(prototype);
         EXPECT_EQ(kindName(*copy), kindName(prototype));
         EXPECT_EQ(copy->imageSurface, prototype.imageSurface) << kindName(prototype);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "data/manifest.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -49,14 +51,14 @@ struct Rgb {
     bool greenish() const { return g > 150 && g > r + 80 && g > b + 80; }
 };
 
-struct Picture {
+struct Bmp {
     int width = 0, height = 0;
     std::vector<Rgb> pixels;  // top row first
     Rgb at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
 // A 24-bit uncompressed bottom-up Windows BMP, or nothing.
-std::optional<Picture> parseBmp(const Bytes& b)
+std::optional<Bmp> parseBmp(const Bytes& b)
 {
     if (b.size() < 54 || !(b[0] == 'B' && b[1] == 'M')) return std::nullopt;
     const uint32_t offset = le32(b, 10), headerSize = le32(b, 14);
@@ -65,7 +67,7 @@ std::optional<Picture> parseBmp(const Bytes& b)
     if (width <= 0 || height <= 0) return std::nullopt;  // height > 0: bottom-up
     const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
     if (offset + stride * static_cast<size_t>(height) > b.size() || le32(b, 2) != b.size()) return std::nullopt;
-    Picture p;
+    Bmp p;
     p.width = width;
     p.height = height;
     p.pixels.resize(static_cast<size_t>(width) * height);
@@ -83,60 +85,81 @@ struct Area {
     int x0, y0, x1, y1;  // inclusive
 };
 
-struct PictureCase {
+// What a picture must keep besides its size in the manifest, where it
+// differs from the defaults.
+struct PictureRules {
     const char* file;
-    int width, height;
-    bool keyed;
+    bool keyed = true;
     // Share of the width and height that the drawn part of a sprite spans at least
     // (0: not a sprite that fills its picture).
-    double minSpan;
+    double minSpan = 0;
     // Share of the picture that may be drawn at most, for pictures over the scenery.
-    double maxDrawn;
+    double maxDrawn = 1;
     // Where the game needs solid picture: hit boxes and the muzzles shots leave from.
     std::vector<Area> solid;
 };
 
-void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file; }
-
-const std::vector<PictureCase> kPictures = {
-    {"bg01.bmp", 2462, 480, false, 0, 1, {}},
-    {"tama3.bmp", 12, 12, true, 0.8, 1, {{3, 3, 8, 8}}},
-    {"jikiimage.bmp", 100, 53, true, 0.9, 1, {{30, 30, 59, 44}, {96, 46, 96, 46}, {16, 46, 16, 46}}},
-    {"zako1_changedsize.bmp", 56, 101, true, 0.85, 1, {{2, 21, 2, 21}}},
-    {"zako2_changedsize.bmp", 135, 56, true, 0.85, 1, {{26, 26, 26, 26}}},
-    {"zako3_changedsize.bmp", 160, 160, true, 0.85, 1, {{6, 46, 6, 46}, {46, 46, 46, 46}}},
-    {"zako4_changedsize.bmp", 99, 32, true, 0.85, 1, {{6, 16, 6, 16}}},
-    {"zako5_changedsize.bmp", 48, 88, true, 0.85, 1, {{6, 46, 6, 46}}},
-    {"zako6_changedsize.bmp", 56, 47, true, 0.85, 1, {{16, 44, 16, 44}}},
-    {"zako9_changedsize.bmp", 248, 192, true, 0.85, 1, {{6, 41, 6, 41}, {6, 66, 6, 66}, {6, 91, 6, 91}, {6, 26, 6, 61}}},
-    {"zako10_changedsize.bmp", 56, 56, true, 0.85, 1, {}},
-    {"zako11_changedsize.bmp", 56, 50, true, 0.85, 1, {{6, 40, 6, 40}}},
-    {"zako12_changedsize.bmp", 56, 38, true, 0.85, 1, {{16, 30, 16, 30}}},
-    {"zako13_changedsize.bmp", 294, 230, true, 0.85, 1, {{56, 106, 56, 106}, {60, 60, 250, 180}}},
-    {"zako14_changedsize.bmp", 274, 190, true, 0.85, 1,
+const std::vector<PictureRules> kPictureRules = {
+    {"bg01.bmp", false, 0, 1, {}},
+    {"tama3.bmp", true, 0.8, 1, {{3, 3, 8, 8}}},
+    {"jikiimage.bmp", true, 0.9, 1, {{30, 30, 59, 44}, {96, 46, 96, 46}, {16, 46, 16, 46}}},
+    {"zako1_changedsize.bmp", true, 0.85, 1, {{2, 21, 2, 21}}},
+    {"zako2_changedsize.bmp", true, 0.85, 1, {{26, 26, 26, 26}}},
+    {"zako3_changedsize.bmp", true, 0.85, 1, {{6, 46, 6, 46}, {46, 46, 46, 46}}},
+    {"zako4_changedsize.bmp", true, 0.85, 1, {{6, 16, 6, 16}}},
+    {"zako5_changedsize.bmp", true, 0.85, 1, {{6, 46, 6, 46}}},
+    {"zako6_changedsize.bmp", true, 0.85, 1, {{16, 44, 16, 44}}},
+    {"zako9_changedsize.bmp", true, 0.85, 1, {{6, 41, 6, 41}, {6, 66, 6, 66}, {6, 91, 6, 91}, {6, 26, 6, 61}}},
+    {"zako10_changedsize.bmp", true, 0.85, 1, {}},
+    {"zako11_changedsize.bmp", true, 0.85, 1, {{6, 40, 6, 40}}},
+    {"zako12_changedsize.bmp", true, 0.85, 1, {{16, 30, 16, 30}}},
+    {"zako13_changedsize.bmp", true, 0.85, 1, {{56, 106, 56, 106}, {60, 60, 250, 180}}},
+    {"zako14_changedsize.bmp", true, 0.85, 1,
      {{56, 6, 56, 6}, {56, 26, 56, 26}, {56, 56, 56, 56}, {56, 106, 56, 106}, {56, 156, 56, 156}, {100, 70, 240, 150}}},
-    {"zako8_changedsize.bmp", 56, 56, true, 0.85, 1, {{16, 46, 16, 46}}},
-    {"Tobiru1.bmp", 1280, 480, true, 0, 0.6, {}},
-    {"Basutabu.bmp", 1075, 480, true, 0, 0.6, {}},
-    {"OP.bmp", 640, 480, true, 0, 0.5, {}},
-    {"staffroll.bmp", 640, 2400, false, 0, 1, {}},
-    {"push.bmp", 304, 27, true, 0, 0.6, {}},
-    {"Exp1.bmp", 80, 80, true, 0.6, 1, {}},
-    {"Exp2.bmp", 80, 80, true, 0.6, 1, {}},
-    {"Exp3.bmp", 80, 80, true, 0.6, 1, {}},
-    {"Exp4.bmp", 80, 80, true, 0.6, 1, {{30, 30, 50, 50}}},
+    {"zako8_changedsize.bmp", true, 0.85, 1, {{16, 46, 16, 46}}},
+    {"Tobiru1.bmp", true, 0, 0.6, {}},
+    {"Basutabu.bmp", true, 0, 0.6, {}},
+    {"OP.bmp", true, 0, 0.5, {}},
+    {"staffroll.bmp", false, 0, 1, {}},
+    {"push.bmp", true, 0, 0.6, {}},
+    {"Exp1.bmp", true, 0.6, 1, {}},
+    {"Exp2.bmp", true, 0.6, 1, {}},
+    {"Exp3.bmp", true, 0.6, 1, {}},
+    {"Exp4.bmp", true, 0.6, 1, {{30, 30, 50, 50}}},
 };
+
+// Every picture of the manifest, with its rules.
+struct PictureCase {
+    DataFile file;
+    PictureRules rules;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file.name; }
+
+std::vector<PictureCase> pictureCases()
+{
+    std::vector<PictureCase> cases;
+    for (const DataFile& file : kDataFiles) {
+        if (file.kind != DataKind::Picture) continue;
+        PictureRules rules{file.name};
+        for (const PictureRules& r : kPictureRules)
+            if (std::string(r.file) == file.name) rules = r;
+        cases.push_back({file, rules});
+    }
+    return cases;
+}
 
 class PictureFile : public testing::TestWithParam<PictureCase> {};
 
 TEST_P(PictureFile, IsA24BitBmpOfItsSizeThatKeepsTheColourKeyRules)
 {
-    const PictureCase& c = GetParam();
-    std::optional<Picture> parsed = parseBmp(readData(c.file));
-    ASSERT_TRUE(parsed) << c.file << " is missing or not a 24-bit uncompressed bottom-up BMP";
-    const Picture& p = *parsed;
-    ASSERT_EQ(p.width, c.width);
-    ASSERT_EQ(p.height, c.height);
+    const DataFile& file = GetParam().file;
+    const PictureRules& c = GetParam().rules;
+    std::optional<Bmp> parsed = parseBmp(readData(file.name));
+    ASSERT_TRUE(parsed) << file.name << " is missing or not a 24-bit uncompressed bottom-up BMP";
+    const Bmp& p = *parsed;
+    ASSERT_EQ(p.width, file.width);
+    ASSERT_EQ(p.height, file.height);
 
     if (!c.keyed) {
         for (int y = 0; y < p.height; ++y)
@@ -172,14 +195,14 @@ TEST_P(PictureFile, IsA24BitBmpOfItsSizeThatKeepsTheColourKeyRules)
             for (int x = a.x0; x <= a.x1; ++x) EXPECT_FALSE(p.at(x, y).isKey()) << "transparent at " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFiles, PictureFile, testing::ValuesIn(kPictures),
-                         [](const testing::TestParamInfo<PictureCase>& info) { return nameOf(info.param.file); });
+INSTANTIATE_TEST_SUITE_P(DataFiles, PictureFile, testing::ValuesIn(pictureCases()),
+                         [](const testing::TestParamInfo<PictureCase>& info) { return nameOf(info.param.file.name); });
 
 // The window scrolls over columns 0..2456 and jumps from 1816 back to 0: from column
 // 1824 on the picture must repeat its start so the jump cannot be seen.
 TEST(BackgroundPicture, RepeatsItsStartFromColumn1824)
 {
-    std::optional<Picture> bg = parseBmp(readData("bg01.bmp"));
+    std::optional<Bmp> bg = parseBmp(readData("bg01.bmp"));
     ASSERT_TRUE(bg);
     for (int x = 1824; x < bg->width; ++x)
         for (int y = 0; y < bg->height; ++y) {
@@ -192,12 +215,13 @@ TEST(BackgroundPicture, RepeatsItsStartFromColumn1824)
 
 struct SoundCase {
     const char* file;
-    double minSeconds, maxSeconds;
+    double minSeconds = 0.02, maxSeconds = 6;
 };
 
 void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.file; }
 
-const std::vector<SoundCase> kSounds = {
+// The lengths of the effects, where they differ from the defaults.
+const std::vector<SoundCase> kSoundLengths = {
     {"sample.wav", 1, 5},      {"jikifire.wav", 0.05, 0.5}, {"jikisi.wav", 0.5, 3}, {"zakohit.wav", 0.02, 0.2},
     {"zakosi.wav", 0.2, 1.5},  {"bosssi.wav", 1, 4},        {"tobiru.wav", 1, 6},   {"bus.wav", 1, 6},
 };
@@ -207,7 +231,8 @@ struct Wav {
     std::vector<int16_t> samples;
 };
 
-// The game's own rules: the format chunk comes first inside RIFF/WAVE and is 16-bit
+// What the generated sounds keep to, so that the game's looser reader takes them as they
+// are: the format chunk comes first inside RIFF/WAVE and is 16-bit
 // PCM; the data chunk is whole.
 std::optional<Wav> parseWav(const Bytes& b, std::string& why)
 {
@@ -244,6 +269,22 @@ double rmsOf(const Wav& w)
     for (int16_t s : w.samples) sum += static_cast<double>(s) * s;
     return std::sqrt(sum / static_cast<double>(w.samples.size())) / 32768.0;
 }
+
+// Every sound of the manifest, with its length.
+std::vector<SoundCase> soundCases()
+{
+    std::vector<SoundCase> cases;
+    for (const DataFile& file : kDataFiles) {
+        if (file.kind != DataKind::Sound) continue;
+        SoundCase c{file.name};
+        for (const SoundCase& length : kSoundLengths)
+            if (std::string(length.file) == file.name) c = length;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+const std::vector<SoundCase> kSounds = soundCases();
 
 class SoundFile : public testing::TestWithParam<SoundCase> {};
 
@@ -283,9 +324,13 @@ TEST(SoundFiles, NoneIsMuchLouderThanTheOthers)
 
 // ---- Music ---------------------------------------------------------------------------
 
-const char* const kTracks[] = {"crystal_r.mid", "db.mid",    "Ravin'_U.mid", "samurai.mid", "sigh3.mid",
-                               "prophesy.mid",  "BetheWind.mid", "brave.mid", "int01.mid",   "2.mid",
-                               "battle2.mid",   "P-07.mid",  "ENDING.mid"};
+std::vector<const char*> musicFiles()
+{
+    std::vector<const char*> files;
+    for (const DataFile& file : kDataFiles)
+        if (file.kind == DataKind::Music) files.push_back(file.name);
+    return files;
+}
 
 struct Song {
     int format = 0, division = 0;
@@ -425,7 +470,20 @@ TEST_P(MusicFile, IsAFormat1SongOfOneToTwoAndAHalfMinutesThatLoopsCleanly)
     EXPECT_EQ(song->endTick % bar, 0u) << "the loop does not end on a bar line";
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFiles, MusicFile, testing::ValuesIn(kTracks),
+INSTANTIATE_TEST_SUITE_P(DataFiles, MusicFile, testing::ValuesIn(musicFiles()),
                          [](const testing::TestParamInfo<const char*>& info) { return nameOf(info.param); });
+
+// A rule for a file the manifest does not list would check nothing.
+TEST(DataFileRules, NameManifestFiles)
+{
+    for (const PictureRules& r : kPictureRules) {
+        const DataFile* file = findDataFile(r.file);
+        EXPECT_TRUE(file && file->kind == DataKind::Picture) << r.file;
+    }
+    for (const SoundCase& c : kSoundLengths) {
+        const DataFile* file = findDataFile(c.file);
+        EXPECT_TRUE(file && file->kind == DataKind::Sound) << c.file;
+    }
+}
 
 }  // namespace

@@ -101,18 +101,6 @@ TEST(DataSearch, AFolderOnlyNamedLikeADataFileDoesNotCount) {
     EXPECT_FALSE(holdsGameData(dir.path / "missing"));
 }
 
-// The list the search looks for is exactly what the generator writes.
-TEST(DataSearch, KnowsEveryGeneratedFile) {
-    std::set<std::string> generated;
-    for (const auto& entry : fs::directory_iterator(ORQ_DATA_DIR)) {
-        const std::string name = entry.path().filename().string();
-        if (name[0] != '.') generated.insert(name);
-    }
-    const std::set<std::string> known(gameDataFiles().begin(), gameDataFiles().end());
-    EXPECT_EQ(known.size(), 46u);
-    EXPECT_EQ(generated, known);
-}
-
 TEST(DataSearch, EntersTheFolderItFinds) {
     TempDir data;
     data.write("OP.bmp", "x");

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/app.h"
 #include "headless/session.h"
 #include "platform/platform.h"
-#include "game/app.h"
 
 namespace {
 

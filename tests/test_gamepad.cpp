@@ -78,6 +78,54 @@ TEST(PlainJoystick, AxesPassUnchangedSoOnlyTheNearFullThresholdsCount) {
     EXPECT_EQ(y, 65535u);
 }
 
+struct ButtonCase {
+    int button, pauseButton, index;
+};
+
+TEST(PlainJoystick, ButtonsAboveTheFourthPauseUnlessOneIsSet) {
+    const ButtonCase cases[] = {
+        {0, 0, 0},
+        {3, 0, 3},
+        {4, 0, kStartButton},
+        {11, 0, kStartButton},
+        {4, 6, -1},
+        {5, 6, kStartButton},
+        {1, 2, kStartButton},
+        {0, 2, 0},
+    };
+    for (const ButtonCase& c : cases) {
+        EXPECT_EQ(joystickButtonIndex(c.button, c.pauseButton), c.index) << c.button << " with " << c.pauseButton;
+    }
+}
+
+struct AxisCase {
+    uint32_t axis;
+    int threshold;
+    uint32_t read;
+};
+
+// The ship reads the stick at the threshold: a round gate's diagonal (71 %
+// on each axis) counts at 50 %; 0 keeps the classic rule.
+TEST(StickThreshold, CountsPushedAllTheWayOrCentred) {
+    const AxisCase cases[] = {
+        {32768 + 23170, 50, 65535},
+        {32768 - 23170, 50, 0},
+        {32768 + 16383, 50, 65535},
+        {32768 + 16382, 50, 32767},
+        {32768 - 16383, 50, 0},
+        {32768, 50, 32767},
+        {32768 + 23170, 80, 32767},
+        {32768 + 23170, 0, 32768 + 23170},
+        {49, 0, 49},
+        {65535, 100, 65535},
+        {32768 + 1, 1, 32767},
+        {32768 + 327, 1, 65535},
+    };
+    for (const AxisCase& c : cases) {
+        EXPECT_EQ(thresholdedAxis(c.axis, c.threshold), c.read) << c.axis << " at " << c.threshold << " %";
+    }
+}
+
 // SDL's pad part with virtual pads, no window.
 class VirtualPads : public ::testing::Test {
 protected:
@@ -152,6 +200,44 @@ TEST_F(VirtualPads, GameControllerUsesTheThresholdAndStartLatchesForPause) {
     pad.setStickThreshold(80);
     sdl.pump(pad);
     EXPECT_EQ(read().x, kCentre);
+}
+
+TEST_F(VirtualPads, PlainJoystickPausesWithAButtonAboveTheFourthOrTheOneSet) {
+    VirtualPad stick(VirtualPad::Kind::PlainJoystick);
+    SdlGamepad pad(input);
+    sdl.pump(pad);
+    ASSERT_TRUE(pad.attached());
+    for (int button : {4, 7}) {
+        stick.setButton(button, true);
+        sdl.pump(pad);
+        stick.setButton(button, false);
+        sdl.pump(pad);
+        EXPECT_TRUE(input.padStartPressed()) << button;
+    }
+    pad.setPauseButton(2);  // the second button pauses, the ones above the fourth no longer do
+    for (const auto& [button, pauses] : {std::pair{4, false}, std::pair{1, true}}) {
+        stick.setButton(button, true);
+        sdl.pump(pad);
+        stick.setButton(button, false);
+        sdl.pump(pad);
+        EXPECT_EQ(input.padStartPressed(), pauses) << button;
+    }
+    EXPECT_EQ(read().buttons & 0x0Fu, 0u) << "the pause button does not also fire";
+}
+
+TEST_F(VirtualPads, ControllerBackLatchesApartFromTheButtons) {
+    VirtualPad controller(VirtualPad::Kind::GameController);
+    SdlGamepad pad(input);
+    sdl.pump(pad);
+    ASSERT_TRUE(pad.isController());
+    controller.setButton(4, true);  // SDL_CONTROLLER_BUTTON_BACK
+    sdl.pump(pad);
+    controller.setButton(4, false);
+    sdl.pump(pad);
+    EXPECT_EQ(read().buttons, 0u);
+    EXPECT_TRUE(input.padBackPressed());
+    EXPECT_FALSE(input.padBackPressed());
+    EXPECT_FALSE(pad.name().empty());
 }
 
 TEST_F(VirtualPads, MappingFileMakesAPlainJoystickAController) {

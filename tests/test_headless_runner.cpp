@@ -167,6 +167,20 @@ TEST(InputScript, HoldsKeysUntilTheNextLine) {
     EXPECT_LT(joy.x, 50u);
 }
 
+// Any key of the settings file, in any letter case, by its replay name.
+TEST(InputScript, NamesEveryKeyAsTheReplaysDo) {
+    InputScript script;
+    std::istringstream in("1 P,Return,keypad4\n");
+    std::string error;
+    ASSERT_TRUE(script.parse(in, error)) << error;
+    EXPECT_EQ(script.keysAt(1), (KeySet{"p", "return", "keypad4"}));
+    LatchedInput input;
+    script.apply(script.keysAt(1), input);
+    EXPECT_TRUE(input.snapshot().down[static_cast<size_t>(Key::P)]);
+    EXPECT_TRUE(input.snapshot().down[static_cast<size_t>(Key::Keypad4)]);
+    EXPECT_FALSE(input.snapshot().down[static_cast<size_t>(Key::Z)]);
+}
+
 TEST(InputScript, ReportsTheBadLine) {
     const char* bad[] = {"5 warp\n", "x up\n", "5 up down\n", "-3 up\n"};
     for (const char* text : bad) {

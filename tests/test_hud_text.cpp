@@ -39,19 +39,24 @@ TEST(HudText, ReusedLayoutsDrawAsFreshOnes) {
     for (size_t i = 0; i < frames.size(); ++i) {
         const Draw& d = frames[i];
         SCOPED_TRACE(d.text);
-        Surface expected = randomScreen(static_cast<uint32_t>(i) + 2);
+        const Surface background = randomScreen(static_cast<uint32_t>(i) + 2);
+        Surface expected = background;
         drawn = expected;
         HudText fresh;
         fresh.draw(expected, d.x, d.y, d.text, 255, 255, 0);
         reused.draw(drawn, d.x, d.y, d.text, 255, 255, 0);
+        // Every text here shows at least in part.
+        EXPECT_FALSE(samePixels(expected, background)) << "nothing was drawn";
         EXPECT_TRUE(samePixels(drawn, expected));
     }
     // Another colour over the same layout.
-    Surface expected = randomScreen(99);
+    const Surface background = randomScreen(99);
+    Surface expected = background;
     drawn = expected;
     HudText fresh;
     fresh.draw(expected, 50, 20, "120 Mile", 10, 200, 90);
     reused.draw(drawn, 50, 20, "120 Mile", 10, 200, 90);
+    EXPECT_FALSE(samePixels(expected, background)) << "nothing was drawn";
     EXPECT_TRUE(samePixels(drawn, expected));
 }
 

@@ -34,8 +34,8 @@ TEST_F(BoundInput, RebindingMovesAnActionToOtherKeys) {
 }
 
 TEST_F(BoundInput, StartAsksItsKeysInOrderAndLeavesTheRestLatched) {
-    // As the original start test: Z first, and a pressed Z ends the asking,
-    // so Return's tap still counts for whoever asks for it next.
+    // The start keys are asked in their order: Z first, and a pressed Z ends
+    // the asking, so Return's tap still counts for whoever asks for it next.
     tap(Key::Z);
     tap(Key::Return);
     EXPECT_TRUE(actionPressed(Action::Start));

@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"config_into_game", "src/config/a.cpp", "\"game/game.h\"", false},
                       LayerCase{"replay_into_config", "src/replay/a.cpp", "\"config/settings.h\"", false},
                       LayerCase{"config_on_platform", "src/config/a.cpp", "\"platform/data_file.h\"", true},
+                      LayerCase{"scenes_on_the_manifest", "src/scenes/a.cpp", "\"data/manifest.h\"", true},
+                      LayerCase{"manifest_on_nothing", "src/data/a.h", "\"platform/clock.h\"", false},
                       LayerCase{"game_on_replay", "src/game/a.cpp", "\"replay/replay_file.h\"", true},
                       LayerCase{"game_into_shell", "src/game/a.cpp", "\"shell/launch.h\"", false},
                       LayerCase{"scenes_into_game", "src/scenes/a.cpp", "\"game/game.h\"", false},

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
+#include "config/volume_curve.h"
+#include "game/app.h"
 #include "platform/offline_audio.h"
 #include "platform/platform.h"
-#include "game/app.h"
-#include "config/settings.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -294,11 +295,11 @@ TEST(PlayChanges, AreRememberedWithoutTheOneRunOverrides) {
     // Levels as the passes began: before anything, after M, after M, after
     // the music went up (which also unmutes), after each effects step.
     ASSERT_GE(levels.size(), 6u);
-    EXPECT_FLOAT_EQ(levels[0].first, 0.3f);
+    EXPECT_FLOAT_EQ(levels[0].first, volumeLevel(30));
     EXPECT_FLOAT_EQ(levels[1].first, 0.0f);
     EXPECT_FLOAT_EQ(levels[1].second, 0.0f);
-    EXPECT_FLOAT_EQ(levels[3].first, 0.4f);
-    EXPECT_FLOAT_EQ(levels[5].second, 0.8f);
+    EXPECT_FLOAT_EQ(levels[3].first, volumeLevel(40));
+    EXPECT_FLOAT_EQ(levels[5].second, volumeLevel(80));
 
     const SettingsFile saved = SettingsFile::load(dir.file("settings.ini"));
     EXPECT_FALSE(saved.stored.fullscreen);
@@ -316,5 +317,63 @@ TEST(PlayChanges, NothingIsWrittenWhenNothingChanges) {
     ASSERT_EQ(loop.run(3, 30, [](int, int) { return WindowEvent::None; }, &player), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.file("settings.ini")));
 }
+
+}  // namespace
+
+namespace {
+
+struct ReturnCase {
+    const char* name;
+    bool pauseWhenInactive;
+    bool onTitle;    // the focus goes while the title shows
+    bool menuStays;  // coming back finds the menu open
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
+
+class FocusReturn : public ::testing::TestWithParam<ReturnCase> {};
+
+// The focus goes at pass 60 and comes back at pass 70. In a stage the menu
+// is open then and no frame runs until P closes it at pass 100; elsewhere,
+// or when asked not to, the game goes on at once.
+TEST_P(FocusReturn, FindsTheMenuOpenAfterAStage) {
+    const ReturnCase& c = GetParam();
+    PlayerSettings player;
+    player.current.pauseWhenInactive = c.pauseWhenInactive;
+    Loop loop;
+    int shownAtReturn = -1, shownBeforeP = -1;
+    bool pausedBeforeP = false;
+    ASSERT_EQ(loop.run(
+                  5, 200,
+                  [&](int pass, int) {
+                      loop.input.setKey(Key::Return, !c.onTitle && pass == 2);
+                      loop.input.setKey(Key::P, c.menuStays && pass == 100);
+                      if (pass == 60) return WindowEvent::Deactivated;
+                      if (pass == 70) {
+                          shownAtReturn = loop.video.presents();
+                          return WindowEvent::Activated;
+                      }
+                      if (pass == 100) {
+                          shownBeforeP = loop.video.presents();
+                          pausedBeforeP = gamePaused();
+                      }
+                      return WindowEvent::None;
+                  },
+                  &player),
+              0);
+    EXPECT_EQ(pausedBeforeP, c.menuStays);
+    if (c.menuStays) {
+        EXPECT_EQ(shownBeforeP, shownAtReturn) << "no frame ran while the menu was open";
+    } else {
+        EXPECT_GT(shownBeforeP, shownAtReturn) << "the play went on at once";
+    }
+    EXPECT_EQ(loop.video.presents(), 200) << "and it goes on after";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FocusReturn,
+                         ::testing::Values(ReturnCase{"stage_pauses", true, false, true},
+                                           ReturnCase{"stage_goes_on_when_asked", false, false, false},
+                                           ReturnCase{"title_goes_on", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

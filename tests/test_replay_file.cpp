@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/data_files.h"
-#include "config/data_search.h"
+#include "config/data_checksum.h"
+#include "data/manifest.h"
 #include "replay/replay_file.h"
 #include "replay/replay_store.h"
 #include "support/temp_dir.h"
@@ -25,7 +25,7 @@ InputSnapshot held(std::initializer_list<Key> keys) {
 Replay startUp() {
     Replay r;
     r.gameVersion = "1.0.0";
-    r.dataChecksum = "0123456789abcdef";
+    r.playChecksum = "0123456789abcdef";
     r.seed = 42;
     r.started = "2026-12-20T05:03:12Z";
     r.start.random = 42;
@@ -39,6 +39,7 @@ Replay startUp() {
 Replay fromRestart() {
     Replay r = startUp();
     r.runnerOptions = {"god"};
+    r.stickThreshold = 50;
     r.start = {900, 123456789u, {3, 0, 41, 17, 40}, true, 0, 2};
     InputSnapshot pressed = held({Key::Up, Key::Z});
     pressed.latched[static_cast<size_t>(Key::Z)] = true;             // held, press not yet read
@@ -70,7 +71,7 @@ TEST(ReplayFile, RoundTrips) {
 // The format as the README describes it, written by hand.
 TEST(ReplayFile, ReadsTheDocumentedLayout) {
     const std::string text =
-        "ORQ replay\nformat 1\ngame 1.0.0\ndata 0123456789abcdef\nseed 7\nstarted 2026-12-20T05:03:12Z\n"
+        "ORQ replay\nformat 2\ngame 1.0.0\nplay 0123456789abcdef\nseed 7\nstarted 2026-12-20T05:03:12Z\n"
         "from 0 7 0 0 0 0 0 0\nk 10 -\nk 1 return+\nc 11 250\nk 2 z x- jx=0 joy\nend 12 close\n";
     Replay r;
     std::string error;
@@ -85,6 +86,24 @@ TEST(ReplayFile, ReadsTheDocumentedLayout) {
     ASSERT_EQ(r.clock.size(), 1u);
     EXPECT_EQ(r.clock[0], (ClockLine{11, {250}}));
     EXPECT_EQ(r.end, ReplayEnd::Close);
+    EXPECT_EQ(r.stickThreshold, 0) << "format 2 keeps the classic stick rule";
+}
+
+// Format 1 carried the data files' checksum: such a replay plays only with
+// the very files it was made with.
+TEST(ReplayFile, ReadsTheOldHeaderAndHoldsItToTheDataFiles) {
+    std::string text = formatReplay(startUp());
+    text.replace(text.find("format 3"), 8, "format 1");
+    text.erase(text.find("stick "), text.find('\n', text.find("stick ")) + 1 - text.find("stick "));
+    text.replace(text.find("play "), 5, "data ");
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(parseReplay(text, r, error)) << error;
+    EXPECT_EQ(r.dataChecksum, "0123456789abcdef");
+    EXPECT_EQ(r.playChecksum, "");
+    EXPECT_TRUE(replayFitsGame(r, "fedcba9876543210", "0123456789abcdef", error));
+    EXPECT_FALSE(replayFitsGame(r, "0123456789abcdef", "fedcba9876543210", error));
+    EXPECT_NE(error.find("other data files"), std::string::npos) << error;
 }
 
 TEST(ReplayFile, RefusesBadFiles) {
@@ -102,9 +121,12 @@ TEST(ReplayFile, RefusesBadFiles) {
     } cases[] = {
         {"empty", "", "not an ORQ replay"},
         {"wrong magic", replaced("ORQ replay", "ORQ replay!"), "not an ORQ replay"},
-        {"newer format", replaced("format 1", "format 2"), "format 2 is newer"},
-        {"older format", replaced("format 1", "format 0"), "format 0 is older"},
-        {"no checksum", replaced("data 0123456789abcdef", "data 0123"), "line 4: expected the data checksum"},
+        {"newer format", replaced("format 3", "format 4"), "format 4 is newer"},
+        {"older format", replaced("format 3", "format 0"), "format 0 is older"},
+        {"no checksum", replaced("play 0123456789abcdef", "play 0123"), "line 4: expected the play checksum"},
+        {"old checksum line", replaced("play ", "data "), "line 4: expected the play checksum"},
+        {"no stick line", replaced("stick 50\n", ""), "expected the stick threshold"},
+        {"stick past 100", replaced("stick 50", "stick 101"), "expected the stick threshold"},
         {"cut mid-line", good.substr(0, good.size() - 3), "cut short"},
         {"no end line", good.substr(0, good.find("end ")), "cut short (no end line)"},
         {"junk line", replaced("k 3 ", "junk\nk 3 "), "not a replay line"},
@@ -128,9 +150,10 @@ TEST(ReplayFile, RefusesBadFiles) {
 
     Replay r = fromRestart();
     std::string error;
-    EXPECT_TRUE(replayFitsGame(r, "0123456789abcdef", error));
-    EXPECT_FALSE(replayFitsGame(r, "fedcba9876543210", error));
-    EXPECT_NE(error.find("other data files"), std::string::npos) << error;
+    // Other data files do not matter to a replay of formats 2 and 3; other rules do.
+    EXPECT_TRUE(replayFitsGame(r, "0123456789abcdef", "fedcba9876543210", error));
+    EXPECT_FALSE(replayFitsGame(r, "fedcba9876543210", "0123456789abcdef", error));
+    EXPECT_NE(error.find("other rules"), std::string::npos) << error;
 }
 
 TEST(ReplayFile, LoadsOnlyRegularFiles) {
@@ -139,14 +162,13 @@ TEST(ReplayFile, LoadsOnlyRegularFiles) {
     std::string error;
     EXPECT_TRUE(loadReplay(dir.write("good.replay", formatReplay(startUp())), r, error)) << error;
     EXPECT_FALSE(loadReplay(dir.path.string(), r, error));
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
     EXPECT_FALSE(loadReplay(dir.file("missing.replay"), r, error));
 }
 
 TEST(DataChecksum, FollowsEveryByteAndMissingFiles) {
     TempDir dir;
-    ASSERT_EQ(gameDataFiles().size(), 46u);
-    for (const std::string& name : gameDataFiles()) dir.write(name, "contents of " + name);
+    for (const DataFile& file : kDataFiles) dir.write(file.name, std::string("contents of ") + file.name);
     const std::string base = dataChecksum(dir.path);
     EXPECT_EQ(base.size(), 16u);
     EXPECT_EQ(dataChecksum(dir.path), base);

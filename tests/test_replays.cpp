@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "headless/input_script.h"
-#include "headless/session.h"
 #include "game/json_trace.h"
 #include "game/startup.h"
+#include "headless/input_script.h"
+#include "headless/session.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
 #include "replay/replay_recorder.h"
@@ -57,6 +57,7 @@ struct TraceText {
 
 struct Recorded {
     std::vector<std::string> trace;
+    double shipX = 0;                // where the ship stood at the last frame of a stage
     std::optional<Replay> whole;     // Cut::WholeRun, or the play under way at the end
     std::vector<Replay> plays;       // Cut::Plays, as they ended
 };
@@ -68,6 +69,8 @@ struct Recording {
     std::map<int, Key> taps;  // keys pressed and let go again between two passes
     std::map<int, Key> holds;  // keys held from that pass on, besides the script's
     KeyBindings keys;
+    uint32_t stickX = 32767;  // a stick held there all along (32767: none attached)
+    int stickThreshold = 0;
 };
 
 // Runs the game with the script's keys, recording it. The trace numbers the
@@ -85,20 +88,32 @@ Recorded record(const Recording& run) {
     LatchedInput input;
     Replay header;
     header.gameVersion = "test";
-    header.dataChecksum = "0000000000000000";
+    header.playChecksum = "0000000000000000";
     header.keys = run.keys;
+    header.stickThreshold = run.stickThreshold;
     Recorded result;
     ReplayRecorder recorder(recordedGame(), input, clock, trace, header, run.cut);
     recorder.onPlay = [&](const Replay& play) { result.plays.push_back(play); };
+    // The menu's changes reach the recorder as in the game.
+    PlayerSettings player;
+    for (std::size_t a = 0; a < kActionCount; ++a) {
+        player.current.keysOf(static_cast<Action>(a)) = run.keys[static_cast<Action>(a)];
+    }
+    player.keysChanged = [&](const KeyBindings& keys) { recorder.changeKeys(keys); };
     {
-        HeadlessSession session(99, &recorder.trace(), &recorder.clock(), nullptr, &input);
+        HeadlessSession session(99, &recorder.trace(), &recorder.clock(), nullptr, &input, &player);
         session.bindKeys(run.keys);
+        session.setStickThreshold(run.stickThreshold);
         int pass = 0;
         std::vector<Key> held;
         session.video.onNextEvent = [&]() {
             if (pass >= run.passes) return WindowEvent::Close;
             ++pass;
             keys.apply(keys.keysAt(pass), input);
+            if (run.stickX != 32767) {
+                input.setJoystickAttached(true);
+                input.setAxes(run.stickX, 32767);
+            }
             if (auto hold = run.holds.find(pass); hold != run.holds.end()) held.push_back(hold->second);
             for (Key key : held) input.setKey(key, true);
             if (auto tap = run.taps.find(pass); tap != run.taps.end()) {
@@ -107,7 +122,11 @@ Recorded record(const Recording& run) {
             }
             return WindowEvent::None;
         };
-        session.video.onPresent = [&](const Surface&) { trace.state(session.game()); };
+        session.video.onPresent = [&](const Surface&) {
+            trace.state(session.game());
+            Game& g = session.game();
+            if (g.IsStage() && !g.current().list(PlayerList).empty()) result.shipX = g.current().PlayerAt(0)->x;
+        };
         trace.quit(session.run());
     }
     result.whole = recorder.finish(ReplayEnd::Close);
@@ -130,6 +149,7 @@ std::vector<std::string> replay(const Replay& recorded) {
     {
         HeadlessSession session(1, &player.trace(), &clock, &r.start, &input);
         session.bindKeys(replayKeys(r));
+        session.setStickThreshold(r.stickThreshold);
         // A replay that paused itself would run no frames: it is cut short.
         int passes = 0;
         session.video.onNextEvent = [&]() {
@@ -220,6 +240,111 @@ TEST(Replays, PlaysCutAtTheRestartsPlayAgainWithADeath) {
     EXPECT_EQ(second.start.list, PlayerList);
     EXPECT_TRUE(second.start.musicPlaying);
     EXPECT_EQ(replay(second), slice(run.trace, second));
+}
+
+}  // namespace
+
+namespace {
+
+// A stick held two thirds of the way right all through a play. Replays of
+// formats 1 and 2 keep the classic joystick's rule (almost all the way, so
+// the ship stands still); format 3 carries the threshold it was played with
+// (the ship moves). Each plays again exactly as it was recorded.
+struct StickCase {
+    const char* name;
+    int format;
+    int threshold;
+    bool moves;
+};
+
+void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
+
+class StickRule : public ::testing::TestWithParam<StickCase> {};
+
+TEST_P(StickRule, ComesWithTheReplayFormat) {
+    const StickCase& c = GetParam();
+    Recording run{"10 return\n11 -\n", 150, ReplayRecorder::Cut::WholeRun};
+    run.stickX = 32768 + 22000;  // 67 % of the way right
+    run.stickThreshold = c.threshold;
+    const Recorded recorded = record(run);
+    ASSERT_TRUE(recorded.whole);
+    EXPECT_EQ(recorded.shipX != 0, c.moves) << recorded.shipX;
+
+    std::string text = formatReplay(*recorded.whole);
+    if (c.format < 3) {
+        // As earlier versions of the game wrote it: no stick line, and in
+        // format 1 the data files' checksum.
+        text.replace(text.find("format 3"), 8, "format " + std::to_string(c.format));
+        const std::string stick = "stick " + std::to_string(c.threshold) + "\n";
+        text.erase(text.find(stick), stick.size());
+        if (c.format == 1) text.replace(text.find("play "), 5, "data ");
+    }
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(parseReplay(text, r, error)) << error;
+    EXPECT_EQ(r.stickThreshold, c.threshold);
+    // replay() writes the file again in today's format, which has a play checksum.
+    if (c.format == 1) r.playChecksum = recorded.whole->playChecksum;
+    EXPECT_EQ(replay(r), recorded.trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StickRule,
+                         ::testing::Values(StickCase{"format_1_classic_rule", 1, 0, false},
+                                           StickCase{"format_2_classic_rule", 2, 0, false},
+                                           StickCase{"format_3_half_way", 3, 50, true},
+                                           StickCase{"format_3_past_the_push", 3, 80, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Back to the title from the menu restarts the game between two frames: the
+// play it ends, and the one after it, each play again as recorded.
+TEST(Replays, BackToTitleFromTheMenuCutsAPlayThatPlaysAgain) {
+    const std::string script =
+        "10 return\n11 -\n30 x\n100 p\n101 -\n102 up\n103 -\n104 up\n105 -\n106 return\n107 -\n108 down\n109 -\n"
+        "110 return\n111 -\n150 return\n151 x\n";
+    const Recorded run = record({script, 300, ReplayRecorder::Cut::Plays});
+    ASSERT_EQ(run.plays.size(), 1u);
+    const Replay& first = run.plays[0];
+    EXPECT_EQ(first.end, ReplayEnd::Restart);
+    {
+        auto a = replay(first), b = slice(run.trace, first);
+        for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+            if (i >= a.size() || i >= b.size() || a[i] != b[i]) {
+                for (size_t j = i > 3 ? i - 3 : 0; j < i + 4; ++j)
+                    std::printf("DBG %zu | %s | %s\n", j, j < a.size() ? a[j].c_str() : "-",
+                                j < b.size() ? b[j].c_str() : "-");
+                break;
+            }
+        }
+    }
+    // The restart came after its last frame, so it begins the next play and
+    // is not part of this one.
+    std::vector<std::string> played = slice(run.trace, first);
+    const std::string restart = "{\"frame\":" + std::to_string(first.lastFrame) + ",\"event\":\"restart\"}";
+    const auto at = std::find(played.begin(), played.end(), restart);
+    ASSERT_NE(at, played.end());
+    played.erase(at, played.end() - 1);
+    EXPECT_EQ(replay(first), played);
+    ASSERT_TRUE(run.whole);
+    const Replay& second = *run.whole;
+    EXPECT_EQ(second.start.scene, -1) << "no frame was running";
+    EXPECT_EQ(second.start.frame, first.lastFrame);
+    EXPECT_TRUE(contains(run.trace, "\"event\":\"scene\",\"from\":0,\"to\":0"));
+    EXPECT_EQ(replay(second), slice(run.trace, second));
+}
+
+// Keys bound in the menu end the recording of the play under way: its
+// replay, with the keys line of its start, could not play it again.
+TEST(Replays, KeysBoundInTheMenuLetThePlayUnderWayGo) {
+    const std::string script =
+        "10 return\n11 -\n100 p\n101 -\n102 up\n103 -\n104 up\n105 -\n106 up\n107 -\n108 return\n109 -\n"
+        "110 return\n111 -\n112 w\n113 -\n114 p\n115 -\n";
+    Recording run{script, 200, ReplayRecorder::Cut::WholeRun};
+    const Recorded recorded = record(run);
+    EXPECT_FALSE(recorded.whole);
 }
 
 }  // namespace

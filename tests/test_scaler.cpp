@@ -11,7 +11,7 @@ namespace {
 
 struct FitCase {
     int windowWidth, windowHeight;
-    FrameRect expected;
+    PixelRect expected;
 };
 
 TEST(FitFrame, WholeScalesCentredAndFractionalBelowOne) {
@@ -24,12 +24,12 @@ TEST(FitFrame, WholeScalesCentredAndFractionalBelowOne) {
         {1, 1, {0, 0, 1, 1}},               {0, 480, {0, 0, 0, 0}},
     };
     for (const FitCase& c : cases) {
-        const FrameRect r = fitFrame(c.windowWidth, c.windowHeight);
+        const PixelRect r = fitFrame(c.windowWidth, c.windowHeight);
         SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight));
         EXPECT_EQ(r.x, c.expected.x);
         EXPECT_EQ(r.y, c.expected.y);
-        EXPECT_EQ(r.width, c.expected.width);
-        EXPECT_EQ(r.height, c.expected.height);
+        EXPECT_EQ(r.w, c.expected.w);
+        EXPECT_EQ(r.h, c.expected.h);
     }
 }
 
@@ -68,7 +68,7 @@ uint32_t readPixel(const std::vector<uint8_t>& memory, int pitch, int x, int y, 
 // Scales a random frame into a window of the given size and checks every
 // pixel of the window: the nearest source pixel inside the frame's rectangle,
 // the untouched filler outside it.
-void expectScaledLikeReference(int frameWidth, int frameHeight, int windowWidth, int windowHeight, const FrameRect& where) {
+void expectScaledLikeReference(int frameWidth, int frameHeight, int windowWidth, int windowHeight, const PixelRect& where) {
     std::mt19937 rng(static_cast<uint32_t>(windowWidth * 7919 + windowHeight));
     Surface frame(frameWidth, frameHeight);
     for (int y = 0; y < frameHeight; ++y)
@@ -83,11 +83,11 @@ void expectScaledLikeReference(int frameWidth, int frameHeight, int windowWidth,
         int wrong = 0;
         for (int y = 0; y < windowHeight && wrong < 5; ++y) {
             for (int x = 0; x < windowWidth && wrong < 5; ++x) {
-                const bool inside = x >= where.x && x < where.x + where.width && y >= where.y && y < where.y + where.height;
+                const bool inside = x >= where.x && x < where.x + where.w && y >= where.y && y < where.y + where.h;
                 uint32_t expected = filler;
                 if (inside) {
-                    const int sx = static_cast<int>(static_cast<int64_t>(x - where.x) * frameWidth / where.width);
-                    const int sy = static_cast<int>(static_cast<int64_t>(y - where.y) * frameHeight / where.height);
+                    const int sx = static_cast<int>(static_cast<int64_t>(x - where.x) * frameWidth / where.w);
+                    const int sy = static_cast<int>(static_cast<int64_t>(y - where.y) * frameHeight / where.h);
                     expected = expectedPixel(frame.pixel(sx, sy), l.layout);
                     if (bytes < 4) expected &= (1u << (8 * bytes)) - 1;
                 }
@@ -125,6 +125,73 @@ TEST(Scaler, TheGamesFrameInOddWindowSizes) {
 TEST(Scaler, ARectangleReachingPastTheWindowIsCut) {
     expectScaledLikeReference(37, 23, 60, 40, {-10, -5, 74, 46});
     expectScaledLikeReference(37, 23, 60, 40, {30, 20, 74, 46});
+}
+
+}  // namespace
+
+namespace {
+
+struct ChoiceCase {
+    const char* screen;
+    int width, height;
+    ScaleMode mode, chosen;
+    PixelRect where;
+    bool sharp;
+};
+
+// Auto takes whole scales where they fill at least 75 % of the height; fit
+// is sharp except within 1 % of a whole scale.
+TEST(ScaleChoice, AutoIntegerOrFitByTheScreen) {
+    const ChoiceCase cases[] = {
+        {"laptop_1366x768", 1366, 768, ScaleMode::Auto, ScaleMode::Fit, {171, 0, 1024, 768}, true},
+        {"full_hd", 1920, 1080, ScaleMode::Auto, ScaleMode::Integer, {320, 60, 1280, 960}, false},
+        {"wuxga_1920x1200", 1920, 1200, ScaleMode::Auto, ScaleMode::Integer, {320, 120, 1280, 960}, false},
+        {"hd_1280x720", 1280, 720, ScaleMode::Auto, ScaleMode::Fit, {160, 0, 960, 720}, true},
+        {"exactly_75_percent", 853, 640, ScaleMode::Auto, ScaleMode::Integer, {106, 80, 640, 480}, false},
+        {"just_below_75", 853, 641, ScaleMode::Auto, ScaleMode::Fit, {0, 1, 853, 639}, true},
+        {"qhd_2560x1440", 2560, 1440, ScaleMode::Auto, ScaleMode::Integer, {320, 0, 1920, 1440}, false},
+        {"window_640x480", 640, 480, ScaleMode::Auto, ScaleMode::Integer, {0, 0, 640, 480}, false},
+        {"integer_asked", 1366, 768, ScaleMode::Integer, ScaleMode::Integer, {363, 144, 640, 480}, false},
+        {"fit_asked", 1920, 1080, ScaleMode::Fit, ScaleMode::Fit, {240, 0, 1440, 1080}, true},
+        {"fit_near_whole", 1292, 969, ScaleMode::Fit, ScaleMode::Fit, {0, 0, 1292, 969}, false},
+        {"fit_just_past_1_percent", 1300, 975, ScaleMode::Fit, ScaleMode::Fit, {0, 0, 1300, 975}, true},
+        {"below_1x", 600, 400, ScaleMode::Auto, ScaleMode::Fit, {33, 0, 533, 400}, true},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.screen);
+        EXPECT_EQ(chosenScaleMode(c.mode, c.width, c.height), c.chosen);
+        const PixelRect r = placeFrame(c.mode, c.width, c.height);
+        EXPECT_EQ((std::vector<int>{r.x, r.y, r.w, r.h}),
+                  (std::vector<int>{c.where.x, c.where.y, c.where.w, c.where.h}));
+        EXPECT_EQ(wantsSharpScaling(r), c.sharp);
+    }
+}
+
+// Sharp scaling of a chequer of 1-pixel squares at 2.5x: as if each pixel
+// were doubled and the doubled picture filtered, so the middle of every
+// pixel keeps its own colour and only the seams between are blends. At a
+// whole scale nothing is blended at all.
+uint32_t kindOf(uint32_t p) { return p == 0 ? 0 : p == 0xFFFFFF ? 1 : 2; }
+
+std::vector<uint32_t> sharpChequer(int size) {
+    Surface frame(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) frame.setPixel(x, y, (x + y) % 2 ? 0xFFFF : 0x0000);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size * size), 0xDEADBEEF);
+    const PixelTarget target{reinterpret_cast<uint8_t*>(pixels.data()), 4 * size, size, size, PixelLayout{}};
+    scaleFrameSharp(frame, target, PixelRect{0, 0, size, size});
+    return pixels;
+}
+
+TEST(SharpScaling, KeepsEachPixelsMiddleAndBlendsOnlyTheSeams) {
+    const std::vector<uint32_t> p = sharpChequer(10);
+    // Row 0 lies inside the first row of source pixels: black, white, black, white.
+    std::vector<uint32_t> row;
+    for (int x = 0; x < 10; ++x) row.push_back(kindOf(p[x]));
+    EXPECT_EQ(row, (std::vector<uint32_t>{0, 0, 2, 1, 2, 2, 0, 2, 1, 1}));
+    for (uint32_t v : p) EXPECT_NE(v, 0xDEADBEEFu);
+
+    for (uint32_t v : sharpChequer(8)) EXPECT_NE(kindOf(v), 2u) << "a whole scale has no blends";
 }
 
 }  // namespace

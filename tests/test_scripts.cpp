@@ -6,8 +6,8 @@
 
 #include "characters/zako13.h"
 #include "characters/zako14.h"
-#include "headless/session.h"
 #include "game/app.h"
+#include "headless/session.h"
 
 namespace {
 

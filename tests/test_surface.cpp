@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/manifest.h"
 #include "platform/bmp.h"
 #include "platform/surface.h"
 
@@ -73,22 +74,13 @@ void expectBlitsMatchReference(const Surface& picture, std::mt19937& rng, int ro
 
 TEST(KeyedBlit, MatchesThePixelByPixelBlitOnEveryPictureOfTheGame) {
     std::mt19937 rng(17);
-    int pictures = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(ORQ_DATA_DIR)) {
-        if (entry.path().extension() != ".bmp") continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        char header[26] = {};
-        file.read(header, sizeof header);
-        int32_t width = 0, height = 0;
-        std::memcpy(&width, header + 18, 4);
-        std::memcpy(&height, header + 22, 4);
-        Surface picture(width, std::abs(height));
-        ASSERT_TRUE(loadBmp(entry.path().string(), picture)) << entry.path();
-        SCOPED_TRACE(entry.path().filename().string());
+    for (const DataFile& file : kDataFiles) {
+        if (file.kind != DataKind::Picture) continue;
+        SCOPED_TRACE(file.name);
+        Surface picture(file.width, file.height);
+        ASSERT_TRUE(loadBmp(std::string(ORQ_DATA_DIR) + "/" + file.name, picture));
         expectBlitsMatchReference(picture, rng, 40);
-        ++pictures;
     }
-    EXPECT_EQ(pictures, 25);
 }
 
 TEST(KeyedBlit, MatchesThePixelByPixelBlitOnRandomKeyPatterns) {

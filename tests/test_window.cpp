@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/manifest.h"
 #include "platform/bmp.h"
 #include "platform/data_file.h"
 #include "support/temp_dir.h"
@@ -271,9 +272,12 @@ TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
                                 prefix.path.string() + " >/dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
     const std::filesystem::path data = prefix.path / "share/games/orq";
-    int dataFiles = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(data)) dataFiles += entry.is_regular_file();
-    EXPECT_EQ(dataFiles, 46);
+    std::set<std::string> installed, listed;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        if (entry.is_regular_file()) installed.insert(entry.path().filename().string());
+    }
+    for (const DataFile& file : kDataFiles) listed.insert(file.name);
+    EXPECT_EQ(installed, listed);
     for (const char* file : {"share/applications/example.orq.orq.desktop", "share/metainfo/example.orq.orq.metainfo.xml",
                              "share/man/man6/orq.6.gz", "share/icons/hicolor/32x32/apps/orq.png",
                              "share/icons/hicolor/256x256/apps/orq.png", "share/doc/orq/copyright"}) {

@@ -1,9 +1,6 @@
 #include "characters/character.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
-#include <typeinfo>
 
 #include "platform/clock.h"
 #include "platform/picture_cache.h"
@@ -17,7 +14,7 @@ Character::Character(Surface* target, std::string file, std::string key, int w, 
 Character::Character(const Character& s)
     : imageFile(s.imageFile), width(s.width), height(s.height), targetSurface(s.targetSurface),
       imageSurface(s.imageSurface), x(s.x), y(s.y), hitLeft(s.hitLeft), hitTop(s.hitTop),
-      hitWidth(s.hitWidth), hitHeight(s.hitHeight), imageKey(s.imageKey) {}
+      hitWidth(s.hitWidth), hitHeight(s.hitHeight), imageKey(s.imageKey), name(s.name) {}
 
 void Character::assign(const Character& s) {
     width = s.width;
@@ -105,13 +102,4 @@ void Character::Draw() {
         source.right = 640 - truncToInt(x);
     }
     blit(dx, dy, source, true);
-}
-
-std::string kindName(const Character& character) {
-    const char* mangled = typeid(character).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && plain ? plain.get() : mangled;
-    const auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
 }

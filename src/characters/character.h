@@ -119,13 +119,16 @@ public:
     int hitHeight = 0;
     std::string imageKey;
     const Callbacks* callbacks = nullptr;
+    // The kind's name in traces ("Zako9"), from its row in the catalogue;
+    // copies keep their prototype's.
+    const char* name = "";
 
 private:
     std::unique_ptr<Surface> ownedSurface;  // set on prototypes only
 };
 
-// The class name of a character, e.g. "Zako9".
-std::string kindName(const Character& character);
+// The name of a character's kind, e.g. "Zako9".
+inline std::string kindName(const Character& character) { return character.name; }
 
 // Truncation toward zero, the way positions become pixels.
 inline int truncToInt(double v) { return static_cast<int>(v); }

@@ -3,7 +3,8 @@
 
 #include "characters/character.h"
 
-// How a shot flies. The numbers are the game's own pattern numbers.
+// How a shot flies. The values are the pattern numbers the firing tables give
+// a shot; the numbers between them name no pattern.
 enum class ShotPattern {
     Straight = 0,  // at its velocity until it leaves the screen
     TurnLeft = 1,  // at its velocity for 49 frames, then 10 pixels a frame to the left

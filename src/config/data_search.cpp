@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "data/manifest.h"
+#include "platform/process.h"
+
 // Set by the build: where the data is installed, the way from the installed
 // program to it, and the way from the program in the build tree to the data
 // there. Relative ways keep build paths out of the program.
@@ -17,22 +20,6 @@
 #endif
 
 namespace fs = std::filesystem;
-
-const std::vector<std::string>& gameDataFiles() {
-    static const std::vector<std::string> files = {
-        // pictures
-        "bg01.bmp", "tama3.bmp", "jikiimage.bmp", "zako1_changedsize.bmp", "zako2_changedsize.bmp",
-        "zako3_changedsize.bmp", "zako4_changedsize.bmp", "zako5_changedsize.bmp", "zako6_changedsize.bmp",
-        "zako9_changedsize.bmp", "zako10_changedsize.bmp", "zako11_changedsize.bmp", "zako12_changedsize.bmp",
-        "zako13_changedsize.bmp", "zako14_changedsize.bmp", "zako8_changedsize.bmp", "Tobiru1.bmp", "Basutabu.bmp",
-        "OP.bmp", "staffroll.bmp", "push.bmp", "Exp1.bmp", "Exp2.bmp", "Exp3.bmp", "Exp4.bmp",
-        // sound effects
-        "sample.wav", "jikifire.wav", "jikisi.wav", "zakohit.wav", "zakosi.wav", "bosssi.wav", "tobiru.wav", "bus.wav",
-        // music
-        "crystal_r.mid", "db.mid", "Ravin'_U.mid", "samurai.mid", "sigh3.mid", "prophesy.mid", "BetheWind.mid",
-        "brave.mid", "int01.mid", "2.mid", "battle2.mid", "P-07.mid", "ENDING.mid"};
-    return files;
-}
 
 fs::path DataSearchInputs::installedDataFolder() { return ORQ_INSTALLED_DATA_DIR; }
 
@@ -55,8 +42,8 @@ std::vector<DataPlace> dataPlaces(const DataSearchInputs& in) {
 
 bool holdsGameData(const fs::path& folder) {
     std::error_code ec;
-    for (const std::string& file : gameDataFiles()) {
-        if (fs::is_regular_file(folder / file, ec)) return true;
+    for (const DataFile& file : kDataFiles) {
+        if (fs::is_regular_file(folder / file.name, ec)) return true;
     }
     return false;
 }
@@ -81,8 +68,7 @@ DataSearchOutcome enterGameData(const std::string& option) {
     if (const char* env = std::getenv("ORQ_DATA_DIR")) in.environment = env;
     std::error_code ec;
     in.workingFolder = fs::current_path(ec);
-    in.executable = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) in.executable.clear();
+    in.executable = runningProgram();
 
     DataSearchOutcome outcome;
     const std::vector<DataPlace> places = dataPlaces(in);

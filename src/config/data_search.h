@@ -8,9 +8,6 @@
 // folder. Before it starts, the folder that holds them is looked for in a
 // fixed order and made the working folder.
 
-// Every file the game reads, by the name it reads it under.
-const std::vector<std::string>& gameDataFiles();
-
 // One place where the data may be.
 struct DataPlace {
     std::string what;  // how the place was found, for the error message
@@ -35,7 +32,8 @@ struct DataSearchInputs {
 // where the build tree keeps it.
 std::vector<DataPlace> dataPlaces(const DataSearchInputs& inputs);
 
-// A folder holds the game's data when at least one of its files is there: a
+// A folder holds the game's data when at least one of its files (the data
+// manifest's, data/manifest.h) is there: a
 // folder with a file or two missing still plays, without the missing ones.
 bool holdsGameData(const std::filesystem::path& folder);
 

@@ -1,8 +1,5 @@
 #include "config/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -77,6 +74,17 @@ std::string readValue(std::string_view text, Bounded<Min, Max>& out) {
     return "";
 }
 
+std::string readValue(std::string_view text, ScaleMode& out) {
+    for (const auto& [name, mode] : {std::pair{"auto", ScaleMode::Auto}, std::pair{"integer", ScaleMode::Integer},
+                                     std::pair{"fit", ScaleMode::Fit}}) {
+        if (sameLetters(text, name)) {
+            out = mode;
+            return "";
+        }
+    }
+    return quoted(text) + " is not auto, integer or fit";
+}
+
 std::string readValue(std::string_view text, std::string& out) {
     out = text;
     return "";
@@ -107,6 +115,14 @@ std::string writeValue(Bounded<Min, Max> v) {
     return std::to_string(v.value);
 }
 std::string writeValue(const std::string& v) { return v; }
+std::string writeValue(ScaleMode v) {
+    switch (v) {
+        case ScaleMode::Integer: return "integer";
+        case ScaleMode::Fit: return "fit";
+        case ScaleMode::Auto: break;
+    }
+    return "auto";
+}
 std::string writeValue(const KeyList& keys) {
     std::string text;
     for (Key k : keys) {
@@ -164,19 +180,47 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 }  // namespace
 
-KeyList originalKeys(Action action) { return KeyBindings::originalKeys()[static_cast<std::size_t>(action)]; }
+KeyList defaultKeys(Action action) { return KeyBindings::defaultKeys()[static_cast<std::size_t>(action)]; }
+
+namespace {
+template <class S>
+auto& keysIn(S& s, Action action) {
+    switch (action) {
+        case Action::Up: return s.keyUp;
+        case Action::Down: return s.keyDown;
+        case Action::Left: return s.keyLeft;
+        case Action::Right: return s.keyRight;
+        case Action::FireBackward: return s.keyFireBackwards;
+        case Action::FireForward: return s.keyFireForwards;
+        case Action::Start: return s.keyStart;
+        case Action::Pause:
+        case Action::Count: break;
+    }
+    return s.keyPause;
+}
+}  // namespace
 
 KeyBindings Settings::keyBindings() const {
     KeyBindings b;
-    b[Action::Up] = keyUp;
-    b[Action::Down] = keyDown;
-    b[Action::Left] = keyLeft;
-    b[Action::Right] = keyRight;
-    b[Action::FireBackward] = keyFireBackwards;
-    b[Action::FireForward] = keyFireForwards;
-    b[Action::Start] = keyStart;
-    b[Action::Pause] = keyPause;
+    for (std::size_t i = 0; i < kActionCount; ++i) b[static_cast<Action>(i)] = keysIn(*this, static_cast<Action>(i));
     return b;
+}
+
+KeyList& Settings::keysOf(Action action) { return keysIn(*this, action); }
+
+std::string_view actionSettingName(Action action) {
+    switch (action) {
+        case Action::Up: return "key_up";
+        case Action::Down: return "key_down";
+        case Action::Left: return "key_left";
+        case Action::Right: return "key_right";
+        case Action::FireBackward: return "key_fire_backwards";
+        case Action::FireForward: return "key_fire_forwards";
+        case Action::Start: return "key_start";
+        case Action::Pause:
+        case Action::Count: break;
+    }
+    return "key_pause";
 }
 
 void parseSettings(std::string_view text, Settings& settings, std::vector<SettingsProblem>& problems) {
@@ -216,8 +260,8 @@ std::string settingsTemplate() {
     const Settings defaults;
     std::string text =
         "# ORQ settings: one \"key = value\" a line; lines that start with # are comments.\n"
-        "# The game rewrites this file when you change something in play (Alt+Enter,\n"
-        "# M, the volume keys); command-line options count for one run only.\n"
+        "# The game rewrites this file when you change something in play (the menu,\n"
+        "# Alt+Enter, M, the volume keys); command-line options count for one run only.\n"
         "# Key names: the letters and digits, Up, Down, Left, Right, Space, Return,\n"
         "# Shift, Ctrl, Tab, F1 to F12, Keypad0 to Keypad9, Pause, Minus, Equals...\n";
 #define ORQ_SETTING_TEMPLATE(type, field, key, fallback, comment)      \

@@ -3,12 +3,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input.h"
 #include "platform/atomic_write.h"
+#include "platform/input.h"
+#include "platform/scaler.h"
 #include "platform/window_size.h"
 
 // The player's settings file: plain "key = value" lines, "#" starts a comment
-// line. Everything has a default that keeps the game as it was made.
+// line. Every key has a default, and the defaults change nothing of the game
+// as designed: full screen, its own keys, full volume.
 
 // A whole number that the file must keep within Min..Max.
 template <int Min, int Max>
@@ -22,33 +24,51 @@ struct Bounded {
 using Percent = Bounded<0, 100>;
 using WindowScale = Bounded<0, kMaxWindowScale>;
 using Count = Bounded<0, 1000000>;
+using ButtonNumber = Bounded<0, 32>;
+using WindowCoordinate = Bounded<-100000, 100000>;
+using WindowLength = Bounded<0, 100000>;
 
-KeyList originalKeys(Action action);
+KeyList defaultKeys(Action action);
 
 // Every key of the file, one line each: type, field, name in the file,
 // default, the comment written above it.
-#define ORQ_SETTINGS(SETTING)                                                                                 \
-    SETTING(bool, fullscreen, "fullscreen", true, "true: full screen; false: a window (Alt+Enter switches)")   \
-    SETTING(WindowScale, windowScale, "window_scale", 0,                                                      \
-            "window size as a whole multiple of 640 x 480; 0: the largest that fits the desktop")             \
-    SETTING(Percent, musicVolume, "music_volume", 100, "music volume, 0 to 100 (- and = change it in play)")  \
-    SETTING(Percent, effectsVolume, "effects_volume", 100, "sound effects volume, 0 to 100 ([ and ] in play)") \
-    SETTING(bool, mute, "mute", false, "true: no sound at all (M switches)")                                  \
-    SETTING(std::string, soundFont, "soundfont", "",                                                          \
-            "a General MIDI SoundFont (.sf2) for the music; empty: the first one installed")                  \
-    SETTING(bool, pauseAudioWhenInactive, "pause_audio_when_inactive", true,                                  \
-            "true: music and effects pause while another window has the focus")                               \
-    SETTING(Percent, stickThreshold, "stick_threshold", 50,                                                   \
-            "how far, in percent, a game controller's stick must be pushed to count")                         \
-    SETTING(KeyList, keyUp, "key_up", originalKeys(Action::Up), "the keys of each action, comma-separated")   \
-    SETTING(KeyList, keyDown, "key_down", originalKeys(Action::Down), "")                                     \
-    SETTING(KeyList, keyLeft, "key_left", originalKeys(Action::Left), "")                                     \
-    SETTING(KeyList, keyRight, "key_right", originalKeys(Action::Right), "")                                  \
-    SETTING(KeyList, keyFireBackwards, "key_fire_backwards", originalKeys(Action::FireBackward), "")          \
-    SETTING(KeyList, keyFireForwards, "key_fire_forwards", originalKeys(Action::FireForward), "")             \
-    SETTING(KeyList, keyStart, "key_start", originalKeys(Action::Start), "keys that start the game on the title") \
-    SETTING(KeyList, keyPause, "key_pause", originalKeys(Action::Pause), "keys that pause and resume a stage") \
-    SETTING(Count, replaysKept, "replays_kept", 10,                                                           \
+#define ORQ_SETTINGS(SETTING)                                                                                        \
+    SETTING(bool, fullscreen, "fullscreen", true, "true: full screen; false: a window (Alt+Enter switches)")         \
+    SETTING(WindowScale, windowScale, "window_scale", 0,                                                             \
+            "window size as a whole multiple of 640 x 480; 0: the largest that fits the desktop")                    \
+    SETTING(ScaleMode, scaleMode, "scale_mode", ScaleMode::Auto,                                                     \
+            "integer: whole multiples only; fit: as large as the screen allows, sharp; auto: integer where "         \
+            "that fills at least 75 % of the screen's height, else fit")                                             \
+    SETTING(WindowCoordinate, windowX, "window_x", 0,                                                                \
+            "where the window's frame was last, and its inside size; "                                               \
+            "the game keeps these (0 x 0: placed as window_scale says)")                                             \
+    SETTING(WindowCoordinate, windowY, "window_y", 0, "")                                                            \
+    SETTING(WindowLength, windowWidth, "window_width", 0, "")                                                        \
+    SETTING(WindowLength, windowHeight, "window_height", 0, "")                                                      \
+    SETTING(Percent, musicVolume, "music_volume", 100,                                                               \
+            "music volume, 0 to 100; each step of 10 is 4.4 dB, 10 is -40 dB, 0 is off (- and = in play)")           \
+    SETTING(Percent, effectsVolume, "effects_volume", 100, "sound effects volume, the same steps ([ and ] in play)") \
+    SETTING(bool, mute, "mute", false, "true: no sound at all (M switches)")                                         \
+    SETTING(std::string, soundFont, "soundfont", "",                                                                 \
+            "a General MIDI SoundFont (.sf2) for the music; empty: the first one installed")                         \
+    SETTING(bool, pauseAudioWhenInactive, "pause_audio_when_inactive", true,                                         \
+            "true: music and effects pause while another window has the focus")                                      \
+    SETTING(bool, pauseWhenInactive, "pause_when_inactive", true,                                                    \
+            "true: a stage that loses the focus pauses, and the menu stays open when it comes back")                 \
+    SETTING(bool, showKeyHint, "show_key_hint", true, "true: the title shows a line of the keys")                    \
+    SETTING(Percent, stickThreshold, "stick_threshold", 50,                                                          \
+            "how far, in percent, a pad's or joystick's stick must be pushed to count")                              \
+    SETTING(ButtonNumber, joystickPauseButton, "joystick_pause_button", 0,                                           \
+            "the button (1, 2...) that pauses on a joystick without a controller mapping; 0: any above the fourth")  \
+    SETTING(KeyList, keyUp, "key_up", defaultKeys(Action::Up), "the keys of each action, comma-separated")          \
+    SETTING(KeyList, keyDown, "key_down", defaultKeys(Action::Down), "")                                            \
+    SETTING(KeyList, keyLeft, "key_left", defaultKeys(Action::Left), "")                                            \
+    SETTING(KeyList, keyRight, "key_right", defaultKeys(Action::Right), "")                                         \
+    SETTING(KeyList, keyFireBackwards, "key_fire_backwards", defaultKeys(Action::FireBackward), "")                 \
+    SETTING(KeyList, keyFireForwards, "key_fire_forwards", defaultKeys(Action::FireForward), "")                    \
+    SETTING(KeyList, keyStart, "key_start", defaultKeys(Action::Start), "keys that start the game on the title")    \
+    SETTING(KeyList, keyPause, "key_pause", defaultKeys(Action::Pause), "keys that pause and resume a stage")       \
+    SETTING(Count, replaysKept, "replays_kept", 10,                                                                  \
             "how many of the last plays to keep as replays (in $XDG_DATA_HOME/orq/replays); 0: record none")
 
 struct Settings {
@@ -57,7 +77,12 @@ struct Settings {
 #undef ORQ_SETTING_FIELD
 
     KeyBindings keyBindings() const;
+    // The keys of one action in the settings.
+    KeyList& keysOf(Action action);
 };
+
+// The name of an action's key in the file: "key_up"...
+std::string_view actionSettingName(Action action);
 
 // One line the reader could not use.
 struct SettingsProblem {

@@ -2,6 +2,8 @@
 #include <cstdint>
 
 #include "game/startup.h"
+#include "menu/overlay.h"
+#include "menu/pause_menu.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 
@@ -10,9 +12,14 @@ int runMainLoop();
 // Start-up, main loop and shutdown in one.
 int runGame(Platform& platform, uint32_t seed, PlayerSettings* player = nullptr);
 
-// Whether a stage is paused (P, Pause or the pad's Start): no frames run, a
-// small "PAUSED" is over the frozen picture, music and effects wait.
+// Whether the game is paused: the menu (P, Pause or the pad's Start in a
+// stage, Tab or the pad's Select/Back on the title) is over the frozen
+// picture, no frames run, music and effects wait.
 bool gamePaused();
+const PauseMenu& pauseMenu();
+
+// What the window shows over the game's picture (a replay's mark, notes).
+Overlay& screenOverlay();
 
 // The real game's clock. Its blocking wait (the standstill after the ship is
 // destroyed) lasts exactly as long as on the clock it wraps, and keeps the

@@ -4,6 +4,9 @@
 #include "game/game.h"
 #include "game/startup.h"
 #include "media/music.h"
+#include "menu/menu_input.h"
+#include "menu/overlay.h"
+#include "menu/pause_menu.h"
 #include "platform/surface.h"
 #include "scenes/catalogue.h"
 
@@ -24,7 +27,15 @@ struct RunState {
     bool restorePending = false;  // focus came back during the standstill
     bool quitRequested = false;   // Escape or close during the standstill
     bool pauseKeyHeld = false;    // a held pause key pauses once, not on every pass
-    Surface frozenPicture;        // the back buffer under the "PAUSED" sign
+    bool menuKeyHeld = false;     // the same for Tab on the title
+    bool menuPending = false;     // the focus went during a stage: the menu opens
+    bool watching = false;        // a replay is played: no menu
+    bool startHeldAfterMenu = false;  // the title waits for the keys that left the menu
+    Surface frozenPicture;            // the back buffer under the menu
+    PauseMenu menu;
+    MenuReader menuReader;
+    std::unique_ptr<HudText> menuText;  // made when the menu first opens
+    Overlay overlay;
 };
 
 extern RunState run;

@@ -11,7 +11,11 @@ namespace {
 // Start-up without the first restart.
 void bringUp(Platform& platform, PlayerSettings* settings) {
     run.player = settings ? settings : &run.defaultPlayer;
-    run.paused = run.restorePending = run.quitRequested = run.pauseKeyHeld = false;
+    run.paused = run.restorePending = run.quitRequested = run.pauseKeyHeld = run.menuKeyHeld = false;
+    run.menuPending = run.watching = run.startHeldAfterMenu = false;
+    run.overlay = Overlay{};
+    platform.video.setDecoration(&run.overlay);
+    platform.video.setScaleMode(run.player->current.scaleMode);
     run.active = true;  // for the sound from the start; the main loop follows the focus
     run.game = std::make_unique<Game>(platform, 640, 480, 16);
     Game& g = *run.game;
@@ -43,6 +47,7 @@ void startGameAt(Platform& platform, const ReplayStart& from, PlayerSettings* se
     run.musicPlaying = false;
     run.flipPending = false;
     bringUp(platform, settings);
+    run.watching = true;
     platform.random.seed(from.random);
     Game& g = *run.game;
     for (size_t i = 0; i < g.scenes.size(); ++i) g.scenes[i].passCount = from.passCounts[i];
@@ -60,6 +65,7 @@ void startGameAt(Platform& platform, const ReplayStart& from, PlayerSettings* se
 }
 
 void shutdownGame() {
+    if (run.game) run.game->video.setDecoration(nullptr);
     run.game.reset();
     run.prototypes = Catalogue{};
     run.started = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "config/settings.h"
 #include "platform/platform.h"
@@ -11,6 +12,8 @@
 struct PlayerSettings {
     Settings current;
     SettingsFile* file = nullptr;
+    // Told when the menu has changed the keys of an action.
+    std::function<void(const KeyBindings&)> keysChanged;
 };
 
 // Start-up up to the main loop: the Game, its display and scenes, sound,

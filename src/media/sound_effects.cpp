@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "characters/character.h"
+#include "data/manifest.h"
 #include "media/wav_reader.h"
 #include "platform/audio.h"
 #include "platform/message_box.h"
@@ -65,27 +66,9 @@ int SoundEffects::PlaySound(int slot) {
     return 0;
 }
 
-namespace {
-struct SoundFile {
-    Sound sound;
-    const char* file;
-};
-// In slot order: the sounds load one after the other, as listed.
-constexpr SoundFile kSoundFiles[kSoundCount] = {
-    {Sound::BossArrives, "sample.wav"},   {Sound::PlayerShot, "jikifire.wav"},
-    {Sound::PlayerDestroyed, "jikisi.wav"}, {Sound::Hit, "zakohit.wav"},
-    {Sound::EnemyDestroyed, "zakosi.wav"}, {Sound::BossDestroyed, "bosssi.wav"},
-    {Sound::TobiSeriVoice, "tobiru.wav"},  {Sound::BasySeriVoice, "bus.wav"},
-};
-constexpr bool inSlotOrder() {
-    for (int i = 0; i < kSoundCount; ++i) {
-        if (soundSlot(kSoundFiles[i].sound) != i) return false;
-    }
-    return true;
-}
-static_assert(inSlotOrder());
-}  // namespace
+static_assert(dataFileCount(DataKind::Sound) == kSoundCount, "the data manifest lists a file for every slot");
 
 void LoadSoundEffects(SoundEffects& sound) {
-    for (const SoundFile& f : kSoundFiles) sound.LoadSound(soundSlot(f.sound), f.file);
+    // In slot order: the sounds load one after the other.
+    for (int slot = 0; slot < kSoundCount; ++slot) sound.LoadSound(slot, soundFile(slot).name);
 }

@@ -8,7 +8,7 @@
 
 enum class WavResult { Loaded, CannotOpen, Rejected };
 
-// Reads a PCM WAV file by the game's own rules, looser than the format's: the RIFF form "WAVE",
+// Reads a PCM WAV file more loosely than the format asks: the RIFF form "WAVE",
 // the first chunk inside it taken as the format chunk whatever its name, 18
 // bytes read from its start (so a 16-byte format chunk reads on into the next
 // chunk's header), format tag 1, then the "data" chunk read whole. Anything

@@ -1,6 +1,8 @@
 #include "platform/input.h"
 
-std::array<KeyList, kActionCount> KeyBindings::originalKeys() {
+#include <algorithm>
+
+std::array<KeyList, kActionCount> KeyBindings::defaultKeys() {
     std::array<KeyList, kActionCount> keys;
     const auto set = [&keys](Action a, KeyList list) { keys[static_cast<std::size_t>(a)] = std::move(list); };
     set(Action::Up, {Key::Up});
@@ -21,6 +23,11 @@ void LatchedInput::setKey(Key key, bool down) {
 }
 
 void LatchedInput::setButton(int index, bool down) {
+    if (index == kBackButton) {
+        if (down && !backDown_) backLatched_ = true;
+        backDown_ = down;
+        return;
+    }
     const uint32_t bit = 1u << index;
     if (down && !(buttonsDown_ & bit)) {
         buttonsLatched_ |= bit;
@@ -38,7 +45,7 @@ void LatchedInput::setJoystickAttached(bool attached) {
     attached_ = attached;
     if (!attached) {
         buttonsDown_ = buttonsLatched_ = 0;
-        startLatched_ = false;
+        startLatched_ = backLatched_ = backDown_ = false;
         axisX_ = axisY_ = 32767;
     }
 }
@@ -46,6 +53,7 @@ void LatchedInput::setJoystickAttached(bool attached) {
 void LatchedInput::releaseAll() {
     down_.fill(false);
     buttonsDown_ = 0;
+    backDown_ = false;
 }
 
 InputSnapshot LatchedInput::snapshot() const {
@@ -82,4 +90,21 @@ bool LatchedInput::padStartPressed() {
     const bool pressed = startLatched_;
     startLatched_ = false;
     return pressed;
+}
+
+bool LatchedInput::padBackPressed() {
+    const bool pressed = backLatched_;
+    backLatched_ = false;
+    return pressed;
+}
+
+uint32_t thresholdedAxis(uint32_t axis, int thresholdPercent) {
+    if (thresholdPercent <= 0) return axis;
+    constexpr int kCentre = 32768;
+    // At least one step off centre, so a resting stick never counts.
+    const int threshold = std::max(1, std::min(thresholdPercent, 100) * 32767 / 100);
+    const int offset = static_cast<int>(axis) - kCentre;
+    if (offset <= -threshold) return 0;
+    if (offset >= threshold) return 65535;
+    return 32767;
 }

@@ -11,13 +11,13 @@ enum class Action { Up, Down, Left, Right, FireBackward, FireForward, Start, Pau
 constexpr std::size_t kActionCount = static_cast<std::size_t>(Action::Count);
 
 using KeyList = std::vector<Key>;
-// The keys of every action. The original ones: the arrows, Z fires backwards,
-// X forwards, Z, X, Space, Return or Shift start, P or Pause pauses.
+// The keys of every action. By default the game's own: the arrows, Z fires
+// backwards, X forwards, Z, X, Space, Return or Shift start, P or Pause pauses.
 struct KeyBindings {
-    std::array<KeyList, kActionCount> keys = originalKeys();
+    std::array<KeyList, kActionCount> keys = defaultKeys();
     const KeyList& operator[](Action a) const { return keys[static_cast<std::size_t>(a)]; }
     KeyList& operator[](Action a) { return keys[static_cast<std::size_t>(a)]; }
-    static std::array<KeyList, kActionCount> originalKeys();
+    static std::array<KeyList, kActionCount> defaultKeys();
     bool operator==(const KeyBindings&) const = default;
 };
 
@@ -30,6 +30,9 @@ struct JoystickState {
     uint32_t buttons = 0;
 };
 constexpr int kStartButton = 4;
+// A pad's Select/Back: opens the menu on the title, where Start starts the
+// game. It latches apart from the joystick's buttons and is never recorded.
+constexpr int kBackButton = 5;
 
 // Everything LatchedInput holds, as plain data: replays record it at the
 // start of each frame and put it back when they play.
@@ -54,6 +57,8 @@ public:
     // True when the pad's Start button was pressed since the previous call;
     // a latch of its own, apart from the one joystick() clears.
     virtual bool padStartPressed() { return false; }
+    // The same for the pad's Select/Back button.
+    virtual bool padBackPressed() { return false; }
 };
 
 // Key and button state with the "pressed since the last query" latch, fed by
@@ -61,7 +66,7 @@ public:
 class LatchedInput : public InputSource {
 public:
     void setKey(Key key, bool down);
-    void setButton(int index, bool down);  // index 0..3 for buttons 1..4, kStartButton
+    void setButton(int index, bool down);  // index 0..3 for buttons 1..4, kStartButton, kBackButton
     void setAxes(uint32_t x, uint32_t y);
     void setJoystickAttached(bool attached);
     void releaseAll();
@@ -71,6 +76,7 @@ public:
     bool keyPressed(Key key) override;
     bool joystick(JoystickState& state) override;
     bool padStartPressed() override;
+    bool padBackPressed() override;
 
 private:
     std::array<bool, static_cast<std::size_t>(Key::Count)> down_{};
@@ -78,6 +84,8 @@ private:
     uint32_t buttonsDown_ = 0;
     uint32_t buttonsLatched_ = 0;
     bool startLatched_ = false;
+    bool backLatched_ = false;
+    bool backDown_ = false;
     uint32_t axisX_ = 32767;
     uint32_t axisY_ = 32767;
     bool attached_ = false;
@@ -89,5 +97,15 @@ bool keyPressed(Key key);
 // order and the asking stops at the first pressed one, so the latches of the
 // others stay for later readers.
 bool actionPressed(Action action);
+// The joystick as the game sees it: with the installed platform's stick
+// threshold, each axis reads as pushed all the way or centred.
 bool readJoystick(JoystickState& state);
 bool padStartPressed();
+bool padBackPressed();
+// The installed platform's bindings (the original ones without a platform).
+KeyBindings boundKeys();
+
+// An axis (0..65535) read with a stick threshold in percent: 0 or 65535 once
+// it is that far from the centre, else the centre. Threshold 0 leaves it as
+// it is, for the near-full rule of the classic joystick.
+uint32_t thresholdedAxis(uint32_t axis, int thresholdPercent);

@@ -41,6 +41,17 @@ int controllerButtonIndex(int sdlButton) {
         case SDL_CONTROLLER_BUTTON_X: return 2;
         case SDL_CONTROLLER_BUTTON_Y: return 3;
         case SDL_CONTROLLER_BUTTON_START: return kStartButton;
+        case SDL_CONTROLLER_BUTTON_BACK: return kBackButton;
         default: return -1;
     }
+}
+
+int joystickButtonIndex(int button, int pauseButton) {
+    constexpr int kClassicButtons = 4;
+    if (pauseButton > 0) {
+        if (button == pauseButton - 1) return kStartButton;
+    } else if (button >= kClassicButtons) {
+        return kStartButton;
+    }
+    return button >= 0 && button < kClassicButtons ? button : -1;
 }

@@ -29,6 +29,11 @@ struct JoystickReading {
 void joystickAxes(const JoystickReading& stick, uint32_t& x, uint32_t& y);
 
 // The game controller button that is the classic joystick's button index
-// (0..3 for A, B, X, Y; kStartButton for Start), or -1. Takes SDL's
-// SDL_GameControllerButton numbering.
+// (0..3 for A, B, X, Y; kStartButton for Start; kBackButton for Back), or -1.
+// Takes SDL's SDL_GameControllerButton numbering.
 int controllerButtonIndex(int sdlButton);
+
+// A plain joystick's button (0-based) as the game's button index: 0..3 are
+// buttons 1 to 4; the pause button is kStartButton: pauseButton (1-based)
+// when set, else any button above the fourth. -1 for the others.
+int joystickButtonIndex(int button, int pauseButton);

@@ -15,8 +15,16 @@ PlatformScope::PlatformScope(Platform& platform) : previous_(installed) { instal
 PlatformScope::~PlatformScope() { installed = previous_; }
 
 bool keyPressed(Key key) { return installed && installed->input.keyPressed(key); }
-bool readJoystick(JoystickState& state) { return installed && installed->input.joystick(state); }
+bool readJoystick(JoystickState& state) {
+    if (!installed || !installed->input.joystick(state)) return false;
+    state.x = thresholdedAxis(state.x, installed->stickThreshold);
+    state.y = thresholdedAxis(state.y, installed->stickThreshold);
+    return true;
+}
 bool padStartPressed() { return installed && installed->input.padStartPressed(); }
+bool padBackPressed() { return installed && installed->input.padBackPressed(); }
+
+KeyBindings boundKeys() { return installed ? installed->keys : KeyBindings{}; }
 
 bool actionPressed(Action action) {
     if (!installed) return false;

@@ -18,9 +18,12 @@ struct Platform {
     AudioDevice& audio;
     TraceSink& trace;
     RandomGenerator random{};
-    // The keys of the player's actions; the original ones unless the
-    // settings say otherwise.
+    // The keys of the player's actions; the game's own (KeyBindings) unless
+    // the settings say otherwise.
     KeyBindings keys{};
+    // How far (percent) a stick must be pushed to count (readJoystick); 0
+    // keeps the classic joystick's rule, almost all the way.
+    int stickThreshold = 0;
 };
 
 // While it lives, the free functions the characters call (keyPressed,

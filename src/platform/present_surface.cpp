@@ -32,17 +32,23 @@ public:
             surface_ = nullptr;
             return;
         }
-        if (s != surface_ || s->w != width_ || s->h != height_) {
+        if (s != surface_ || s->w != width_ || s->h != height_ || changedMode) {
             surface_ = s;
             width_ = s->w;
             height_ = s->h;
-            where_ = fitFrame(width_, height_, frame.width(), frame.height());
+            where_ = placeFrame(mode_, width_, height_, frame.width(), frame.height());
+            sharp_ = wantsSharpScaling(where_, frame.width());
             changed_ = true;
+            changedMode = false;
         }
         if (changed_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-        scaleFrame(frame, PixelTarget{static_cast<uint8_t*>(s->pixels), s->pitch, s->w, s->h, layoutOf(*s->format)},
-                   where_);
+        const PixelTarget target{static_cast<uint8_t*>(s->pixels), s->pitch, s->w, s->h, layoutOf(*s->format)};
+        if (sharp_) {
+            scaleFrameSharp(frame, target, where_);
+        } else {
+            scaleFrame(frame, target, where_);
+        }
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     }
 
@@ -53,7 +59,7 @@ public:
             changed_ = false;
             return;
         }
-        const SDL_Rect r{where_.x, where_.y, where_.width, where_.height};
+        const SDL_Rect r{where_.x, where_.y, where_.w, where_.h};
         SDL_UpdateWindowSurfaceRects(window_, &r, 1);
     }
 
@@ -78,7 +84,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    FrameRect where_;
+    PixelRect where_;
+    bool sharp_ = false;
     bool changed_ = true;
 };
 

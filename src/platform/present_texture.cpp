@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/presenter.h"
@@ -29,6 +30,7 @@ class TexturePresenter : public Presenter {
 public:
     TexturePresenter(SDL_Renderer* renderer, SDL_Texture* texture) : renderer_(renderer), texture_(texture) {}
     ~TexturePresenter() override {
+        if (wide_) SDL_DestroyTexture(wide_);
         SDL_DestroyTexture(texture_);
         SDL_DestroyRenderer(renderer_);
     }
@@ -37,19 +39,41 @@ public:
         SDL_UpdateTexture(texture_, nullptr, frame.row(0), frame.width() * 2);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        // The same place as the surface way: whole scales, or a fraction below 1x.
+        // The same place as the surface way.
         int w = frame.width(), h = frame.height();
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        const FrameRect r = fitFrame(w, h, frame.width(), frame.height());
-        const SDL_Rect to{r.x, r.y, r.width, r.height};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+        const PixelRect r = placeFrame(mode_, w, h, frame.width(), frame.height());
+        const SDL_Rect to{r.x, r.y, r.w, r.h};
+        if (!wantsSharpScaling(r, frame.width()) || !drawSharp(frame, to))
+            SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     }
     void show() override { SDL_RenderPresent(renderer_); }
     const char* name() const override { return "gl"; }
 
 private:
+    // Sharp bilinear: the frame repeated the whole number of times below the
+    // scale into a texture of its own, which is then filtered linearly.
+    bool drawSharp(const Surface& frame, const SDL_Rect& to) {
+        const int whole = std::max(1, to.w / frame.width());
+        if (!wide_ || wideScale_ != whole) {
+            if (wide_) SDL_DestroyTexture(wide_);
+            wide_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_TARGET,
+                                      frame.width() * whole, frame.height() * whole);
+            wideScale_ = whole;
+            if (!wide_) return false;
+            SDL_SetTextureScaleMode(wide_, SDL_ScaleModeLinear);
+        }
+        if (SDL_SetRenderTarget(renderer_, wide_) != 0) return false;
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, wide_, nullptr, &to);
+        return true;
+    }
+
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
+    SDL_Texture* wide_ = nullptr;
+    int wideScale_ = 0;
 };
 
 }  // namespace

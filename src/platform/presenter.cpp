@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -10,12 +9,12 @@ namespace {
 
 enum class PresentChoice { Automatic, Texture, Surface };
 
-PresentChoice requestedChoice() {
-    const char* value = std::getenv("ORQ_PRESENT");
-    if (!value || !*value) return PresentChoice::Automatic;
-    if (std::strcmp(value, "gl") == 0) return PresentChoice::Texture;
-    if (std::strcmp(value, "surface") == 0) return PresentChoice::Surface;
-    std::fprintf(stderr, "orq: ORQ_PRESENT is \"gl\" or \"surface\", not \"%s\"; choosing by itself\n", value);
+PresentChoice requestedChoice(std::string_view value) {
+    if (value.empty()) return PresentChoice::Automatic;
+    if (value == "gl") return PresentChoice::Texture;
+    if (value == "surface") return PresentChoice::Surface;
+    std::fprintf(stderr, "orq: ORQ_PRESENT is \"gl\" or \"surface\", not \"%.*s\"; choosing by itself\n",
+                 static_cast<int>(value.size()), value.data());
     return PresentChoice::Automatic;
 }
 
@@ -32,17 +31,26 @@ bool hasRenderNode() {
 
 }  // namespace
 
-std::unique_ptr<Presenter> openPresenter(SDL_Window* window, bool vsync) {
-    const PresentChoice choice = requestedChoice();
-    if (choice == PresentChoice::Surface || (choice == PresentChoice::Automatic && !hasRenderNode())) {
-        if (auto surface = openSurfacePresenter(window)) return surface;
+std::unique_ptr<Presenter> choosePresenter(std::string_view request, bool renderNode, const PresenterOpeners& open) {
+    const PresentChoice choice = requestedChoice(request);
+    if (choice == PresentChoice::Surface || (choice == PresentChoice::Automatic && !renderNode)) {
+        if (auto surface = open.surface()) return surface;
     }
     bool softwareGl = false;
-    auto texture = openTexturePresenter(window, vsync, softwareGl);
+    auto texture = open.texture(softwareGl);
     if (choice == PresentChoice::Automatic && softwareGl) {
         texture.reset();
-        if (auto surface = openSurfacePresenter(window)) return surface;
-        texture = openTexturePresenter(window, vsync, softwareGl);
+        if (auto surface = open.surface()) return surface;
+        texture = open.texture(softwareGl);
     }
     return texture;
+}
+
+std::unique_ptr<Presenter> openPresenter(SDL_Window* window, bool vsync) {
+    const char* request = std::getenv("ORQ_PRESENT");
+    const PresenterOpeners open{
+        [window] { return openSurfacePresenter(window); },
+        [window, vsync](bool& softwareGl) { return openTexturePresenter(window, vsync, softwareGl); },
+    };
+    return choosePresenter(request ? request : "", hasRenderNode(), open);
 }

@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string_view>
 
+#include "platform/scaler.h"
 #include "platform/surface.h"
 
 struct SDL_Window;
@@ -16,6 +19,14 @@ public:
     virtual void draw(const Surface& frame) = 0;
     virtual void show() = 0;
     virtual const char* name() const = 0;
+    void setScaleMode(ScaleMode mode) {
+        if (mode != mode_) changedMode = true;
+        mode_ = mode;
+    }
+
+protected:
+    ScaleMode mode_ = ScaleMode::Auto;
+    bool changedMode = false;
 };
 
 // Picks the way for this machine: ORQ_PRESENT=gl or ORQ_PRESENT=surface
@@ -23,6 +34,16 @@ public:
 // GL driver turns out to be a software one. vsync asks the texture way to
 // wait for the display's refresh. Null when neither works.
 std::unique_ptr<Presenter> openPresenter(SDL_Window* window, bool vsync);
+
+// How openPresenter decides, with the ways handed in. request is ORQ_PRESENT
+// ("" for none; anything but "gl" or "surface" is said on standard error and
+// taken as none); renderNode tells whether the machine has a GPU render node.
+struct PresenterOpeners {
+    std::function<std::unique_ptr<Presenter>()> surface;
+    // Sets softwareGl when the GL driver turns out to be a software one.
+    std::function<std::unique_ptr<Presenter>(bool& softwareGl)> texture;
+};
+std::unique_ptr<Presenter> choosePresenter(std::string_view request, bool renderNode, const PresenterOpeners& open);
 
 // The two ways, for openPresenter; null when they cannot start.
 std::unique_ptr<Presenter> openTexturePresenter(SDL_Window* window, bool vsync, bool& softwareGl);

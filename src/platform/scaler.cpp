@@ -1,10 +1,41 @@
 #include "platform/scaler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
-FrameRect fitFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
+ScaleMode chosenScaleMode(ScaleMode mode, int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
+    if (mode != ScaleMode::Auto) return mode;
+    if (frameWidth <= 0 || frameHeight <= 0 || windowHeight <= 0) return ScaleMode::Integer;
+    constexpr int kFilledPercent = 75;
+    const int whole = std::min(windowWidth / frameWidth, windowHeight / frameHeight);
+    const bool fills = whole >= 1 && int64_t{whole} * frameHeight * 100 >= int64_t{kFilledPercent} * windowHeight;
+    return fills ? ScaleMode::Integer : ScaleMode::Fit;
+}
+
+PixelRect placeFrame(ScaleMode mode, int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
+    if (chosenScaleMode(mode, windowWidth, windowHeight, frameWidth, frameHeight) != ScaleMode::Fit) {
+        return fitFrame(windowWidth, windowHeight, frameWidth, frameHeight);
+    }
+    if (windowWidth <= 0 || windowHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return {};
+    int width = windowWidth, height = windowHeight;
+    if (static_cast<int64_t>(windowWidth) * frameHeight <= static_cast<int64_t>(windowHeight) * frameWidth) {
+        height = std::max(1, static_cast<int>(static_cast<int64_t>(windowWidth) * frameHeight / frameWidth));
+    } else {
+        width = std::max(1, static_cast<int>(static_cast<int64_t>(windowHeight) * frameWidth / frameHeight));
+    }
+    return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+bool wantsSharpScaling(const PixelRect& where, int frameWidth) {
+    if (frameWidth <= 0 || where.w <= 0) return false;
+    const double scale = static_cast<double>(where.w) / frameWidth;
+    const double whole = std::round(scale);
+    return whole < 1 || std::abs(scale - whole) > 0.01 * whole;
+}
+
+PixelRect fitFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
     if (windowWidth <= 0 || windowHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return {};
     const int whole = std::min(windowWidth / frameWidth, windowHeight / frameHeight);
     int width = frameWidth * whole, height = frameHeight * whole;
@@ -35,6 +66,9 @@ struct Channels {
     uint32_t operator()(uint32_t p) const {
         const uint32_t r5 = p >> 11, g6 = (p >> 5) & 63, b5 = p & 31;
         const uint32_t r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+        return rgb(r, g, b);
+    }
+    uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) const {
         return ((r >> redLoss) << redShift) | ((g >> greenLoss) << greenShift) | ((b >> blueLoss) << blueShift) | alpha;
     }
 };
@@ -113,7 +147,7 @@ void store(uint8_t* at, uint32_t value, int bytes) {
 }
 
 // One whole target row written from a source row, then repeated below.
-void scaleWhole(const Surface& frame, const PixelTarget& t, const FrameRect& where, int factor, const Channels& c) {
+void scaleWhole(const Surface& frame, const PixelTarget& t, const PixelRect& where, int factor, const Channels& c) {
     const int bytes = t.layout.bytesPerPixel;
     const int n = frame.width();
     const size_t rowBytes = static_cast<size_t>(n) * factor * bytes;
@@ -133,19 +167,19 @@ void scaleWhole(const Surface& frame, const PixelTarget& t, const FrameRect& whe
 }
 
 // Any size: each target pixel takes the source pixel under its top-left corner.
-void scaleNearest(const Surface& frame, const PixelTarget& t, const FrameRect& where, const Channels& c) {
-    const int left = std::max(where.x, 0), right = std::min(where.x + where.width, t.width);
-    const int top = std::max(where.y, 0), bottom = std::min(where.y + where.height, t.height);
+void scaleNearest(const Surface& frame, const PixelTarget& t, const PixelRect& where, const Channels& c) {
+    const int left = std::max(where.x, 0), right = std::min(where.x + where.w, t.width);
+    const int top = std::max(where.y, 0), bottom = std::min(where.y + where.h, t.height);
     if (left >= right || top >= bottom) return;
     const int bytes = t.layout.bytesPerPixel;
     std::vector<int> column(static_cast<size_t>(right - left));
     for (int x = left; x < right; ++x) {
-        column[x - left] = static_cast<int>(static_cast<int64_t>(x - where.x) * frame.width() / where.width);
+        column[x - left] = static_cast<int>(static_cast<int64_t>(x - where.x) * frame.width() / where.w);
     }
     std::vector<uint32_t> converted(static_cast<size_t>(frame.width()));
     int convertedRow = -1;
     for (int y = top; y < bottom; ++y) {
-        const int sy = static_cast<int>(static_cast<int64_t>(y - where.y) * frame.height() / where.height);
+        const int sy = static_cast<int>(static_cast<int64_t>(y - where.y) * frame.height() / where.h);
         if (sy != convertedRow) {
             widenRow(frame.row(sy), frame.width(), converted.data(), 1, c);
             convertedRow = sy;
@@ -155,17 +189,81 @@ void scaleNearest(const Surface& frame, const PixelTarget& t, const FrameRect& w
     }
 }
 
+// One axis of the sharp filter: for every target position, the first of the
+// two source pixels it blends and the second one's weight out of 256.
+struct Tap {
+    int first;
+    int second;
+    int weight;
+};
+
+std::vector<Tap> sharpTaps(int from, int count, int sourceSize, int targetSize) {
+    const double ratio = static_cast<double>(sourceSize) / targetSize;
+    const double prescale = std::max(1.0, std::floor(1.0 / ratio));
+    const double flat = 0.5 - 0.5 / prescale;  // the part of each pixel that stays unblended
+    std::vector<Tap> taps(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const double texel = (from + i + 0.5) * ratio;
+        const double whole = std::floor(texel);
+        const double centre = texel - whole - 0.5;
+        const double at = whole + (centre - std::clamp(centre, -flat, flat)) * prescale + 0.5 - 0.5;
+        const double first = std::floor(at);
+        const int a = std::clamp(static_cast<int>(first), 0, sourceSize - 1);
+        const int b = std::clamp(static_cast<int>(first) + 1, 0, sourceSize - 1);
+        taps[i] = {a, b, static_cast<int>(std::lround((at - first) * 256))};
+    }
+    return taps;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+inline Rgb unpack(uint16_t p) {
+    const int r5 = p >> 11, g6 = (p >> 5) & 63, b5 = p & 31;
+    return {(r5 << 3) | (r5 >> 2), (g6 << 2) | (g6 >> 4), (b5 << 3) | (b5 >> 2)};
+}
+
+inline Rgb mix(Rgb a, Rgb b, int w) {
+    return {a.r + (((b.r - a.r) * w) >> 8), a.g + (((b.g - a.g) * w) >> 8), a.b + (((b.b - a.b) * w) >> 8)};
+}
+
 }  // namespace
+
+void scaleFrameSharp(const Surface& frame, const PixelTarget& t, const PixelRect& where) {
+    if (frame.width() <= 0 || frame.height() <= 0 || where.w <= 0 || where.h <= 0 || !t.pixels) return;
+    const int left = std::max(where.x, 0), right = std::min(where.x + where.w, t.width);
+    const int top = std::max(where.y, 0), bottom = std::min(where.y + where.h, t.height);
+    if (left >= right || top >= bottom) return;
+    const Channels c(t.layout);
+    const int bytes = t.layout.bytesPerPixel;
+    const std::vector<Tap> columns = sharpTaps(left - where.x, right - left, frame.width(), where.w);
+    const std::vector<Tap> rows = sharpTaps(top - where.y, bottom - top, frame.height(), where.h);
+    for (int y = top; y < bottom; ++y) {
+        const Tap& row = rows[y - top];
+        const uint16_t* upper = frame.row(row.first);
+        const uint16_t* lower = frame.row(row.second);
+        uint8_t* out = t.pixels + static_cast<size_t>(y) * t.pitch + static_cast<size_t>(left) * bytes;
+        for (int x = 0; x < right - left; ++x) {
+            const Tap& col = columns[x];
+            const Rgb above = mix(unpack(upper[col.first]), unpack(upper[col.second]), col.weight);
+            const Rgb below = mix(unpack(lower[col.first]), unpack(lower[col.second]), col.weight);
+            const Rgb v = mix(above, below, row.weight);
+            store(out + static_cast<size_t>(x) * bytes,
+                  c.rgb(static_cast<uint32_t>(v.r), static_cast<uint32_t>(v.g), static_cast<uint32_t>(v.b)), bytes);
+        }
+    }
+}
 
 uint32_t convertPixel(uint16_t rgb565, const PixelLayout& layout) { return Channels(layout)(rgb565); }
 
-void scaleFrame(const Surface& frame, const PixelTarget& target, const FrameRect& where) {
-    if (frame.width() <= 0 || frame.height() <= 0 || where.width <= 0 || where.height <= 0 || !target.pixels) return;
+void scaleFrame(const Surface& frame, const PixelTarget& target, const PixelRect& where) {
+    if (frame.width() <= 0 || frame.height() <= 0 || where.w <= 0 || where.h <= 0 || !target.pixels) return;
     const Channels c(target.layout);
-    const int factor = where.width / frame.width();
-    const bool whole = factor >= 1 && where.width == factor * frame.width() && where.height == factor * frame.height();
-    const bool inside = where.x >= 0 && where.y >= 0 && where.x + where.width <= target.width &&
-                        where.y + where.height <= target.height;
+    const int factor = where.w / frame.width();
+    const bool whole = factor >= 1 && where.w == factor * frame.width() && where.h == factor * frame.height();
+    const bool inside = where.x >= 0 && where.y >= 0 && where.x + where.w <= target.width &&
+                        where.y + where.h <= target.height;
     if (whole && inside) {
         scaleWhole(frame, target, where, factor, c);
     } else {

@@ -1,18 +1,31 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/pixel_rect.h"
 #include "platform/surface.h"
+
+// How the frame is scaled to the window. Integer: the largest whole scale
+// that fits. Fit: the largest size of the frame's shape, sharp (each pixel
+// repeated the whole number of times below the scale, then filtered
+// linearly to the size), or plain repetition where the scale is within 1 %
+// of a whole number. Auto: integer where that fills at least 75 % of the
+// window's height, else fit.
+enum class ScaleMode { Auto, Integer, Fit };
+
+// What Auto comes to in a window of this height (Integer or Fit).
+ScaleMode chosenScaleMode(ScaleMode mode, int windowWidth, int windowHeight, int frameWidth = 640,
+                          int frameHeight = 480);
 
 // Where the 640 x 480 frame lands in a window: the largest whole scale that
 // fits, centred with black borders; in a window too small for 1x, the largest
 // scale below 1 that fits, keeping the frame's proportions.
-struct FrameRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-FrameRect fitFrame(int windowWidth, int windowHeight, int frameWidth = 640, int frameHeight = 480);
+PixelRect fitFrame(int windowWidth, int windowHeight, int frameWidth = 640, int frameHeight = 480);
+// The same for a scale mode: Fit takes the largest rectangle of the frame's
+// shape; the others are fitFrame.
+PixelRect placeFrame(ScaleMode mode, int windowWidth, int windowHeight, int frameWidth = 640, int frameHeight = 480);
+// Whether a frame drawn at that size is best drawn sharp (scaleFrameSharp)
+// rather than by repetition: its scale is not within 1 % of a whole number.
+bool wantsSharpScaling(const PixelRect& where, int frameWidth = 640);
 
 // A window's pixel memory: 2, 3 or 4 bytes a pixel, each colour channel given
 // by its lowest bit (shift) and its width in bits; alphaMask is set in every
@@ -41,4 +54,7 @@ uint32_t convertPixel(uint16_t rgb565, const PixelLayout& layout);
 // repetition of every pixel when the rectangle is a whole multiple of the
 // frame, else the nearest source pixel. Parts of the rectangle outside the
 // target are left out; nothing outside the rectangle is touched.
-void scaleFrame(const Surface& frame, const PixelTarget& target, const FrameRect& where);
+void scaleFrame(const Surface& frame, const PixelTarget& target, const PixelRect& where);
+// Sharp bilinear: as if every pixel were repeated floor(scale) times, then
+// that picture filtered linearly to the rectangle. Only inside the target.
+void scaleFrameSharp(const Surface& frame, const PixelTarget& target, const PixelRect& where);

@@ -13,17 +13,19 @@ struct SdlGamepad::Device {
     SDL_JoystickID id = -1;
 };
 
-namespace {
-// The plain joystick's buttons that count: 0 to 3, as the classic first joystick.
-constexpr int kJoystickButtons = 4;
-}  // namespace
-
 SdlGamepad::SdlGamepad(LatchedInput& input) : input_(input) { choose(); }
 
 SdlGamepad::~SdlGamepad() { close(); }
 
 bool SdlGamepad::attached() const { return device_ != nullptr; }
 bool SdlGamepad::isController() const { return device_ && device_->controller; }
+
+std::string SdlGamepad::name() const {
+    if (!device_) return "";
+    const char* n =
+        device_->controller ? SDL_GameControllerName(device_->controller) : SDL_JoystickName(device_->joystick);
+    return n ? n : "a pad without a name";
+}
 
 void SdlGamepad::loadMappings(const std::string& file) {
     std::error_code ec;
@@ -79,8 +81,9 @@ void SdlGamepad::handle(const SDL_Event& e) {
             break;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
-            if (device_ && !device_->controller && e.jbutton.which == device_->id && e.jbutton.button < kJoystickButtons) {
-                input_.setButton(e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+            if (device_ && !device_->controller && e.jbutton.which == device_->id) {
+                const int index = joystickButtonIndex(e.jbutton.button, pauseButton_);
+                if (index >= 0) input_.setButton(index, e.type == SDL_JOYBUTTONDOWN);
             }
             break;
         default: break;

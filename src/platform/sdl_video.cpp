@@ -46,6 +46,7 @@ struct SdlVideo::Sdl {
     // a tenth of a second for it to answer each.
     bool managed = true;
     int scale = 0;
+    std::optional<PixelRect> place;  // the window's last place, while it fits
     bool cursorShown = false;
     Uint32 lastMouseMove = 0;
     FramePacer pacer;
@@ -63,6 +64,7 @@ std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input, const WindowOption
     auto sdl = std::make_unique<Sdl>();
     sdl->fullscreen = options.fullscreen;
     sdl->scale = options.scale;
+    sdl->place = options.place;
     // Made hidden, and shown once we know whether a window manager runs.
     if (options.fullscreen) {
         // Created at the desktop's own size, so it covers the desktop even where
@@ -75,7 +77,8 @@ std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input, const WindowOption
     } else {
         SDL_Rect usable{0, 0, 640, 480};
         SDL_GetDisplayUsableBounds(0, &usable);
-        const PixelRect r = windowedPlacement({usable.x, usable.y, usable.w, usable.h}, {}, options.scale);
+        PixelRect r = windowedPlacement({usable.x, usable.y, usable.w, usable.h}, {}, options.scale);
+        if (options.place && fitsInside(*options.place, {usable.x, usable.y, usable.w, usable.h})) r = *options.place;
         sdl->window = SDL_CreateWindow("ORQ", r.x, r.y, r.w, r.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     }
     if (!sdl->window) return cannotOpen(SDL_GetError());
@@ -100,6 +103,8 @@ std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input, const WindowOption
 SdlVideo::SdlVideo(std::unique_ptr<Sdl> sdl, LatchedInput& input, const WindowOptions& options)
     : sdl_(std::move(sdl)), back_(640, 480), input_(input), gamepad_(std::make_unique<SdlGamepad>(input)) {
     gamepad_->setStickThreshold(options.stickThreshold);
+    gamepad_->setPauseButton(options.pauseButton);
+    sdl_->presenter->setScaleMode(options.scaleMode);
     // Now that the window manager may have framed it, fit the frame too.
     if (!sdl_->fullscreen) placeWindow();
 }
@@ -135,10 +140,20 @@ void SdlVideo::setIcon(const Surface& picture) {
 
 bool SdlVideo::fullscreen() const { return sdl_->fullscreen; }
 
+void SdlVideo::drawPicture() {
+    if (decoration_ && decoration_->wantsDrawing()) {
+        decorated_ = back_;
+        decoration_->drawOver(decorated_);
+        sdl_->presenter->draw(decorated_);
+    } else {
+        sdl_->presenter->draw(back_);
+    }
+}
+
 void SdlVideo::present() {
     if (++unshown_ < speed_) return;
     unshown_ = 0;
-    sdl_->presenter->draw(back_);
+    drawPicture();
     sdl_->presenter->show();
     sdl_->report.framePresented();
     frameShown_ = true;
@@ -153,8 +168,30 @@ void SdlVideo::awaitFrame() {
 }
 
 void SdlVideo::redraw() {
-    sdl_->presenter->draw(back_);
+    drawPicture();
     sdl_->presenter->show();
+}
+
+void SdlVideo::setFullscreen(bool on) {
+    if (on != sdl_->fullscreen) toggleFullscreen();
+}
+
+void SdlVideo::setScaleMode(ScaleMode mode) { sdl_->presenter->setScaleMode(mode); }
+
+std::string SdlVideo::padName() const { return gamepad_->name(); }
+
+std::optional<PixelRect> SdlVideo::windowPlace() const {
+    if (sdl_->fullscreen) return sdl_->place;
+    // The frame's corner, which is what a window is placed by, and the inside's size.
+    PixelRect r;
+    SDL_GetWindowPosition(sdl_->window, &r.x, &r.y);
+    SDL_GetWindowSize(sdl_->window, &r.w, &r.h);
+    WindowBorders frame;
+    if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
+        r.x -= frame.left;
+        r.y -= frame.top;
+    }
+    return r;
 }
 
 void SdlVideo::placeWindow() {
@@ -163,7 +200,8 @@ void SdlVideo::placeWindow() {
     SDL_GetDisplayUsableBounds(display, &usable);
     WindowBorders frame;
     if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
-    const PixelRect r = windowedPlacement({usable.x, usable.y, usable.w, usable.h}, frame, sdl_->scale);
+    PixelRect r = windowedPlacement({usable.x, usable.y, usable.w, usable.h}, frame, sdl_->scale);
+    if (sdl_->place && fitsInside(*sdl_->place, {usable.x, usable.y, usable.w, usable.h})) r = *sdl_->place;
     SDL_SetWindowSize(sdl_->window, r.w, r.h);
     SDL_SetWindowPosition(sdl_->window, r.x, r.y);
 }
@@ -180,6 +218,8 @@ void SdlVideo::updateCursor(bool moved) {
 }
 
 void SdlVideo::toggleFullscreen() {
+    // The window's place is kept for when it comes back.
+    if (!sdl_->fullscreen) sdl_->place = windowPlace();
     sdl_->fullscreen = !sdl_->fullscreen;
     if (sdl_->fullscreen) {
         // Cover the desktop first: without a window manager the full-screen

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/input.h"
@@ -13,7 +14,12 @@ struct WindowOptions {
     bool fullscreen = true;
     int scale = 0;  // window size as a multiple of 640 x 480; 0: the largest that fits
     int stickThreshold = 50;  // percent, for game controllers
+    int pauseButton = 0;      // a plain joystick's pause button, 1-based; 0: any above the fourth
     std::string padMappings;  // a gamecontrollerdb.txt to load, or ""
+    ScaleMode scaleMode = ScaleMode::Auto;
+    // Where the window was last time (inside size and place); used while it
+    // fits the desktop, else the window is placed as scale says.
+    std::optional<PixelRect> place;
 };
 
 // The real window: full screen over the desktop, or a window of a whole
@@ -45,6 +51,11 @@ public:
     void waitForEvents() override;
     void redraw() override;
     bool fullscreen() const override;
+    void setFullscreen(bool on) override;
+    void setScaleMode(ScaleMode mode) override;
+    void setDecoration(PictureDecoration* decoration) override { decoration_ = decoration; }
+    std::string padName() const override;
+    std::optional<PixelRect> windowPlace() const override;
 
 private:
     struct Sdl;
@@ -53,6 +64,7 @@ private:
     void toggleFullscreen();
     void placeWindow();
     void updateCursor(bool moved);
+    void drawPicture();
 
     std::unique_ptr<Sdl> sdl_;
     Surface back_;
@@ -62,4 +74,6 @@ private:
     int speed_ = 1;
     int unshown_ = 0;
     bool frameShown_ = false;  // since the last deadline
+    PictureDecoration* decoration_ = nullptr;
+    Surface decorated_;
 };

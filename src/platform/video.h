@@ -1,8 +1,12 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <optional>
+#include <string>
 
+#include "platform/scaler.h"
 #include "platform/surface.h"
+#include "platform/window_size.h"
 
 // Window-level happenings, handled by the main loop one per pass.
 enum class WindowEvent {
@@ -18,6 +22,16 @@ enum class WindowEvent {
     MusicVolumeUp,      // =
     EffectsVolumeDown,  // [
     EffectsVolumeUp,    // ]
+};
+
+// Drawn over the picture as a window shows it, never into the back buffer,
+// so the game's next frame starts from what the game drew itself.
+class PictureDecoration {
+public:
+    virtual ~PictureDecoration() = default;
+    // False when there is nothing to draw just now.
+    virtual bool wantsDrawing() = 0;
+    virtual void drawOver(Surface& picture) = 0;
 };
 
 // The 640 x 480 picture the game draws into, and the flip that shows it.
@@ -41,6 +55,20 @@ public:
     virtual void redraw() {}
     // Whether the picture fills the screen; only a real window can be otherwise.
     virtual bool fullscreen() const { return true; }
+    // Switches between full screen and a window (as Alt+Enter does).
+    virtual void setFullscreen(bool /*on*/) {}
+    // How the picture is scaled to the window.
+    virtual void setScaleMode(ScaleMode /*mode*/) {}
+    // What a real window draws over each picture it shows; null for nothing.
+    virtual void setDecoration(PictureDecoration* /*decoration*/) {}
+    // The name of the attached pad, "" for none.
+    virtual std::string padName() const { return ""; }
+    // True while the next frame should wait (a replay paused by whoever
+    // watches it); asked once a pass, before a frame would run.
+    virtual bool holdsFrame() { return false; }
+    // Where the window is on the desktop while it is not full screen: its
+    // frame's top left corner and the size of its inside.
+    virtual std::optional<PixelRect> windowPlace() const { return std::nullopt; }
 };
 
 // A back buffer without a window: tests and the headless runner.
@@ -61,6 +89,8 @@ public:
     }
     void waitForEvents() override {}
     void redraw() override { ++redraws_; }
+    bool fullscreen() const override { return full_; }
+    void setFullscreen(bool on) override { full_ = on; }
     void push(WindowEvent e) { events_.push_back(e); }
     int presents() const { return presents_; }
     int redraws() const { return redraws_; }
@@ -73,4 +103,5 @@ private:
     std::deque<WindowEvent> events_;
     int presents_ = 0;
     int redraws_ = 0;
+    bool full_ = true;
 };

@@ -24,7 +24,7 @@ void PadSubsystem::pump(SdlGamepad& pad) {
 
 VirtualPad::VirtualPad(Kind kind) {
     index_ = kind == Kind::GameController ? SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0)
-                                          : SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 1);
+                                          : SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 8, 1);
     if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
 }
 

@@ -21,9 +21,9 @@ private:
 };
 
 // A pad that exists only inside this process (SDL's virtual joystick): a
-// plain joystick with 2 axes, 4 buttons and a hat, or a game controller with
-// SDL's own mapping (stick on axes 0 and 1, A B X Y on buttons 0 to 3,
-// Start on button 6). Unplugged when deleted.
+// plain joystick with 2 axes, 8 buttons and a hat, or a game controller with
+// SDL's own mapping (stick on axes 0 and 1, A B X Y on buttons 0 to 3, Back
+// on 4, Start on 6). Unplugged when deleted.
 class VirtualPad {
 public:
     enum class Kind { PlainJoystick, GameController };

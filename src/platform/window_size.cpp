@@ -28,3 +28,9 @@ PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& border
     r.y = usable.y + (usable.h - (r.h + borders.top + borders.bottom)) / 2 + borders.top;
     return r;
 }
+
+bool fitsInside(const PixelRect& r, const PixelRect& usable) {
+    constexpr int kSmallest = 160;
+    return r.w >= kSmallest && r.h >= kSmallest * 3 / 4 && r.x >= usable.x && r.y >= usable.y &&
+           r.x + r.w <= usable.x + usable.w && r.y + r.h <= usable.y + usable.h;
+}

@@ -1,15 +1,8 @@
 #pragma once
+#include "platform/pixel_rect.h"
 
 // Where the game's window goes on the desktop (the picture inside it is
 // placed by fitFrame, scaler.h).
-
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    bool operator==(const PixelRect&) const = default;
-};
 
 // The frame the window manager puts around a window, in pixels.
 struct WindowBorders {
@@ -28,3 +21,7 @@ constexpr int kMaxWindowScale = 16;
 // it fits. A desktop too small even for 640 x 480 gets the largest 4:3 size
 // that fits.
 PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& borders, int scale = 0);
+
+// Whether the window's inside r lies wholly within the usable desktop and is
+// at least 640 x 480 / 4 (a remembered place may be from another screen).
+bool fitsInside(const PixelRect& r, const PixelRect& usable);

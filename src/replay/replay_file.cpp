@@ -1,17 +1,13 @@
 #include "replay/replay_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <set>
 #include <sstream>
+
+#include "platform/data_file.h"
 
 #ifndef ORQ_VERSION
 #define ORQ_VERSION "0.0.0"
@@ -20,7 +16,7 @@
 namespace {
 
 // Longer than any session anyone plays; keeps a hostile file from eating memory.
-constexpr off_t kMaxReplayBytes = 64 << 20;
+constexpr size_t kMaxReplayBytes = size_t{64} << 20;
 constexpr int64_t kMaxOffset = int64_t{1} << 40;
 constexpr int kMaxFrame = 1'000'000'000;
 
@@ -206,7 +202,7 @@ std::string formatReplay(const Replay& r) {
     out << kReplayMagic << "\n"
         << "format " << kReplayFormat << "\n"
         << "game " << r.gameVersion << "\n"
-        << "data " << r.dataChecksum << "\n"
+        << "play " << r.playChecksum << "\n"
         << "seed " << r.seed << "\n"
         << "started " << r.started << "\n";
     if (!r.runnerOptions.empty()) {
@@ -215,6 +211,7 @@ std::string formatReplay(const Replay& r) {
         out << "\n";
     }
     out << bindingsText(r.keys) << "\n";
+    out << "stick " << r.stickThreshold << "\n";
     out << "from " << r.start.frame << ' ' << r.start.random;
     for (int count : r.start.passCounts) out << ' ' << count;
     out << ' ' << (r.start.musicPlaying ? 1 : 0);
@@ -268,19 +265,23 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
     std::string_view value;
     int format = 0;
     if (!field("format", value) || !number(value, format)) return fail("expected the format version");
-    if (format != kReplayFormat) {
+    if (format < kOldestReplayFormat || format > kReplayFormat) {
         error = "replay format " + std::to_string(format) + " is " + (format > kReplayFormat ? "newer" : "older") +
-                " than this game reads (format " + std::to_string(kReplayFormat) + ")";
+                " than this game reads (formats " + std::to_string(kOldestReplayFormat) + " to " +
+                std::to_string(kReplayFormat) + ")";
         return false;
     }
     ++n;
     if (!field("game", value) || value.find(' ') != std::string_view::npos) return fail("expected the game version");
     r.gameVersion = value;
     ++n;
-    if (!field("data", value) || value.size() != 16 || value.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
-        return fail("expected the data checksum");
+    // The oldest format carried the data files' checksum in place of the play checksum.
+    const bool old = format == kOldestReplayFormat;
+    if (!field(old ? "data" : "play", value) || value.size() != 16 ||
+        value.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+        return fail(old ? "expected the data checksum" : "expected the play checksum");
     }
-    r.dataChecksum = value;
+    (old ? r.dataChecksum : r.playChecksum) = value;
     ++n;
     if (!field("seed", value) || !number(value, r.seed)) return fail("expected the seed");
     ++n;
@@ -297,6 +298,13 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
     if (field("keys", value)) {
         std::string why;
         if (!parseBindings(value, r.keys, why)) return fail(why);
+        ++n;
+    }
+    if (format >= 3) {
+        if (!field("stick", value) || !number(value, r.stickThreshold) || r.stickThreshold < 0 ||
+            r.stickThreshold > 100) {
+            return fail("expected the stick threshold, 0 to 100");
+        }
         ++n;
     }
     if (!field("from", value)) return fail("expected where the replay begins");
@@ -368,38 +376,13 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
 }
 
 bool loadReplay(const std::string& path, Replay& replay, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readDataFile(path, bytes, why, kMaxReplayBytes)) {
+        error = "cannot read " + path + ": " + why;
         return false;
     }
-    struct stat info {};
-    std::string text;
-    bool good = fstat(fd, &info) == 0;
-    if (!good) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        error = path + " is not a regular file";
-        good = false;
-    } else if (info.st_size > kMaxReplayBytes) {
-        error = path + " is too large for a replay";
-        good = false;
-    } else {
-        text.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (good && done < text.size()) {
-            const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                error = "cannot read " + path + (got < 0 ? std::string(": ") + std::strerror(errno) : "");
-                good = false;
-            } else {
-                done += static_cast<size_t>(got);
-            }
-        }
-    }
-    ::close(fd);
-    if (!good) return false;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!parseReplay(text, replay, error)) {
         error = path + ": " + error;
         return false;
@@ -407,13 +390,18 @@ bool loadReplay(const std::string& path, Replay& replay, std::string& error) {
     return true;
 }
 
-bool replayFitsGame(const Replay& replay, std::string_view dataChecksum, std::string& error) {
-    if (replay.dataChecksum != dataChecksum) {
+bool replayFitsGame(const Replay& replay, std::string_view playChecksum, std::string_view dataChecksum,
+                    std::string& error) {
+    if (replay.playChecksum.empty()) {
+        if (replay.dataChecksum == dataChecksum) return true;
         error = "the replay was recorded with other data files (checksum " + replay.dataChecksum + ", these are " +
                 std::string(dataChecksum) + ")";
         return false;
     }
-    return true;
+    if (replay.playChecksum == playChecksum) return true;
+    error = "the replay was recorded by a game with other rules or picture sizes (play checksum " +
+            replay.playChecksum + ", this game's is " + std::string(playChecksum) + ")";
+    return false;
 }
 
 std::string replayVersionNote(const Replay& replay) {

@@ -15,7 +15,12 @@
 // survives a restart is carried in ReplayStart; everything else is rebuilt by
 // the restart itself.
 
-constexpr int kReplayFormat = 1;
+// Format 1 carried a checksum of every data file in place of the play
+// checksum. Formats 1 and 2 have no stick line: their stick positions count
+// only when pushed almost all the way (the classic joystick's rule). Format 3
+// says how far.
+constexpr int kReplayFormat = 3;
+constexpr int kOldestReplayFormat = 1;
 constexpr std::string_view kReplayMagic = "ORQ replay";
 
 struct ReplayStart {
@@ -49,13 +54,19 @@ enum class ReplayEnd { Restart, Escape, Close };
 
 struct Replay {
     std::string gameVersion;
-    std::string dataChecksum;  // 16 hex digits, see data_files.h
+    // 16 hex digits each (config/data_checksum.h): what play depends on, or,
+    // in a replay of format 1, the data files' checksum.
+    std::string playChecksum;
+    std::string dataChecksum;
     uint32_t seed = 0;         // the run's seed (what started it; ReplayStart carries the state)
     std::string started;       // when it was recorded, UTC, e.g. 2026-12-20T05:03:12Z
     // Options of orq-headless that change the game beyond its input (god);
     // only the runner can play such a replay.
     std::vector<std::string> runnerOptions;
     KeyBindings keys;  // the keys of each action as the run had them
+    // How far (percent) the stick had to be pushed to count; 0 for the
+    // classic rule, almost all the way (format 1).
+    int stickThreshold = 0;
     ReplayStart start;
     std::vector<InputRun> input;  // from start.frame to lastFrame, one state per frame
     std::vector<ClockLine> clock;  // by rising frame
@@ -85,10 +96,12 @@ std::string formatReplay(const Replay& replay);
 bool parseReplay(std::string_view text, Replay& replay, std::string& error);
 // Reads a replay file (a regular file of sensible size).
 bool loadReplay(const std::string& path, Replay& replay, std::string& error);
-// Whether this game, with these data files, plays the replay as recorded;
-// the reason when it does not. A different game version is allowed (see
-// replayVersionNote).
-bool replayFitsGame(const Replay& replay, std::string_view dataChecksum, std::string& error);
+// Whether this game plays the replay as recorded: its play checksum is
+// playChecksum, or, for a replay of format 1, the data files' checksum is
+// dataChecksum; the reason when it does not. A different game version is
+// allowed (see replayVersionNote).
+bool replayFitsGame(const Replay& replay, std::string_view playChecksum, std::string_view dataChecksum,
+                    std::string& error);
 // A warning when the replay was made by another version of the game, else "".
 std::string replayVersionNote(const Replay& replay);
 

@@ -119,3 +119,8 @@ std::optional<Replay> ReplayRecorder::finish(ReplayEnd end) {
     if (cut_ == Cut::Plays && !last.isPlay) return std::nullopt;
     return close(last, frame_, end);
 }
+
+void ReplayRecorder::changeKeys(const KeyBindings& keys) {
+    header_.keys = keys;
+    current_.reset();
+}

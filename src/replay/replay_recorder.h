@@ -41,6 +41,11 @@ public:
     // Each play as it ends at a restart (Cut::Plays).
     std::function<void(const Replay&)> onPlay;
 
+    // The player has bound other keys. The replay under way, which the old
+    // keys began, cannot be played again and is let go; the next one, from
+    // the next restart, has the new keys.
+    void changeKeys(const KeyBindings& keys);
+
     // The run ends. WholeRun: the whole run. Plays: a play still under way,
     // if any (a play that ended at a restart in the last frame goes to onPlay).
     std::optional<Replay> finish(ReplayEnd end);

@@ -1,10 +1,5 @@
 #include "replay/replay_store.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/process.h"
 #include "platform/user_folders.h"
 
 namespace fs = std::filesystem;
@@ -21,8 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string formatUtc(std::time_t when, const char* pattern) {
-    std::tm parts{};
-    gmtime_r(&when, &parts);
+    const std::tm parts = utcTime(when);
     char text[64];
     std::strftime(text, sizeof text, pattern, &parts);
     return text;

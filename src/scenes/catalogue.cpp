@@ -31,11 +31,14 @@ namespace {
 // Prototypes start at (0, 0); the shooters among them also take the bullet.
 template <class T>
 std::unique_ptr<Character> make(const KindInfo& k, Surface* back, const Tama* bullet) {
+    std::unique_ptr<Character> prototype;
     if constexpr (std::is_constructible_v<T, Surface*, std::string, std::string, int, int, int, int, const Tama*>) {
-        return std::make_unique<T>(back, k.imageFile, k.imageKey, k.width, k.height, 0, 0, bullet);
+        prototype = std::make_unique<T>(back, k.imageFile, k.imageKey, k.width, k.height, 0, 0, bullet);
     } else {
-        return std::make_unique<T>(back, k.imageFile, k.imageKey, k.width, k.height, 0, 0);
+        prototype = std::make_unique<T>(back, k.imageFile, k.imageKey, k.width, k.height, 0, 0);
     }
+    prototype->name = k.name;
+    return prototype;
 }
 
 template <class T>
@@ -44,39 +47,41 @@ std::unique_ptr<Character> copy(const Character& source) {
 }
 
 template <class T>
-constexpr KindInfo row(Kind kind, const char* file, const char* key, int width, int height) {
-    return {kind, file, key, width, height, make<T>, copy<T>};
+constexpr KindInfo row(Kind kind, const char* name, Picture picture, const char* key) {
+    const DataFile& file = pictureFile(picture);
+    return {kind, name, picture, file.name, key, file.width, file.height, make<T>, copy<T>};
 }
 
 }  // namespace
 
 constexpr std::array<KindInfo, kKindCount> kKinds = {{
-    row<Bg>(Kind::Bg, "bg01.bmp", "BG", 2462, 480),
-    row<Tama>(Kind::Tama, "tama3.bmp", "Tama", 12, 12),  // before every shooter: they clone it
-    row<Jiki>(Kind::Jiki, "jikiimage.bmp", "Jiki", 100, 53),
-    row<Zako1>(Kind::Zako1, "zako1_changedsize.bmp", "Zako1", 56, 101),
-    row<Zako2>(Kind::Zako2, "zako2_changedsize.bmp", "Zako2", 135, 56),
-    row<Zako3>(Kind::Zako3, "zako3_changedsize.bmp", "Zako3", 160, 160),
-    row<Zako4>(Kind::Zako4, "zako4_changedsize.bmp", "Zako4", 99, 32),
-    row<Zako5>(Kind::Zako5, "zako5_changedsize.bmp", "Zako5", 48, 88),
-    row<Zako6>(Kind::Zako6, "zako6_changedsize.bmp", "Zako6", 56, 47),
-    row<Zako9>(Kind::Zako9, "zako9_changedsize.bmp", "Zako9", 248, 192),
-    row<Zako10>(Kind::Zako10, "zako10_changedsize.bmp", "Zako10", 56, 56),
-    row<Zako11>(Kind::Zako11, "zako11_changedsize.bmp", "Zako11", 56, 50),
-    row<Zako12>(Kind::Zako12, "zako12_changedsize.bmp", "Zako12", 56, 38),
-    row<Zako13>(Kind::Zako13, "zako13_changedsize.bmp", "Zako13", 294, 230),
-    row<Zako14>(Kind::Zako14, "zako14_changedsize.bmp", "Zako14", 274, 190),
+    row<Bg>(Kind::Bg, "Bg", Picture::Bg01, "BG"),
+    row<Tama>(Kind::Tama, "Tama", Picture::Tama3, "Tama"),  // before every shooter: they clone it
+    row<Jiki>(Kind::Jiki, "Jiki", Picture::JikiImage, "Jiki"),
+    row<Zako1>(Kind::Zako1, "Zako1", Picture::Zako1, "Zako1"),
+    row<Zako2>(Kind::Zako2, "Zako2", Picture::Zako2, "Zako2"),
+    row<Zako3>(Kind::Zako3, "Zako3", Picture::Zako3, "Zako3"),
+    row<Zako4>(Kind::Zako4, "Zako4", Picture::Zako4, "Zako4"),
+    row<Zako5>(Kind::Zako5, "Zako5", Picture::Zako5, "Zako5"),
+    row<Zako6>(Kind::Zako6, "Zako6", Picture::Zako6, "Zako6"),
+    row<Zako9>(Kind::Zako9, "Zako9", Picture::Zako9, "Zako9"),
+    row<Zako10>(Kind::Zako10, "Zako10", Picture::Zako10, "Zako10"),
+    row<Zako11>(Kind::Zako11, "Zako11", Picture::Zako11, "Zako11"),
+    row<Zako12>(Kind::Zako12, "Zako12", Picture::Zako12, "Zako12"),
+    row<Zako13>(Kind::Zako13, "Zako13", Picture::Zako13, "Zako13"),
+    row<Zako14>(Kind::Zako14, "Zako14", Picture::Zako14, "Zako14"),
     // There is no zako8 kind; Zako15 wears its picture.
-    row<Zako15>(Kind::Zako15, "zako8_changedsize.bmp", "Zako15", 56, 56),
-    row<TobiSeri>(Kind::TobiSeri, "Tobiru1.bmp", "TobiSeri", 1280, 480),
-    row<BasySeri>(Kind::BasySeri, "Basutabu.bmp", "BasySeri", 1075, 480),
-    row<Op>(Kind::Op, "OP.bmp", "OP", 640, 480),
-    row<StaffRoll>(Kind::StaffRoll, "staffroll.bmp", "staffroll", 640, 2400),
-    row<Push>(Kind::Push, "push.bmp", "staffroll", 304, 27),  // shares the staff roll's key
-    row<Exp>(Kind::Exp1, "Exp1.bmp", "Exp1", 80, 80),
-    row<Exp>(Kind::Exp2, "Exp2.bmp", "Exp2", 80, 80),
-    row<Exp>(Kind::Exp3, "Exp3.bmp", "Exp3", 80, 80),
-    row<Exp>(Kind::Exp4, "Exp4.bmp", "Exp4", 80, 80),
+    row<Zako15>(Kind::Zako15, "Zako15", Picture::Zako8, "Zako15"),
+    row<TobiSeri>(Kind::TobiSeri, "TobiSeri", Picture::Tobiru1, "TobiSeri"),
+    row<BasySeri>(Kind::BasySeri, "BasySeri", Picture::Basutabu, "BasySeri"),
+    row<Op>(Kind::Op, "Op", Picture::Op, "OP"),
+    row<StaffRoll>(Kind::StaffRoll, "StaffRoll", Picture::StaffRoll, "staffroll"),
+    row<Push>(Kind::Push, "Push", Picture::Push, "staffroll"),  // shares the staff roll's key
+    // One class for the four pictures of an explosion.
+    row<Exp>(Kind::Exp1, "Exp", Picture::Exp1, "Exp1"),
+    row<Exp>(Kind::Exp2, "Exp", Picture::Exp2, "Exp2"),
+    row<Exp>(Kind::Exp3, "Exp", Picture::Exp3, "Exp3"),
+    row<Exp>(Kind::Exp4, "Exp", Picture::Exp4, "Exp4"),
 }};
 
 namespace {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "characters/character.h"
+#include "data/manifest.h"
 
 class Exp;
 class Tama;
@@ -17,10 +18,13 @@ enum class Kind {
 constexpr std::size_t kKindCount = static_cast<std::size_t>(Kind::Count);
 constexpr std::size_t kindIndex(Kind kind) { return static_cast<std::size_t>(kind); }
 
-// One row of the kind registry: the picture every copy of the kind shares,
-// and how the kind's prototype and copies are made.
+// One row of the kind registry: the kind's name, the picture every copy of
+// the kind shares (its file and size from the data manifest), and how the
+// kind's prototype and copies are made.
 struct KindInfo {
     Kind kind;
+    const char* name;  // as traces name the kind
+    Picture picture;
     const char* imageFile;
     const char* imageKey;
     int width;

@@ -1,10 +1,10 @@
 #include "shell/launch.h"
 
-#include <unistd.h>
-
-#include "config/data_files.h"
+#include "config/data_checksum.h"
 #include "config/data_search.h"
+#include "game/play_checksum.h"
 #include "platform/atomic_write.h"
+#include "platform/process.h"
 
 #ifndef ORQ_VERSION
 #define ORQ_VERSION "0.0.0"
@@ -13,12 +13,7 @@
 void Launch::say(const std::string& text) const { std::fprintf(stderr, "%s: %s\n", program, text.c_str()); }
 
 TraceFile openTrace(const Launch& launch, const std::string& name) {
-    if (name == "-") {
-        std::fflush(stdout);
-        TraceFile out(fdopen(dup(STDOUT_FILENO), "w"), std::fclose);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        return out;
-    }
+    if (name == "-") return TraceFile(takeStandardOutput(), std::fclose);
     TraceFile out(std::fopen(name.c_str(), "w"), std::fclose);
     if (!out) launch.say("cannot write trace file " + name);
     return out;
@@ -47,7 +42,8 @@ bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay
     if (!runnerOptions && !replay.runnerOptions.empty()) {
         error = "this replay was made by orq-headless with --god; only orq-headless --replay plays it";
     } else {
-        replayFitsGame(replay, dataChecksum(), error);
+        // Only a replay of the old format needs the data files read.
+        replayFitsGame(replay, playChecksum(), replay.playChecksum.empty() ? dataChecksum() : "", error);
     }
     if (!error.empty()) {
         launch.say(path + ": " + error);
@@ -57,21 +53,12 @@ bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay
     return true;
 }
 
-std::shared_future<std::string> dataChecksumLater() {
-    // Where no thread can be had, it is worked out when it is asked for.
-    return std::async(std::launch::async | std::launch::deferred, [] { return dataChecksum(); }).share();
-}
-
 Replay recordingHeader(uint32_t seed) {
     Replay header;
     header.gameVersion = ORQ_VERSION;
+    header.playChecksum = playChecksum();
     header.seed = seed;
     return header;
-}
-
-Replay withDataChecksum(Replay replay, const std::shared_future<std::string>& checksum) {
-    replay.dataChecksum = checksum.get();
-    return replay;
 }
 
 bool saveReplay(const Launch& launch, const std::filesystem::path& path, const Replay& replay) {

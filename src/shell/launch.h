@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -34,16 +33,9 @@ bool loadReplayFile(const Launch& launch, const std::string& path, Replay& repla
 // runnerOptions is true. Another game version is only noted.
 bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay& replay, bool runnerOptions);
 
-// The data folder's checksum (data_files.h), worked out on a thread of its
-// own from this call on: reading and hashing every data file need not delay
-// the first frame, and a recording needs it only once it is saved.
-std::shared_future<std::string> dataChecksumLater();
-
-// The header a recording starts from: this game's version and the seed; the
-// data checksum goes in as it is saved (withDataChecksum).
+// The header a recording starts from: this game's version, its play
+// checksum, the seed.
 Replay recordingHeader(uint32_t seed);
-// The replay with the data checksum in its header, once it is worked out.
-Replay withDataChecksum(Replay replay, const std::shared_future<std::string>& checksum);
 
 // Writes a recorded replay; false, and said, when it is lost.
 bool saveReplay(const Launch& launch, const std::filesystem::path& path, const Replay& replay);

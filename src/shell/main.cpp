@@ -7,20 +7,20 @@
 #include <thread>
 #include <string>
 
-#include "platform/bmp.h"
-#include "platform/message_box.h"
-#include "platform/platform.h"
-#include "platform/sdl_video.h"
-#include "scenes/catalogue.h"
 #include "config/command_line.h"
 #include "config/overrides.h"
 #include "config/settings.h"
 #include "game/app.h"
 #include "game/json_trace.h"
+#include "platform/bmp.h"
+#include "platform/message_box.h"
+#include "platform/platform.h"
+#include "platform/sdl_video.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
 #include "replay/replay_recorder.h"
 #include "replay/replay_store.h"
+#include "scenes/catalogue.h"
 #include "shell/launch.h"
 #include "shell/play_window.h"
 
@@ -56,6 +56,7 @@ int watchReplay(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys
     if (trace) trace->countFrom(replay.start.frame);
     // The recorded keys, not the player's own.
     platform.keys = replayKeys(replay);
+    platform.stickThreshold = replay.stickThreshold;
     startGameAt(platform, replay.start, &settings);
     const int code = runMainLoop();
     traceQuit(trace, code, video.end());
@@ -108,7 +109,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (replay && !replayPlaysHere(launch, *options.replayFile, *replay, false)) return kExitUsage;
-    const std::shared_future<std::string> checksum = dataChecksumLater();
 
     const std::string folder = settingsFolder();
     SettingsFile file = SettingsFile::load(folder.empty() ? "" : folder + "/settings.ini");
@@ -120,6 +120,11 @@ int main(int argc, char** argv) {
     windowOptions.fullscreen = s.fullscreen;
     windowOptions.scale = s.windowScale;
     windowOptions.stickThreshold = s.stickThreshold;
+    windowOptions.pauseButton = s.joystickPauseButton;
+    windowOptions.scaleMode = s.scaleMode;
+    if (s.windowWidth > 0 && s.windowHeight > 0) {
+        windowOptions.place = PixelRect{s.windowX, s.windowY, s.windowWidth, s.windowHeight};
+    }
     if (!folder.empty()) windowOptions.padMappings = folder + "/gamecontrollerdb.txt";
     auto window = SdlVideo::open(keys, windowOptions);
     if (!window) return kExitNoWindow;
@@ -147,25 +152,35 @@ int main(int argc, char** argv) {
     if (options.recordFile || store.enabled()) {
         Replay header = recordingHeader(seed);
         header.keys = s.keyBindings();
+        header.stickThreshold = s.stickThreshold;
         recorder.emplace(recordedGame(), keys, clock, traceSink, header,
                          options.recordFile ? ReplayRecorder::Cut::WholeRun : ReplayRecorder::Cut::Plays);
-        recorder->onPlay = [&](const Replay& play) {
-            store.add(formatReplay(withDataChecksum(play, checksum)), std::time(nullptr));
-        };
+        recorder->onPlay = [&](const Replay& play) { store.add(formatReplay(play), std::time(nullptr)); };
     }
 
     Platform platform{video, keys, recorder ? recorder->clock() : clock, *audio,
                       recorder ? recorder->trace() : traceSink};
     platform.keys = s.keyBindings();
+    platform.stickThreshold = s.stickThreshold;
+    bool keysChanged = false;
+    player.keysChanged = [&](const KeyBindings& changed) {
+        keysChanged = true;
+        if (recorder) recorder->changeKeys(changed);
+    };
     int code = runGame(platform, seed, &player);
     traceQuit(tracing, code, video.end());
     if (recorder) {
         if (std::optional<Replay> last = recorder->finish(video.end())) {
             if (options.recordFile) {
-                if (!saveReplay(launch, recordFile, withDataChecksum(*last, checksum))) code = 1;
+                if (!saveReplay(launch, recordFile, *last)) code = 1;
             } else {
-                store.add(formatReplay(withDataChecksum(*last, checksum)), std::time(nullptr));
+                store.add(formatReplay(*last), std::time(nullptr));
             }
+        } else if (options.recordFile && keysChanged) {
+            std::fprintf(stderr,
+                         "orq: the keys were changed during the run, so it cannot be replayed; %s not written\n",
+                         recordFile.c_str());
+            code = 1;
         }
     }
     return code;

@@ -6,8 +6,9 @@
 
 // The real window as the game's main hands it to the game: it notes whether
 // Escape or the window's closing ended the run, and while a replay plays it
-// ends the run after the last recorded frame and lets F switch between
-// normal speed and a fast forward.
+// ends the run after the last recorded frame, lets F switch between normal
+// speed and a fast forward, P pause it and the period key step it a frame at
+// a time while paused, and marks the picture as a replay.
 class PlayWindow : public Video {
 public:
     static constexpr int kFastForward = 4;
@@ -23,15 +24,30 @@ public:
     void waitForEvents() override { window_.waitForEvents(); }
     void redraw() override { window_.redraw(); }
     bool fullscreen() const override { return window_.fullscreen(); }
+    void setFullscreen(bool on) override { window_.setFullscreen(on); }
+    void setScaleMode(ScaleMode mode) override { window_.setScaleMode(mode); }
+    void setDecoration(PictureDecoration* decoration) override { window_.setDecoration(decoration); }
+    std::string padName() const override { return window_.padName(); }
+    std::optional<PixelRect> windowPlace() const override { return window_.windowPlace(); }
+    bool holdsFrame() override;
 
     ReplayEnd end() const { return end_; }
     int speed() const { return speed_; }
 
 private:
+    // A press of the key since the last look, once however long it is held.
+    bool freshPress(Key key, bool& wasDown);
+    void markReplay();
+
     SdlVideo& window_;
     const ReplayPlayer* player_ = nullptr;
     InputSource* keys_ = nullptr;
     bool fastKeyDown_ = false;
+    bool pKeyDown_ = false;
+    bool pauseKeyDown_ = false;
+    bool stepKeyDown_ = false;
+    bool paused_ = false;
+    bool stepAsked_ = false;
     int speed_ = 1;
     ReplayEnd end_ = ReplayEnd::Close;
     ReplayEnd replayEnd_ = ReplayEnd::Close;

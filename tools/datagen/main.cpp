@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "songs.h"
 #include "sound_effects.h"
+#include "data/manifest.h"
 
 #include <algorithm>
 #include <atomic>
@@ -28,12 +29,28 @@ std::vector<Job> allJobs()
 {
     std::vector<Job> jobs;
     for (const datagen::PictureSpec& entry : datagen::pictureCatalogue())
-        jobs.push_back({entry.file, [&entry](const std::string& dir) { datagen::writePicture(entry, dir); }});
+        jobs.push_back({entry.file().name, [&entry](const std::string& dir) { datagen::writePicture(entry, dir); }});
     for (const datagen::SoundSpec& entry : datagen::soundCatalogue())
         jobs.push_back({entry.file, [&entry](const std::string& dir) { datagen::writeSound(entry, dir); }});
     for (const datagen::SongPlan& plan : datagen::songCatalogue())
         jobs.push_back({plan.file, [&plan](const std::string& dir) { datagen::writeSong(plan, dir); }});
     return jobs;
+}
+
+// What the jobs would write against the game's data manifest: "" when they
+// write exactly its files, else what is missing or extra.
+std::string manifestFault(const std::vector<Job>& jobs)
+{
+    std::set<std::string> made, listed;
+    for (const Job& job : jobs)
+        if (!made.insert(job.file).second) return job.file + " is made twice";
+    for (const DataFile& file : kDataFiles) listed.insert(file.name);
+    std::string fault;
+    for (const std::string& name : listed)
+        if (!made.count(name)) fault += " " + name + " (in the manifest, made by nothing)";
+    for (const std::string& name : made)
+        if (!listed.count(name)) fault += " " + name + " (made, but not in the manifest)";
+    return fault.empty() ? "" : "the data files differ from src/data/manifest.h:" + fault;
 }
 
 // Runs the jobs on a few threads; each job writes its own file, so the output does not
@@ -84,8 +101,13 @@ int main(int argc, char** argv)
         std::cerr << "orq-datagen: " << fault << '\n';
         return 1;
     }
+    std::vector<Job> all = allJobs();
+    if (std::string fault = manifestFault(all); !fault.empty()) {
+        std::cerr << "orq-datagen: " << fault << '\n';
+        return 1;
+    }
     std::vector<Job> jobs;
-    for (Job& job : allJobs())
+    for (Job& job : all)
         if (wanted.empty() || wanted.count(job.file)) jobs.push_back(std::move(job));
     return runAll(jobs, dir) ? 0 : 1;
 }

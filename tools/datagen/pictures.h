@@ -1,8 +1,9 @@
-// Every picture the game loads: its file name, size, whether it is drawn with the
-// colour key, and the function that paints it.
+// Every picture the game loads (its file name and size come from the game's data
+// manifest), whether it is drawn with the colour key, and the function that paints it.
 #pragma once
 
 #include "canvas.h"
+#include "data/manifest.h"
 
 #include <string>
 #include <vector>
@@ -12,11 +13,11 @@ namespace datagen {
 class Painter;
 
 struct PictureSpec {
-    const char* file;
-    int width;
-    int height;
+    Picture picture;
     Transparency transparency;
     void (*paint)(Canvas&);
+
+    const DataFile& file() const { return pictureFile(picture); }
 };
 
 const std::vector<PictureSpec>& pictureCatalogue();

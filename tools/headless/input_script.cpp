@@ -1,19 +1,17 @@
 #include "headless/input_script.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "platform/data_file.h"
+#include "replay/replay_file.h"
 
 namespace {
-const std::map<std::string, Key> kKeys = {
-    {"up", Key::Up},       {"down", Key::Down},   {"left", Key::Left},   {"right", Key::Right},
-    {"z", Key::Z},         {"x", Key::X},         {"space", Key::Space}, {"return", Key::Return},
-    {"shift", Key::Shift}, {"escape", Key::Escape},
-};
-const std::set<std::string> kJoystick = {"j1", "j2", "j3", "j4", "jup", "jdown", "jleft", "jright"};
+const std::set<std::string> kJoystick = {"j1", "j2", "j3", "j4", "jstart", "jback", "jup", "jdown", "jleft", "jright"};
 }  // namespace
 
 bool InputScript::load(const std::string& path, std::string& error) {
@@ -55,12 +53,17 @@ bool InputScript::parse(std::istream& in, std::string& error) {
         if (keys != "-") {
             std::istringstream names(keys);
             for (std::string name; std::getline(names, name, ',');) {
-                if (!kKeys.count(name) && !kJoystick.count(name)) {
+                if (kJoystick.count(name)) {
+                    usesJoystick_ = true;
+                    set.insert(name);
+                    continue;
+                }
+                const std::optional<Key> key = keyFromName(name);
+                if (!key) {
                     error = "line " + std::to_string(lineNumber) + ": unknown key '" + name + "'";
                     return false;
                 }
-                if (kJoystick.count(name)) usesJoystick_ = true;
-                set.insert(name);
+                set.insert(inputName(*key));
             }
         }
         lines_[static_cast<int>(frame)] = set;
@@ -75,11 +78,16 @@ KeySet InputScript::keysAt(int frame) const {
 }
 
 void InputScript::apply(const KeySet& keys, LatchedInput& input) const {
-    for (const auto& [name, key] : kKeys) input.setKey(key, keys.count(name) > 0);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) {
+        const Key key = static_cast<Key>(i);
+        input.setKey(key, keys.count(inputName(key)) > 0);
+    }
     input.setJoystickAttached(usesJoystick_);
     if (!usesJoystick_) return;
     const char* const buttons[] = {"j1", "j2", "j3", "j4"};
     for (int b = 0; b < 4; ++b) input.setButton(b, keys.count(buttons[b]) > 0);
+    input.setButton(kStartButton, keys.count("jstart") > 0);
+    input.setButton(kBackButton, keys.count("jback") > 0);
     const auto axis = [&](const char* low, const char* high) -> uint32_t {
         if (keys.count(low)) return 0;
         if (keys.count(high)) return 65535;

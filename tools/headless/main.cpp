@@ -15,14 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "config/command_line.h"
+#include "config/settings.h"
+#include "game/game.h"
+#include "game/json_trace.h"
+#include "game/startup.h"
 #include "headless/autopilot.h"
 #include "headless/bmp_writer.h"
 #include "headless/input_script.h"
 #include "headless/session.h"
-#include "config/command_line.h"
-#include "game/game.h"
-#include "game/json_trace.h"
-#include "game/startup.h"
 #include "platform/platform.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
@@ -45,11 +46,13 @@ struct Options {
     bool god = false;
     std::string recordFile;
     std::string replayFile;
+    std::string settingsFile;
 };
 
 constexpr const char* kUsage =
     "usage: orq-headless [--frames N] [--seed S] [--input FILE] [--trace FILE|-] [--state]\n"
     "                    [--shot F:PATH]... [--data DIR] [--autopilot] [--god] [--record FILE]\n"
+    "                    [--settings FILE]\n"
     "       orq-headless --replay FILE [--trace FILE|-] [--state] [--shot F:PATH]... [--data DIR]\n";
 
 // A requested shot or replay could not be written; a bad command line gives 2.
@@ -121,11 +124,13 @@ Options parseOptions(int argc, char** argv) {
             o.recordFile = fromStartingFolder(value());
         } else if (arg == "--replay") {
             o.replayFile = value();
+        } else if (arg == "--settings") {
+            o.settingsFile = fromStartingFolder(value());
         } else {
             usage(("unknown option " + arg).c_str());
         }
         if (arg == "--frames" || arg == "--seed" || arg == "--input" || arg == "--autopilot" || arg == "--god" ||
-            arg == "--record") {
+            arg == "--record" || arg == "--settings") {
             runOptionGiven = true;
         }
     }
@@ -182,8 +187,6 @@ int main(int argc, char** argv) {
     if (std::string error; !enterData(launch, options.dataDir, error)) return 1;
     // The game's own data folder: its checksum is the one a replay must match.
     if (replaying && !replayPlaysHere(launch, options.replayFile, replay, true)) return 2;
-    std::shared_future<std::string> checksum;
-    if (recording) checksum = dataChecksumLater();
     const bool god = replaying ? !replay.runnerOptions.empty() : options.god;
 
     int frame = replaying ? replay.start.frame : 0;
@@ -201,18 +204,39 @@ int main(int argc, char** argv) {
         gameTrace = &player->trace();
         gameClock = &*replayClock;
     }
+    // A settings file the menu reads and writes; without one, the defaults
+    // and nothing is written.
+    std::optional<SettingsFile> settingsFile;
+    std::optional<PlayerSettings> settings;
+    if (!options.settingsFile.empty()) {
+        settingsFile.emplace(SettingsFile::load(options.settingsFile));
+        settings.emplace(PlayerSettings{settingsFile->stored, &*settingsFile, {}});
+    }
     std::optional<ReplayRecorder> recorder;
     if (recording) {
         Replay header = recordingHeader(options.seed);
         if (options.god) header.runnerOptions = {"god"};
+        if (settings) {
+            header.keys = settings->current.keyBindings();
+            header.stickThreshold = settings->current.stickThreshold;
+        }
         recorder.emplace(recordedGame(), input, runnerClock, trace, header, ReplayRecorder::Cut::WholeRun);
         gameTrace = &recorder->trace();
         gameClock = &recorder->clock();
     }
 
-    HeadlessSession session(options.seed, gameTrace, gameClock, replaying ? &replay.start : nullptr, &input);
+    if (settings) {
+        settings->keysChanged = [&](const KeyBindings& keys) {
+            if (recorder) recorder->changeKeys(keys);
+        };
+    }
+    HeadlessSession session(options.seed, gameTrace, gameClock, replaying ? &replay.start : nullptr, &input,
+                            settings ? &*settings : nullptr);
     Game& game = session.game();
-    if (replaying) session.bindKeys(replayKeys(replay));
+    if (replaying) {
+        session.bindKeys(replayKeys(replay));
+        session.setStickThreshold(replay.stickThreshold);
+    }
     ReplayEnd end = ReplayEnd::Close;
 
     session.video.onNextEvent = [&]() {
@@ -259,8 +283,17 @@ int main(int argc, char** argv) {
         }
         outputLost = true;
     }
-    if (recorder && !saveReplay(launch, options.recordFile, withDataChecksum(*recorder->finish(end), checksum))) {
-        outputLost = true;
+    if (recorder) {
+        const std::optional<Replay> recorded = recorder->finish(end);
+        if (!recorded) {
+            std::fprintf(
+                stderr,
+                "orq-headless: the keys were changed during the run, so it cannot be replayed; %s not written\n",
+                options.recordFile.c_str());
+            outputLost = true;
+        } else if (!saveReplay(launch, options.recordFile, *recorded)) {
+            outputLost = true;
+        }
     }
     return code == 0 && outputLost ? kExitOutputLost : code;
 }

@@ -3,13 +3,17 @@
 #include "game/app.h"
 
 HeadlessSession::HeadlessSession(uint32_t seed, TraceSink* trace, ClockSource* clockSource, const ReplayStart* from,
-                                 LatchedInput* callerInput)
+                                 LatchedInput* callerInput, PlayerSettings* player)
     : platform{video, callerInput ? *callerInput : input, clockSource ? *clockSource : clock, audio,
                trace ? *trace : noTrace} {
+    if (player) {
+        platform.keys = player->current.keyBindings();
+        platform.stickThreshold = player->current.stickThreshold;
+    }
     if (from) {
-        startGameAt(platform, *from);
+        startGameAt(platform, *from, player);
     } else {
-        startGame(platform, seed);
+        startGame(platform, seed, player);
     }
 }
 

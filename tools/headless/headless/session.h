@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "game/game.h"
+#include "game/startup.h"
 #include "platform/offline_audio.h"
 #include "platform/platform.h"
-#include "game/game.h"
 #include "replay/replay_file.h"
 
 // The real game on an off-screen platform: a back buffer without a window,
@@ -15,8 +16,11 @@
 // Game.
 class HeadlessSession {
 public:
+    // player, if given, holds the settings (and the file that keeps what the
+    // menu changes); it must outlive the session.
     explicit HeadlessSession(uint32_t seed, TraceSink* trace = nullptr, ClockSource* clock = nullptr,
-                             const ReplayStart* from = nullptr, LatchedInput* input = nullptr);
+                             const ReplayStart* from = nullptr, LatchedInput* input = nullptr,
+                             PlayerSettings* player = nullptr);
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -24,8 +28,10 @@ public:
     // The main loop until the video reports Close or Escape; the exit code.
     int run();
     Game& game();
-    // The keys of each action (the original ones until told).
+    // The keys of each action (the game's own until told).
     void bindKeys(const KeyBindings& keys) { platform.keys = keys; }
+    // How far a stick must be pushed (0: the classic rule, the default).
+    void setStickThreshold(int percent) { platform.stickThreshold = percent; }
 
     OffscreenVideo video;
     LatchedInput input;  // unused when the caller gave an input

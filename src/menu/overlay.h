@@ -1,0 +1,46 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/hud_text.h"
+#include "platform/input.h"
+#include "platform/video.h"
+
+// What the window shows over the game's picture, never in it: a short note
+// for a second and a half after a key changes something ("Music 60 %"),
+// the mark of a replay being watched, and the title's line of keys. All of
+// it stays clear of the head-up display's texts at the top left.
+class Overlay : public PictureDecoration {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kNoteTime{1500};
+
+    void note(std::string text, Clock::time_point now = Clock::now());
+    // "" for none.
+    void setReplayMark(std::string mark);
+    // "" for none.
+    void setKeyHint(std::string hint);
+
+    // Whether what would be drawn differs from what was drawn last (a note
+    // came or went): a picture standing still must be shown again.
+    bool stale(Clock::time_point now = Clock::now());
+    const std::string& currentNote(Clock::time_point now = Clock::now());
+
+    bool wantsDrawing() override;
+    void drawOver(Surface& picture) override;
+
+private:
+    HudText& text();
+
+    std::unique_ptr<HudText> text_;  // made on the first drawing: the runner never draws
+    std::string note_;
+    Clock::time_point noteEnds_{};
+    std::string replayMark_;
+    std::string keyHint_;
+    std::string drawn_;  // everything drawn last time, to tell when it changes
+};
+
+// The title's line of keys for these bindings, e.g.
+// "Z/X fire · arrows move · P pause · Tab options".
+std::string keyHintText(const KeyBindings& keys);

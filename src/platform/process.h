@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+// What the programs ask of the process and the system around it.
+
+// The running program's own file; empty when it cannot be told.
+std::filesystem::path runningProgram();
+
+// A stream on what standard output was, for output that must have it to
+// itself; standard output itself then goes to standard error. Null when it
+// cannot be had.
+std::FILE* takeStandardOutput();
+
+// The calendar parts of a moment, in UTC.
+std::tm utcTime(std::time_t when);

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "menu/overlay.h"
+#include "menu/pause_menu.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One press as the menu reader reports it.
+MenuInput press(char what, std::optional<Key> key = std::nullopt) {
+    MenuInput in;
+    switch (what) {
+        case 'U': in.up = true; break;
+        case 'D': in.down = true; break;
+        case 'L': in.left = true; break;
+        case 'R': in.right = true; break;
+        case 'C': in.choose = true; break;
+        case 'B': in.back = true; break;
+        case 'P': in.close = true; break;
+        default: break;
+    }
+    in.key = key;
+    return in;
+}
+
+struct MenuCase {
+    const char* name;
+    bool onTitle;
+    std::string presses;  // U D L R C(hoose) B(ack) P (close), K: the W key
+    PauseMenu::Command command;
+    PauseMenu::Page page;
+    const char* under;                 // the entry under the cursor at the end
+    std::vector<std::string> changed;  // every setting changed, in order
+    std::vector<std::string> values;   // "key=value" after it all
+};
+
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuNavigation : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuNavigation, EndsWhereThePressesLeadIt) {
+    const MenuCase& c = GetParam();
+    PauseMenu menu;
+    Settings s;
+    menu.open(c.onTitle);
+    PauseMenu::Command command = PauseMenu::Command::None;
+    std::vector<std::string> changed;
+    for (char p : c.presses) {
+        const auto out = p == 'K'   ? menu.handle(press(0, Key::W), s, {})
+                         : p == 'E' ? menu.handle(press(0, Key::M), s, {})
+                                    : menu.handle(press(p), s, {});
+        for (auto name : out.changed) changed.emplace_back(name);
+        if (out.command != PauseMenu::Command::None) command = out.command;
+    }
+    EXPECT_EQ(command, c.command);
+    EXPECT_EQ(menu.page(), c.page);
+    EXPECT_EQ(menu.current(), c.under);
+    EXPECT_EQ(changed, c.changed);
+    for (const std::string& v : c.values) {
+        const auto eq = v.find('=');
+        EXPECT_EQ(settingText(s, v.substr(0, eq)), v.substr(eq + 1)) << v;
+    }
+}
+
+using Command = PauseMenu::Command;
+using Page = PauseMenu::Page;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuNavigation,
+    ::testing::Values(
+        MenuCase{"opens_on_resume", false, "", Command::None, Page::Main, "Resume", {}, {}},
+        MenuCase{"resume_chosen", false, "C", Command::Resume, Page::Main, "Resume", {}, {}},
+        MenuCase{"pause_key_closes", false, "DDP", Command::Resume, Page::Main, "Effects volume", {}, {}},
+        MenuCase{"up_wraps_to_quit", false, "UC", Command::Quit, Page::Main, "Quit", {}, {}},
+        MenuCase{"music_two_steps_down",
+                 false,
+                 "DLL",
+                 Command::None,
+                 Page::Main,
+                 "Music volume",
+                 {"music_volume", "music_volume"},
+                 {"music_volume=80"}},
+        MenuCase{"effects_cannot_pass_100",
+                 false,
+                 "DDR",
+                 Command::None,
+                 Page::Main,
+                 "Effects volume",
+                 {},
+                 {"effects_volume=100"}},
+        MenuCase{"mute_chosen", false, "DDDC", Command::None, Page::Main, "Mute", {"mute"}, {"mute=true"}},
+        MenuCase{"volume_unmutes",
+                 false,
+                 "DDDCULL",
+                 Command::None,
+                 Page::Main,
+                 "Effects volume",
+                 {"mute", "effects_volume", "mute", "effects_volume"},
+                 {"mute=false", "effects_volume=80"}},
+        MenuCase{"display_window",
+                 false,
+                 "DDDDCC",
+                 Command::None,
+                 Page::Display,
+                 "Screen",
+                 {"fullscreen"},
+                 {"fullscreen=false"}},
+        MenuCase{"scale_cycles_both_ways",
+                 false,
+                 "DDDDCDRRL",
+                 Command::None,
+                 Page::Display,
+                 "Scale",
+                 {"scale_mode", "scale_mode", "scale_mode"},
+                 {"scale_mode=integer"}},
+        MenuCase{"display_back", false, "DDDDCUC", Command::None, Page::Main, "Display", {}, {}},
+        MenuCase{"pad_b_goes_back", false, "DDDDDCB", Command::None, Page::Main, "Controls", {}, {}},
+        MenuCase{"bind_up_to_w", false, "DDDDDCCK", Command::None, Page::Controls, "Up", {"key_up"}, {"key_up=W"}},
+        MenuCase{"m_is_refused_then_w_taken",
+                 false,
+                 "DDDDDCCEK",
+                 Command::None,
+                 Page::Controls,
+                 "Up",
+                 {"key_up"},
+                 {"key_up=W"}},
+        MenuCase{"pad_b_keeps_the_key", false, "DDDDDCCBK", Command::None, Page::Controls, "Up", {}, {"key_up=Up"}},
+        MenuCase{"bind_then_defaults",
+                 false,
+                 "DDDDDCCKUUC",
+                 Command::None,
+                 Page::Controls,
+                 "Defaults",
+                 {"key_up", "key_up"},
+                 {"key_up=Up"}},
+        MenuCase{"back_to_title_asks_first",
+                 false,
+                 "DDDDDDC",
+                 Command::None,
+                 Page::ConfirmTitle,
+                 "No, go on playing",
+                 {},
+                 {}},
+        MenuCase{"back_to_title_no", false, "DDDDDDCC", Command::None, Page::Main, "Resume", {}, {}},
+        MenuCase{"back_to_title_yes",
+                 false,
+                 "DDDDDDCDC",
+                 Command::BackToTitle,
+                 Page::ConfirmTitle,
+                 "Yes, back to the title",
+                 {},
+                 {}},
+        MenuCase{"title_has_no_back_to_title", true, "DDDDDD", Command::None, Page::Main, "Quit", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MenuKeys, TheSoundKeysAndEscapeCannotBeBound) {
+    for (Key k : {Key::Escape, Key::M, Key::Minus, Key::Equals, Key::LeftBracket, Key::RightBracket}) {
+        EXPECT_TRUE(reservedKey(k)) << keyName(k);
+    }
+    for (Key k : {Key::W, Key::Tab, Key::P, Key::Return, Key::Period}) EXPECT_FALSE(reservedKey(k)) << keyName(k);
+}
+
+TEST(KeyHint, SaysTheKeysInUse) {
+    EXPECT_EQ(keyHintText(KeyBindings{}), "Z/X fire \xB7 arrows move \xB7 P pause \xB7 Tab options");
+    KeyBindings mine;
+    mine[Action::Up] = {Key::W};
+    mine[Action::FireBackward] = {Key::J};
+    EXPECT_EQ(keyHintText(mine), "J/X fire \xB7 W/Left/Down/Right move \xB7 P pause \xB7 Tab options");
+}
+
+TEST(Overlay, ANoteLastsASecondAndAHalf) {
+    Overlay overlay;
+    const auto t0 = Overlay::Clock::time_point{} + std::chrono::hours(1);
+    overlay.note("Music 60 %", t0);
+    EXPECT_EQ(overlay.currentNote(t0 + std::chrono::milliseconds(1499)), "Music 60 %");
+    EXPECT_TRUE(overlay.stale(t0 + std::chrono::milliseconds(1499)));
+    EXPECT_EQ(overlay.currentNote(t0 + std::chrono::milliseconds(1500)), "");
+}
+
+// The menu through the runner's input script: it opens in a stage with P,
+// on the title with Tab or the pad's Select, and what it changes is in the
+// settings file afterwards.
+int runHeadless(const std::string& arguments) {
+    const std::string command =
+        std::string(ORQ_HEADLESS) + " --data " + ORQ_DATA_DIR + " " + arguments + " 2>/dev/null";
+    return std::system(command.c_str());
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct ScriptCase {
+    const char* name;
+    const char* script;  // after "10 return\n11 -\n", which starts stage 1
+    int frames;
+    std::vector<std::string> lines;    // in the settings file afterwards
+    std::vector<std::string> inTrace;  // parts of the trace
+    std::vector<std::string> notInTrace;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuScript : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(MenuScript, ChangesTheSettingsFile) {
+    const ScriptCase& c = GetParam();
+    TempDir dir;
+    const std::string settings = dir.file("settings.ini");
+    const std::string input = dir.write("input.txt", std::string("10 return\n11 -\n") + c.script);
+    const std::string trace = dir.file("trace.jsonl");
+    ASSERT_EQ(runHeadless("--frames " + std::to_string(c.frames) + " --seed 3 --settings " + settings + " --input " +
+                          input + " --state --trace " + trace),
+              0);
+    const std::string text = fileText(settings);
+    for (const std::string& line : c.lines)
+        EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << "\n" << text;
+    const std::string events = fileText(trace);
+    for (const std::string& part : c.inTrace) EXPECT_NE(events.find(part), std::string::npos) << part;
+    for (const std::string& part : c.notInTrace) EXPECT_EQ(events.find(part), std::string::npos) << part;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuScript,
+    ::testing::Values(
+        // P at 100; down to the music, two steps down; down twice to Mute,
+        // chosen; P again closes, and the stage goes on.
+        ScriptCase{"volumes_and_mute",
+                   "100 p\n101 -\n102 down\n103 -\n104 left\n105 -\n106 left\n107 -\n108 down\n109 -\n110 down\n"
+                   "111 -\n112 return\n113 -\n114 p\n115 -\n",
+                   300,
+                   {"music_volume = 80", "mute = true"},
+                   {"\"frame\":300,\"event\":\"state\",\"scene\":0"},
+                   {}},
+        // Controls, Up, then W; in play W climbs.
+        ScriptCase{"binding",
+                   "100 p\n101 -\n102 up\n103 -\n104 up\n105 -\n106 up\n107 -\n108 return\n109 -\n110 return\n"
+                   "111 -\n112 w\n113 -\n114 p\n115 -\n",
+                   200,
+                   {"key_up = W"},
+                   {},
+                   {}},
+        // The pad alone: Start opens, the d-pad moves, A chooses Back to
+        // title and then Yes.
+        ScriptCase{"pad_back_to_title",
+                   "100 jstart\n101 -\n102 jup\n103 -\n104 jup\n105 -\n106 j1\n107 -\n108 jdown\n109 -\n110 j1\n"
+                   "111 -\n",
+                   200,
+                   {},
+                   {"{\"frame\":110,\"event\":\"restart\"}", "\"frame\":200,\"event\":\"state\",\"scene\":4"},
+                   {}},
+        // Quit from the menu ends the run at once.
+        ScriptCase{"quit",
+                   "100 p\n101 -\n102 up\n103 -\n104 return\n105 -\n",
+                   300,
+                   {},
+                   {"\"event\":\"quit\",\"code\":0"},
+                   {"\"frame\":200,"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Tab and the pad's Select open the menu on the title; closing it with a
+// start key does not start the game until that key is let go and pressed again.
+TEST(MenuScriptTitle, OpensWithTabOrSelectAndLeavesTheTitleAsItWas) {
+    for (const char* open : {"tab", "jback"}) {
+        SCOPED_TRACE(open);
+        TempDir dir;
+        const std::string settings = dir.file("settings.ini");
+        const std::string input = dir.write("input.txt", std::string("20 ") + open +
+                                                             "\n21 -\n22 down\n23 -\n24 left\n25 -\n26 up\n27 -\n"
+                                                             "28 return\n40 -\n60 return\n61 -\n");
+        const std::string trace = dir.file("trace.jsonl");
+        ASSERT_EQ(
+            runHeadless("--frames 100 --seed 3 --settings " + settings + " --input " + input + " --trace " + trace), 0);
+        EXPECT_NE(fileText(settings).find("\nmusic_volume = 90\n"), std::string::npos);
+        const std::string events = fileText(trace);
+        EXPECT_EQ(events.find("\"frame\":28,\"event\":\"scene\""), std::string::npos) << "Return left the menu only";
+        EXPECT_NE(events.find("{\"frame\":60,\"event\":\"scene\",\"from\":0,\"to\":0}"), std::string::npos) << events;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The title's line of keys is drawn over the window's picture only: the
+// runner's shots of the title are the design's, with it on or off.
+TEST(KeyHint, NeverInTheRunnersPictures) {
+    TempDir dir;
+    const std::string on = dir.write("on.ini", "show_key_hint = true\n");
+    const std::string off = dir.write("off.ini", "show_key_hint = false\n");
+    ASSERT_EQ(runHeadless("--frames 40 --seed 3 --settings " + on + " --shot 30:" + dir.file("on.bmp")), 0);
+    ASSERT_EQ(runHeadless("--frames 40 --seed 3 --settings " + off + " --shot 30:" + dir.file("off.bmp")), 0);
+    ASSERT_EQ(runHeadless("--frames 40 --seed 3 --shot 30:" + dir.file("none.bmp")), 0);
+    const std::string shot = fileText(dir.file("on.bmp"));
+    EXPECT_FALSE(shot.empty());
+    EXPECT_TRUE(shot == fileText(dir.file("off.bmp")));
+    EXPECT_TRUE(shot == fileText(dir.file("none.bmp")));
+}
+
+}  // namespace
