@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,14 +39,30 @@ struct SwitchableVideo : OffscreenVideo {
     bool full = true;
 };
 
-// Audio that also keeps the last levels and pause it was given.
+// Audio that also keeps the last levels and pause it was given, and the size
+// of every track it was asked to start playing.
 struct LevelAudio : OfflineAudio {
     void setVolumes(float m, float e) override {
         music = m;
         effects = e;
         OfflineAudio::setVolumes(m, e);
     }
+    std::unique_ptr<MidiPlayer> newMidiPlayer() override {
+        struct Logged : MidiPlayer {
+            explicit Logged(std::vector<size_t>& plays) : plays(plays) {}
+            bool load(const uint8_t*, size_t bytes) override {
+                size = bytes;
+                return true;
+            }
+            void play(int) override { plays.push_back(size); }
+            void stop() override {}
+            std::vector<size_t>& plays;
+            size_t size = 0;
+        };
+        return std::make_unique<Logged>(started);
+    }
     float music = -1, effects = -1;
+    std::vector<size_t> started;
 };
 
 uint64_t checksum(const Surface& s) {
@@ -274,6 +292,23 @@ TEST_P(FocusDuringStandstill, IsNotedAndNoFrameRunsUntilItComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FocusDuringStandstill,
                          ::testing::Values(FocusCase{"sound_pauses", true}, FocusCase{"sound_plays_on", false}));
+
+TEST(StartUp, TheTitlesOwnTrackIsTheFirstHeard) {
+    // The game reads its data from the working folder: the build's, for this
+    // test, and back where it was after.
+    struct InDataFolder {
+        std::filesystem::path was = std::filesystem::current_path();
+        InDataFolder() { std::filesystem::current_path(ORQ_DATA_DIR); }
+        ~InDataFolder() { std::filesystem::current_path(was); }
+    } inData;
+    Loop loop;
+    ASSERT_EQ(loop.run(3, 40, [](int, int) { return WindowEvent::None; }), 0);
+    // The playlist track drawn at start-up is replaced once the title's
+    // picture comes in, before it ever starts.
+    ASSERT_FALSE(loop.audio.started.empty());
+    EXPECT_EQ(loop.audio.started.front(), std::filesystem::file_size(std::string(ORQ_DATA_DIR) + "/brave.mid"));
+    EXPECT_EQ(loop.audio.started.size(), 1u);
+}
 
 TEST(PlayChanges, AreRememberedWithoutTheOneRunOverrides) {
     TempDir dir;

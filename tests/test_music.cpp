@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "media/midi_check.h"
 #include "media/music.h"
+#include "media/music_levels.h"
 #include "platform/midi_synth.h"
 #include "platform/offline_audio.h"
 #include "platform/random.h"
@@ -161,7 +163,7 @@ TEST(MidiStructure, EveryGeneratedTrackIsSound) {
 // A device that writes down what its players are asked.
 struct RecordingAudio : AudioDevice {
     struct Player : MidiPlayer {
-        explicit Player(std::vector<std::string>& log) : log(log) { log.push_back("new"); }
+        Player(std::vector<std::string>& log, float& level) : log(log), level(level) { log.push_back("new"); }
         ~Player() override { log.push_back("delete"); }
         bool load(const uint8_t*, size_t size) override {
             log.push_back("load " + std::to_string(size));
@@ -169,17 +171,22 @@ struct RecordingAudio : AudioDevice {
         }
         void play(int plays) override { log.push_back("play " + std::to_string(plays)); }
         void stop() override { log.push_back("stop"); }
+        void setLevel(float gain) override { level = gain; }
         std::vector<std::string>& log;
+        float& level;
     };
 
     int addSound(const PcmFormat&, const uint8_t*, size_t) override { return -1; }
     void restartSound(int) override {}
     void removeSound(int) override {}
     bool hasSynth() const override { return synth; }
-    std::unique_ptr<MidiPlayer> newMidiPlayer() override { return std::make_unique<Player>(log); }
+    std::unique_ptr<MidiPlayer> newMidiPlayer() override { return std::make_unique<Player>(log, level); }
     bool audible() const override { return false; }
+    std::string soundFont() const override { return font; }
 
     bool synth = true;
+    std::string font;
+    float level = 1;  // the last player's
     std::vector<std::string> log;
 };
 
@@ -214,6 +221,56 @@ TEST_F(MusicSteps, ATrackPlaysOnAFreshPlayer201Times) {
     EXPECT_EQ(audio.log, (Log{"new", "load " + std::to_string(oneNoteMidi().size()), "play 201"}));
     EXPECT_TRUE(music.hasPlayer());
     EXPECT_TRUE(music.hasTrack());
+}
+
+TEST_F(MusicSteps, ATrackPlaysAtTheLevelTheLoadedSoundFontGivesIt) {
+    const std::string boss = dir.write("battle2.mid", oneNoteMidi());
+    std::string said;
+    for (const char* font : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+        audio.font = font;
+        audio.level = 0;
+        ASSERT_EQ(play(boss, said), 0);
+        EXPECT_FLOAT_EQ(audio.level, trackGain(font, "battle2.mid")) << font;
+    }
+    EXPECT_NE(trackTrimDb(SoundFontKind::FluidR3, "battle2.mid"), trackTrimDb(SoundFontKind::TimGM6mb, "battle2.mid"));
+    // A track the table does not know plays as its file says.
+    ASSERT_EQ(play(track, said), 0);
+    EXPECT_FLOAT_EQ(audio.level, 1.0f);
+}
+
+TEST_F(MusicSteps, AHeldTrackWaitsAndOneReplacedMeanwhileIsNeverPlayed) {
+    const std::string title = dir.write("title.mid", oneNoteMidi());
+    const std::string load = "load " + std::to_string(oneNoteMidi().size());
+    std::string said;
+    music.holdNextTrack();
+    ASSERT_EQ(play(track, said), 0);
+    EXPECT_TRUE(music.holdingTrack());
+    ASSERT_EQ(play(title, said), 0);  // only the one after the hold plays
+    EXPECT_FALSE(music.holdingTrack());
+    music.releaseHeldTrack();
+    EXPECT_EQ(audio.log, (Log{"new", load, "delete", "new", load, "play 201"}));
+
+    // Released before anything replaces it, the held track starts then.
+    const size_t mark = audio.log.size();
+    music.holdNextTrack();
+    ASSERT_EQ(play(track, said), 0);
+    EXPECT_EQ(logSince(mark), (Log{"delete", "new", load}));
+    music.releaseHeldTrack();
+    music.releaseHeldTrack();
+    EXPECT_EQ(logSince(mark), (Log{"delete", "new", load, "play 201"}));
+}
+
+TEST(MusicLevels, TheSoundFontIsToldByItsFileName) {
+    struct Case {
+        const char* file;
+        SoundFontKind kind;
+    };
+    for (const Case& c : {Case{"/usr/share/sounds/sf2/TimGM6mb.sf2", SoundFontKind::TimGM6mb},
+                          Case{"C:\\orq\\TimGM6mb.sf2", SoundFontKind::TimGM6mb},
+                          Case{"/usr/share/sounds/sf2/FluidR3_GM.sf2", SoundFontKind::FluidR3},
+                          Case{"/opt/fonts/MyOwn.sf2", SoundFontKind::FluidR3}, Case{"", SoundFontKind::FluidR3}}) {
+        EXPECT_EQ(soundFontKindOf(c.file), c.kind) << c.file;
+    }
 }
 
 TEST_F(MusicSteps, StopMusicReleasesTheTrackAndASecondStopDoesNothing) {

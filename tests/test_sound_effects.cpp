@@ -123,16 +123,27 @@ std::vector<int16_t> ramp(int n) {
     return s;
 }
 
-TEST_F(SoundSlots, PlayingASoundingSlotCutsItOffAndStartsAgain) {
-    const std::vector<int16_t> whole = ramp(400);
+TEST_F(SoundSlots, PlayingASoundingSlotStartsItAgainAndFadesTheOldPlayOut) {
+    const std::vector<int16_t> whole = ramp(1200);  // 600 stereo frames
     ASSERT_TRUE(load(3, whole));
     ASSERT_EQ(sound.PlaySound(3), 0);
-    const std::vector<int16_t> first = render(50);
-    EXPECT_EQ(first, std::vector<int16_t>(ramp(100)));
+    const std::vector<int16_t> first = render(300);
+    EXPECT_EQ(first, std::vector<int16_t>(ramp(600)));
     sound.PlaySound(3);
-    EXPECT_EQ(render(50), first);
+    const std::vector<int16_t> again = render(300);
+    // The new play from the start; under it, for a few milliseconds only, the
+    // old one going on and fading out.
+    const size_t fade = size_t(kRestartRampFrames) * 2;
+    for (size_t i = 0; i < again.size(); ++i) {
+        if (i < fade) {
+            EXPECT_GT(again[i], first[i]) << i;
+            EXPECT_LE(again[i], first[i] + whole[600 + i]) << i;
+        } else {
+            EXPECT_EQ(again[i], first[i]) << i;
+        }
+    }
     // Left alone it plays once to its end, then is quiet.
-    EXPECT_EQ(render(150), std::vector<int16_t>(whole.begin() + 100, whole.end()));
+    EXPECT_EQ(render(300), std::vector<int16_t>(whole.begin() + 600, whole.end()));
     EXPECT_EQ(render(10), std::vector<int16_t>(20, 0));
 }
 

@@ -47,4 +47,49 @@ TEST(SoundLevels, EffectsVolumeScalesAndPauseHoldsThePlace) {
     EXPECT_EQ(peak(audio, 100), 0);
 }
 
+// Frames of the device's output, left channel.
+std::vector<int> leftChannel(OfflineAudio& audio, int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * kAudioChannels);
+    audio.render(out.data(), frames);
+    std::vector<int> left;
+    for (int f = 0; f < frames; ++f) left.push_back(out[static_cast<size_t>(f) * kAudioChannels]);
+    return left;
+}
+
+TEST(SoundLevels, ARestartFadesTheOldPlayOutUnderTheNewOne) {
+    OfflineAudio audio;
+    const int sound = addSteadySound(audio, 1000, 8192);
+    audio.restartSound(sound);
+    leftChannel(audio, 300);
+    audio.restartSound(sound);
+    const std::vector<int> out = leftChannel(audio, kRestartRampFrames + 50);
+    // Both plays at first, no step down from the old one's level...
+    EXPECT_GE(out.front(), 8192 * 2 - 8192 / kRestartRampFrames - 2);
+    for (int f = 1; f < kRestartRampFrames; ++f) {
+        EXPECT_LE(out[static_cast<size_t>(f)], out[static_cast<size_t>(f - 1)]) << "frame " << f;
+        EXPECT_LE(out[static_cast<size_t>(f - 1)] - out[static_cast<size_t>(f)], 8192 / kRestartRampFrames + 2)
+            << "frame " << f;
+    }
+    // ...and only the new one once the ramp is over.
+    for (size_t f = static_cast<size_t>(kRestartRampFrames); f < out.size(); ++f)
+        EXPECT_NEAR(out[f], 8192, 1) << "frame " << f;
+}
+
+TEST(SoundLevels, ASoundEndingDuringItsFadeStopsThereAndASilentOneDoesNotFade) {
+    OfflineAudio audio;
+    const int sound = addSteadySound(audio, 1000, 8192);
+    audio.restartSound(sound);
+    leftChannel(audio, 990);
+    audio.restartSound(sound);
+    std::vector<int> out = leftChannel(audio, 20);
+    for (size_t f = 0; f < 10; ++f) EXPECT_GT(out[f], 8192 + 7000) << "frame " << f;
+    for (size_t f = 10; f < out.size(); ++f) EXPECT_NEAR(out[f], 8192, 1) << "frame " << f;
+
+    // Played to its end, a restart has nothing to fade.
+    leftChannel(audio, 2000);
+    audio.restartSound(sound);
+    out = leftChannel(audio, 5);
+    for (int v : out) EXPECT_NEAR(v, 8192, 1);
+}
+
 }  // namespace

@@ -85,5 +85,8 @@ void restartGame() {
     FillTitle(g.scenes[TitleScene], run.prototypes);
     g.Restore();
     stopMusic();
+    // The title puts on its own track as its picture comes in: the one drawn
+    // here waits till then, so it is not heard for a moment first.
+    g.music.holdNextTrack();
     playPickedTrack();
 }

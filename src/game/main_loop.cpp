@@ -12,6 +12,20 @@
 
 namespace {
 
+// The title puts on its own track within its first steps; a track held back
+// at a restart that it has not replaced by then plays after all.
+constexpr int kHeldTrackFrames = 30;
+int framesHeld = 0;
+
+void releaseForgottenTrack() {
+    if (!run.game->music.holdingTrack()) {
+        framesHeld = 0;
+    } else if (++framesHeld >= kHeldTrackFrames) {
+        framesHeld = 0;
+        run.game->music.releaseHeldTrack();
+    }
+}
+
 // The standstill looks at the window this often, in milliseconds.
 constexpr uint32_t kStandstillSlice = 10;
 
@@ -267,6 +281,7 @@ int runMainLoop() {
         Video& video = run.game->video;
         if (run.active && !run.paused && !video.holdsFrame() && !startStillHeld()) {
             run.game->Frame();
+            releaseForgottenTrack();
         } else {
             // A note that comes or goes over a picture standing still.
             if (run.overlay.stale()) video.redraw();

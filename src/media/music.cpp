@@ -4,6 +4,7 @@
 #include <set>
 
 #include "media/midi_check.h"
+#include "media/music_levels.h"
 #include "platform/audio.h"
 #include "platform/data_file.h"
 #include "platform/random.h"
@@ -40,6 +41,8 @@ void Music::setDevice(AudioDevice* device) {
 }
 
 int Music::PlayMusic(const std::string& file) {
+    const bool hold = holdNext_;
+    holdNext_ = false;
     if (!device_ || !device_->hasSynth()) {
         say("エラーです");  // "It is an error."
         return kNoSynth;
@@ -57,11 +60,20 @@ int Music::PlayMusic(const std::string& file) {
         return kCannotLoad;
     }
     trackLoaded_ = true;
-    player_->play(kPlays);
+    player_->setLevel(trackGain(device_->soundFont(), file));
+    held_ = hold;
+    if (!held_) player_->play(kPlays);
     return 0;
 }
 
+void Music::releaseHeldTrack() {
+    if (!held_) return;
+    held_ = false;
+    if (player_ && trackLoaded_) player_->play(kPlays);
+}
+
 void Music::StopMusic() {
+    held_ = false;
     if (!player_) return;
     player_->stop();
     // After a failed load the player stays until the next track or shutdown.
@@ -71,6 +83,7 @@ void Music::StopMusic() {
 }
 
 int Music::ShutdownMusic() {
+    held_ = false;
     trackLoaded_ = false;
     player_.reset();
     return 0;

@@ -32,10 +32,18 @@ public:
     bool hasPlayer() const { return player_ != nullptr; }
     bool hasTrack() const { return trackLoaded_; }
 
+    // The next track loads as usual but waits, silent, for releaseHeldTrack():
+    // one that another replaces before then is never heard.
+    void holdNextTrack() { holdNext_ = true; }
+    bool holdingTrack() const { return held_; }
+    void releaseHeldTrack();
+
 private:
     AudioDevice* device_ = nullptr;
     std::unique_ptr<MidiPlayer> player_;
     bool trackLoaded_ = false;
+    bool holdNext_ = false;
+    bool held_ = false;
 };
 
 // The seven stage tracks, drawn at random without repetition between refills.

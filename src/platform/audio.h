@@ -32,6 +32,9 @@ public:
     virtual void play(int plays) = 0;
     // Stops the file and silences every note at once.
     virtual void stop() = 0;
+    // The track's own level on this synthesizer, a factor on the music's
+    // level (1: as the file says).
+    virtual void setLevel(float /*gain*/) {}
 };
 
 class AudioDevice {
@@ -50,6 +53,8 @@ public:
     virtual bool hasSynth() const = 0;
     // A fresh player on the synthesizer; null when none can be made.
     virtual std::unique_ptr<MidiPlayer> newMidiPlayer() = 0;
+    // The SoundFont file the synthesizer plays (links followed), "" for none.
+    virtual std::string soundFont() const { return ""; }
 
     // True when the sound reaches a loudspeaker.
     virtual bool audible() const = 0;

@@ -68,6 +68,9 @@ void EffectMixer::replace(int sound, std::vector<int16_t> samples) {
 void EffectMixer::restart(int sound) {
     if (sound < 0 || sound >= static_cast<int>(voices_.size())) return;
     Voice& v = voices_[static_cast<size_t>(sound)];
+    // A fade still running is dropped: it is already near silence.
+    v.fadeLeft = v.playing && v.position < v.samples.size() ? kRestartRampFrames : 0;
+    v.fadePosition = v.position;
     v.position = 0;
     v.playing = !v.samples.empty();
 }
@@ -83,15 +86,31 @@ bool EffectMixer::sounding(int sound) const {
 
 void EffectMixer::mixInto(float* out, int frames) {
     const size_t wanted = static_cast<size_t>(frames) * kAudioChannels;
+    const float scale = gain_ * (1.0f / 32768.0f);
     for (Voice& v : voices_) {
+        if (v.fadeLeft > 0) fadeOut(v, out, frames, scale);
         if (!v.playing) continue;
         const size_t n = std::min(wanted, v.samples.size() - v.position);
         const int16_t* in = v.samples.data() + v.position;
-        const float scale = gain_ * (1.0f / 32768.0f);
         for (size_t i = 0; i < n; ++i) {
             out[i] += static_cast<float>(in[i]) * scale;
         }
         v.position += n;
         if (v.position >= v.samples.size()) v.playing = false;
     }
+}
+
+void EffectMixer::fadeOut(Voice& v, float* out, int frames, float scale) {
+    const size_t left = (v.samples.size() - std::min(v.fadePosition, v.samples.size())) / kAudioChannels;
+    const int n =
+        static_cast<int>(std::min<size_t>({static_cast<size_t>(frames), static_cast<size_t>(v.fadeLeft), left}));
+    const int16_t* in = v.samples.data() + v.fadePosition;
+    for (int f = 0; f < n; ++f) {
+        // Linear from just under full level down to zero at the ramp's end.
+        const float ramp = static_cast<float>(v.fadeLeft - f) / (kRestartRampFrames + 1) * scale;
+        for (int c = 0; c < kAudioChannels; ++c)
+            out[f * kAudioChannels + c] += static_cast<float>(in[f * kAudioChannels + c]) * ramp;
+    }
+    v.fadePosition += static_cast<size_t>(n) * kAudioChannels;
+    v.fadeLeft = static_cast<size_t>(n) == left ? 0 : v.fadeLeft - n;
 }

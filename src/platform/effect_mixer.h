@@ -12,6 +12,10 @@ bool convertToDeviceFormat(const PcmFormat& format, const uint8_t* data, size_t 
 // Whether convertToDeviceFormat takes sounds of this format; quick.
 bool convertibleToDeviceFormat(const PcmFormat& format);
 
+// A sound restarted while it still sounds fades its old play out over this
+// many frames (about 5 ms) under the new one, instead of stopping it dead.
+constexpr int kRestartRampFrames = kAudioRate / 200;
+
 // The sound effects in the device's format, each with one voice of its own.
 // Not locked: the device serialises calls with its audio thread.
 class EffectMixer {
@@ -33,7 +37,13 @@ private:
         std::vector<int16_t> samples;
         size_t position = 0;  // in samples
         bool playing = false;
+        // The play a restart cut short, fading out: where it stands and how
+        // many frames of the ramp are left.
+        size_t fadePosition = 0;
+        int fadeLeft = 0;
     };
+    // Mixes the next frames of v's fading play into out.
+    static void fadeOut(Voice& v, float* out, int frames, float scale);
     std::vector<Voice> voices_;
     float gain_ = 1;
 };

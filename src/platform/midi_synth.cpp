@@ -14,9 +14,6 @@
 
 #include "platform/midi_presets.h"
 
-// FluidSynth's default 0.2 leaves the music far below the effects.
-constexpr float kMusicGain = 0.5f;
-
 // Channels beyond the sixteen a MIDI file can reach hold the presets of the
 // track about to play, one each, so that their samples are read in before it
 // plays and not on the audio thread when its program changes come.
@@ -51,7 +48,12 @@ struct SynthState {
     bool loading = false;
     std::vector<FluidPlayer*> waiting;
     int soundFontId = -1;
-    float gain = kMusicGain;
+    float volume = 1;     // the music volume
+    float trackGain = 1;  // the playing track's own level
+    void applyGain() const {
+        // The loading thread owns the synthesizer until the font is in; it sets the gain then.
+        if (!loading) fluid_synth_set_gain(synth, kMusicGain * volume * trackGain);
+    }
     // What each holding channel holds; touched by one thread at a time: the
     // loading thread until the SoundFont is in, then the game's.
     std::array<std::optional<MidiPreset>, kHoldingChannels> held;
@@ -165,6 +167,11 @@ public:
         fluid_player_stop(player_);
         fluid_synth_all_sounds_off(state_.synth, -1);
     }
+    void setLevel(float gain) override {
+        LockGuard guard(state_.lock);
+        state_.trackGain = gain;
+        state_.applyGain();
+    }
 
     const std::vector<std::vector<uint8_t>>& tracks() const { return tracks_; }
 
@@ -219,7 +226,7 @@ void soundFontLoaded(SynthState& state, int id) {
     bringInPresets(state, presetsOf(tracks));
     LockGuard guard(state.lock);
     state.loading = false;
-    fluid_synth_set_gain(state.synth, state.gain);
+    state.applyGain();
     for (FluidPlayer* player : state.waiting) player->begin();
     state.waiting.clear();
 }
@@ -229,6 +236,7 @@ void soundFontLoaded(SynthState& state, int id) {
 struct MidiSynth::Fluid {
     fluid_settings_t* settings = nullptr;
     SynthState state;
+    std::string soundFont;
     std::thread loader;
     ~Fluid() {
         if (loader.joinable()) loader.join();
@@ -246,6 +254,16 @@ const std::vector<std::string>& soundFontPlaces() {
     };
     return places;
 }
+
+namespace {
+// The file a path names, through any links ("default-GM.sf2" is often one).
+std::string resolved(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(path, ec);
+    return ec ? path : real.string();
+}
+}  // namespace
 
 std::string findSoundFont() {
     for (const std::string& place : soundFontPlaces()) {
@@ -287,7 +305,9 @@ std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
     auto synth = make({});
     if (!synth) return nullptr;
     SynthState& state = synth->fluid_->state;
-    state.soundFontId = loadSoundFont(state.synth, soundFont.empty() ? findSoundFont() : soundFont, soundFont);
+    const std::string path = soundFont.empty() ? findSoundFont() : soundFont;
+    state.soundFontId = loadSoundFont(state.synth, path, soundFont);
+    if (state.soundFontId >= 0) synth->fluid_->soundFont = resolved(path);
     return synth;
 }
 
@@ -296,6 +316,7 @@ std::unique_ptr<MidiSynth> MidiSynth::createLoadingSoundFont(const AudioLock& lo
     if (!synth) return nullptr;
     SynthState& state = synth->fluid_->state;
     const std::string path = soundFont.empty() ? findSoundFont() : soundFont;
+    synth->fluid_->soundFont = resolved(path);
     if (path.empty()) {
         state.soundFontId = loadSoundFont(state.synth, path, soundFont);
         return synth;
@@ -322,11 +343,11 @@ bool MidiSynth::hasSoundFont() const {
 }
 
 void MidiSynth::setVolume(float volume) {
-    SynthState& state = fluid_->state;
-    state.gain = kMusicGain * volume;
-    // The loading thread owns the synthesizer until the font is in; it sets the gain then.
-    if (!state.loading) fluid_synth_set_gain(state.synth, state.gain);
+    fluid_->state.volume = volume;
+    fluid_->state.applyGain();
 }
+
+const std::string& MidiSynth::soundFont() const { return fluid_->soundFont; }
 
 void MidiSynth::waitForSoundFont() {
     if (fluid_->loader.joinable()) fluid_->loader.join();

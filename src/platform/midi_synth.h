@@ -6,6 +6,11 @@
 
 #include "platform/audio.h"
 
+// FluidSynth's gain for the music at full volume; each track's own level
+// (setLevel) and the music volume multiply it. FluidSynth's default 0.2
+// leaves the music far below the effects.
+constexpr float kMusicGain = 0.5f;
+
 // The standard places of a General MIDI SoundFont, in the order they are tried;
 // TimGM6mb comes last, as the small fallback.
 const std::vector<std::string>& soundFontPlaces();
@@ -53,6 +58,8 @@ public:
     void render(float* out, int frames);
     // Level of the music, 0 to 1. The caller holds the lock.
     void setVolume(float volume);
+    // The SoundFont it was given or found, links followed; "" for none.
+    const std::string& soundFont() const;
 
 private:
     struct Fluid;

@@ -20,6 +20,7 @@ public:
     void removeSound(int sound) override;
     bool hasSynth() const override { return true; }
     std::unique_ptr<MidiPlayer> newMidiPlayer() override;
+    std::string soundFont() const override { return synth_ ? synth_->soundFont() : ""; }
     bool audible() const override { return false; }
     void setVolumes(float music, float effects) override;
     void setPaused(bool paused) override { paused_ = paused; }

@@ -81,6 +81,7 @@ public:
     }
     bool hasSynth() const override { return synth_ != nullptr; }
     std::unique_ptr<MidiPlayer> newMidiPlayer() override { return synth_ ? synth_->newPlayer() : nullptr; }
+    std::string soundFont() const override { return synth_ ? synth_->soundFont() : ""; }
     bool audible() const override { return true; }
     void setVolumes(float music, float effects) override {
         SDL_LockAudioDevice(id_);

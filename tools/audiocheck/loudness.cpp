@@ -57,6 +57,21 @@ double toLufs(double meanSquare) {
     return meanSquare > 0 ? -0.691 + 10 * std::log10(meanSquare) : -std::numeric_limits<double>::infinity();
 }
 
+// Butterworth sections after the RBJ cookbook.
+Biquad lowPassAt(int rate, double fc) {
+    const double w = 2 * std::numbers::pi * fc / rate, alpha = std::sin(w) / (2 * std::numbers::sqrt2 / 2),
+                 c = std::cos(w);
+    const double a0 = 1 + alpha;
+    return {(1 - c) / 2 / a0, (1 - c) / a0, (1 - c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+}
+
+Biquad highPassAt(int rate, double fc) {
+    const double w = 2 * std::numbers::pi * fc / rate, alpha = std::sin(w) / (2 * std::numbers::sqrt2 / 2),
+                 c = std::cos(w);
+    const double a0 = 1 + alpha;
+    return {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+}
+
 }  // namespace
 
 Stereo fromPcm16(const int16_t* samples, size_t count) {
@@ -182,6 +197,54 @@ void fft(std::vector<std::complex<double>>& a) {
 }
 
 }  // namespace
+
+double loudnessRange(const Stereo& s, int rate) {
+    const std::vector<double> power = weightedPower(s, rate);
+    const size_t window = static_cast<size_t>(rate) * 3, hop = static_cast<size_t>(rate);
+    std::vector<double> prefix(power.size() + 1, 0.0);
+    for (size_t i = 0; i < power.size(); ++i) prefix[i + 1] = prefix[i] + power[i];
+    std::vector<double> shortTerm;
+    for (size_t start = 0; start + window <= power.size(); start += hop) {
+        const double l = toLufs((prefix[start + window] - prefix[start]) / static_cast<double>(window));
+        if (l > -70) shortTerm.push_back(l);
+    }
+    if (shortTerm.empty()) return 0;
+    double energy = 0;
+    for (double l : shortTerm) energy += std::pow(10.0, (l + 0.691) / 10);
+    const double gate = toLufs(energy / static_cast<double>(shortTerm.size())) - 20;
+    std::vector<double> kept;
+    for (double l : shortTerm)
+        if (l > gate) kept.push_back(l);
+    std::sort(kept.begin(), kept.end());
+    auto at = [&](double q) {
+        return kept[std::min(kept.size() - 1, static_cast<size_t>(q * static_cast<double>(kept.size() - 1) + 0.5))];
+    };
+    return at(0.95) - at(0.10);
+}
+
+std::vector<double> bandLevels(const Stereo& s, int rate, double lowHz, double highHz, double frameSeconds) {
+    const size_t frames = s.size() / 2, frame = std::max<size_t>(1, static_cast<size_t>(frameSeconds * rate));
+    Biquad hp1 = highPassAt(rate, lowHz), hp2 = highPassAt(rate, lowHz), lp1 = lowPassAt(rate, highHz),
+           lp2 = lowPassAt(rate, highHz);
+    std::vector<double> levels;
+    double sum = 0;
+    for (size_t f = 0; f < frames; ++f) {
+        const double y = lp2.run(lp1.run(hp2.run(hp1.run(0.5 * (s[f * 2] + s[f * 2 + 1])))));
+        sum += y * y;
+        if ((f + 1) % frame == 0) {
+            const double mean = sum / static_cast<double>(frame);
+            levels.push_back(mean > 1e-20 ? 10 * std::log10(mean) : -200);
+            sum = 0;
+        }
+    }
+    return levels;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 
 double rollOffHz(const Stereo& s, int rate, double share) {
     const size_t n = 2048, frames = s.size() / 2;

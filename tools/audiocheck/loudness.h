@@ -44,4 +44,17 @@ Silences innerSilences(const int16_t* samples, size_t from, size_t to, size_t mi
 // channels summed to mono).
 double rollOffHz(const Stereo& s, int rate, double share);
 
+// Loudness range after EBU Tech 3342: short-term loudness (3 s windows every
+// second), gated at -70 LUFS and 20 LU under their mean, from the 10th to the
+// 95th percentile, in LU. 0 for a sound shorter than one window.
+double loudnessRange(const Stereo& s, int rate);
+
+// The level, in dB of mean square (both channels summed to mono), of each
+// frame of frameSeconds in the band between lowHz and highHz (two
+// second-order filters at each edge). -200 for a silent frame.
+std::vector<double> bandLevels(const Stereo& s, int rate, double lowHz, double highHz, double frameSeconds);
+
+// The median of a set of figures (0 for none).
+double median(std::vector<double> v);
+
 }  // namespace audiocheck

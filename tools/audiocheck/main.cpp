@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "loudness.h"
@@ -36,9 +38,47 @@ constexpr int kPlaylistTracks = 7;
 const char* const kEffects[] = {"sample.wav", "jikifire.wav", "jikisi.wav", "zakohit.wav",
                                 "zakosi.wav", "bosssi.wav",   "tobiru.wav", "bus.wav"};
 
-// The channels the generated tracks give their lead and their drums.
+// The channels the generated tracks give their parts.
 constexpr int kLeadChannel = 0;
+constexpr int kFigureChannel = 3;
+constexpr int kBassChannel = 4;
 constexpr int kDrumChannel = 9;
+constexpr uint16_t kAllChannels = 0xFFFF;
+
+// The SoundFont every synthesizer here loads ("" the game's own search).
+std::string gSoundFont;
+
+// A synthesizer with that SoundFont. FluidSynth's loading is not for several
+// threads at once: one at a time.
+std::unique_ptr<MidiSynth> newSynth() {
+    static std::mutex loading;
+    std::lock_guard<std::mutex> hold(loading);
+    return MidiSynth::create(gSoundFont);
+}
+
+// Where the lead should stand out, and how the parts are compared: frames of
+// 100 ms, the lead's band and the kick's.
+constexpr double kLeadLowHz = 200, kLeadHighHz = 5000;
+constexpr double kKickLowHz = 30, kKickHighHz = 120;
+constexpr double kCompareFrameSeconds = 0.1;
+// A frame counts for a part only when the part sounds in it.
+constexpr double kSoundingDb = -70;
+
+// What the tracks and effects are held to.
+constexpr double kLongestSpreadLu = 2;
+constexpr double kLeastRangeLu = 5, kMostRangeLu = 8;
+constexpr size_t kLeastPhrases = 20;
+constexpr double kShortestSeconds = 120, kLongestSeconds = 180;
+constexpr double kLeastCrestDb = 12, kLoudestTailDb = -40;
+constexpr double kMostEffectsOverMusicLu = 1;
+constexpr double kMostLimiterShare = 0.01;
+// The limiter counts as pulling while it holds the sound more than 1 dB down
+// (it recovers over about a tenth of a second).
+constexpr float kPulledGain = 0.891f;
+constexpr double kLargestRestartStep = 0.1;
+// A restart's step is looked for in the first frames after it, while the new
+// play is still near silence (every effect fades in over 3 ms).
+constexpr size_t kStepWindow = 4;
 
 // The device's callback asks for blocks of this size.
 constexpr int kBlock = 512;
@@ -50,6 +90,7 @@ constexpr int kFramesPerGameFrame = kAudioRate / 60;
 struct Rendered {
     std::vector<int16_t> pcm;
     float lowestGain = 1;
+    double limitedShare = 0;  // of the blocks, those the limiter pulled more than 1 dB down
 };
 
 // Renders `frames` frames from an offline device, block by block, calling
@@ -58,7 +99,7 @@ template <typename Hook>
 Rendered renderFrom(OfflineAudio& audio, size_t frames, Hook atFrame) {
     Rendered r;
     r.pcm.resize(frames * 2);
-    size_t done = 0;
+    size_t done = 0, blocks = 0, limited = 0;
     int gameFrame = 0;
     while (done < frames) {
         atFrame(gameFrame++);
@@ -67,10 +108,13 @@ Rendered renderFrom(OfflineAudio& audio, size_t frames, Hook atFrame) {
             const int n = static_cast<int>(std::min<size_t>(kBlock, chunk - part));
             audio.render(r.pcm.data() + (done + part) * 2, n);
             part += static_cast<size_t>(n);
+            ++blocks;
+            limited += audio.limiter().gain() < kPulledGain;
         }
         done += chunk;
     }
     r.lowestGain = audio.limiter().lowestGain();
+    r.limitedShare = blocks ? static_cast<double>(limited) / static_cast<double>(blocks) : 0;
     return r;
 }
 
@@ -90,20 +134,61 @@ struct TrackReport {
     double seamStep = 0, typicalStep = 0;
     double openingVsClose = 0;
     audiocheck::Silences silences;
-    double leadLufs = 0, drumLufs = 0;
+    double leadLufs = 0, drumLufs = 0, bassLufs = 0, figureLufs = 0, restLufs = 0;
+    double range = 0;
+    // The lead against everything else in its band, frame by frame: the
+    // median difference and the share of frames where the lead is on top.
+    double leadOverRestDb = 0, leadOnTopShare = 0;
+    // Frames where kick and bass sound within 6 dB of each other in the kick's band.
+    double kickBassCloseShare = 0;
+    size_t phrases = 0;
     audiocheck::BarContents bars;
 };
 
-// Loudness of one play of the track with only some channels sounding.
-double partLoudness(const std::vector<uint8_t>& midi, uint16_t channels, size_t frames) {
-    auto synth = MidiSynth::create();
-    OfflineAudio audio(std::move(synth));
+// One play of the track with only some channels sounding, as the synthesizer
+// plays it (without the game's level for the track).
+Stereo renderPart(const std::vector<uint8_t>& midi, uint16_t channels, size_t frames) {
+    OfflineAudio audio(newSynth());
     std::unique_ptr<MidiPlayer> player = audio.newMidiPlayer();
     const std::vector<uint8_t> part = audiocheck::onlyChannels(midi, channels);
-    if (!player || !player->load(part.data(), part.size())) return 0;
+    if (!player || !player->load(part.data(), part.size())) return {};
     player->play(1);
     Rendered r = renderFrom(audio, frames, [](int) {});
-    return audiocheck::integratedLoudness(audiocheck::fromPcm16(r.pcm.data(), r.pcm.size()), kAudioRate);
+    return audiocheck::fromPcm16(r.pcm.data(), r.pcm.size());
+}
+
+// Distinct four-bar phrases of the lead, rests left out.
+size_t distinctPhrases(const std::vector<std::string>& bars) {
+    std::set<std::string> phrases;
+    for (size_t at = 0; at + 4 <= bars.size(); at += 4) {
+        std::string phrase;
+        for (size_t b = at; b < at + 4; ++b) phrase += bars[b] + "|";
+        if (phrase != "||||") phrases.insert(phrase);
+    }
+    return phrases.size();
+}
+
+// Of the frames where `a` sounds, those where it is over `b`, and the median of a - b.
+std::pair<double, double> over(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> differences;
+    size_t onTop = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i] < kSoundingDb) continue;
+        differences.push_back(a[i] - b[i]);
+        onTop += a[i] > b[i];
+    }
+    if (differences.empty()) return {0, 0};
+    return {audiocheck::median(differences), static_cast<double>(onTop) / static_cast<double>(differences.size())};
+}
+
+double closeShare(const std::vector<double>& a, const std::vector<double>& b, double withinDb) {
+    size_t both = 0, close = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i] < kSoundingDb || b[i] < kSoundingDb) continue;
+        ++both;
+        close += std::abs(a[i] - b[i]) < withinDb;
+    }
+    return both ? static_cast<double>(close) / static_cast<double>(both) : 0;
 }
 
 TrackReport checkTrack(const std::string& file, const std::string& wavOut) {
@@ -121,7 +206,7 @@ TrackReport checkTrack(const std::string& file, const std::string& wavOut) {
     const size_t bar = static_cast<size_t>(std::llround(timing->barSeconds * kAudioRate));
 
     // The game's own way in: the music object on the device, as the game plays it.
-    auto synth = MidiSynth::create();
+    auto synth = newSynth();
     if (!synth || !synth->hasSoundFont()) {
         t.why = "no synthesizer or no SoundFont";
         return t;
@@ -151,14 +236,40 @@ TrackReport checkTrack(const std::string& file, const std::string& wavOut) {
     size_t firstSound = 0;
     while (firstSound < play && r.pcm[firstSound * 2] == 0 && r.pcm[firstSound * 2 + 1] == 0) ++firstSound;
     t.silences = audiocheck::innerSilences(r.pcm.data(), firstSound, play + kAudioRate, kFramesPer20Ms);
-    t.leadLufs = partLoudness(midi, 1u << kLeadChannel, play);
-    t.drumLufs = partLoudness(midi, 1u << kDrumChannel, play);
+    t.range = audiocheck::loudnessRange(first, kAudioRate);
+    t.phrases = distinctPhrases(t.bars.lead);
+    const Stereo lead = renderPart(midi, 1u << kLeadChannel, play);
+    const Stereo rest = renderPart(midi, kAllChannels & ~(1u << kLeadChannel), play);
+    const Stereo drums = renderPart(midi, 1u << kDrumChannel, play);
+    const Stereo bass = renderPart(midi, 1u << kBassChannel, play);
+    const Stereo figure = renderPart(midi, 1u << kFigureChannel, play);
+    t.leadLufs = audiocheck::integratedLoudness(lead, kAudioRate);
+    t.restLufs = audiocheck::integratedLoudness(rest, kAudioRate);
+    t.drumLufs = audiocheck::integratedLoudness(drums, kAudioRate);
+    t.bassLufs = audiocheck::integratedLoudness(bass, kAudioRate);
+    t.figureLufs = audiocheck::integratedLoudness(figure, kAudioRate);
+    std::tie(t.leadOverRestDb, t.leadOnTopShare) =
+        over(audiocheck::bandLevels(lead, kAudioRate, kLeadLowHz, kLeadHighHz, kCompareFrameSeconds),
+             audiocheck::bandLevels(rest, kAudioRate, kLeadLowHz, kLeadHighHz, kCompareFrameSeconds));
+    t.kickBassCloseShare =
+        closeShare(audiocheck::bandLevels(drums, kAudioRate, kKickLowHz, kKickHighHz, kCompareFrameSeconds),
+                   audiocheck::bandLevels(bass, kAudioRate, kKickLowHz, kKickHighHz, kCompareFrameSeconds), 6);
     if (!wavOut.empty()) {
-        std::FILE* out = std::fopen((wavOut + "/" + file + ".raw").c_str(), "wb");
-        if (out) {
-            std::fwrite(r.pcm.data(), sizeof(int16_t), r.pcm.size(), out);
+        // The whole and its stems, 16-bit stereo at the device's rate.
+        auto save = [&](const std::string& name, const Stereo& pcm) {
+            std::FILE* out = std::fopen((wavOut + "/" + name + ".raw").c_str(), "wb");
+            if (!out) return;
+            for (float v : pcm) {
+                const auto sample = static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767));
+                std::fwrite(&sample, sizeof sample, 1, out);
+            }
             std::fclose(out);
-        }
+        };
+        save(file, all);
+        save(file + ".lead", lead);
+        save(file + ".rest", rest);
+        save(file + ".bass", bass);
+        save(file + ".drums", drums);
     }
     t.ok = true;
     return t;
@@ -168,9 +279,65 @@ struct EffectReport {
     std::string file;
     bool ok = false;
     double seconds = 0, lufs = 0, peak = 0, rollOff = 0;
+    double crest = 0, tail = 0, front = 0, restartStep = 0;
     size_t clipped = 0;
     audiocheck::Silences silences;
 };
+
+// The effect's shape as played: the peak over the RMS of its loud part (its
+// 20 ms blocks within 20 dB of the loudest), the RMS of its last tenth under
+// the loudest block, and the share of its energy in its first third.
+void measureShape(const Stereo& s, EffectReport& e) {
+    const size_t frames = s.size() / 2, block = kFramesPer20Ms;
+    std::vector<double> energies;
+    double total = 0, front = 0, tail = 0;
+    for (size_t f = 0; f < frames; ++f) {
+        const double v =
+            0.5 * (static_cast<double>(s[f * 2]) * s[f * 2] + static_cast<double>(s[f * 2 + 1]) * s[f * 2 + 1]);
+        if (f % block == 0) energies.push_back(0);
+        energies.back() += v / static_cast<double>(block);
+        total += v;
+        if (f < frames / 3) front += v;
+        if (f >= frames - frames / 10) tail += v;
+    }
+    if (energies.empty() || total <= 0) return;
+    const double loudest = *std::max_element(energies.begin(), energies.end());
+    double body = 0;
+    size_t n = 0;
+    for (double v : energies)
+        if (v >= loudest / 100) body += v, ++n;
+    e.crest = e.peak - 10 * std::log10(body / static_cast<double>(n));
+    e.tail = 10 * std::log10(std::max(tail / static_cast<double>(frames / 10 ? frames / 10 : 1), 1e-20) / loudest);
+    e.front = front / total;
+}
+
+// The click a restart makes: the effect is restarted over itself at each
+// tenth of its length, and the first frame after it is compared with the same
+// frame of a play without the restart. The new play starts from silence, so
+// what differs is how the old play was let go: cut dead, the step is its
+// whole level there.
+double restartStep(int slot, size_t frames) {
+    auto render = [slot](size_t at, bool restart) {
+        OfflineAudio audio;
+        SoundEffects sound;
+        sound.InitSound(audio);
+        std::vector<int16_t> pcm((at + 1) * 2);
+        if (!sound.LoadSound(slot, kEffects[slot])) return audiocheck::fromPcm16(pcm.data(), pcm.size());
+        sound.PlaySound(slot);
+        audio.render(pcm.data(), static_cast<int>(at));
+        if (restart) sound.PlaySound(slot);
+        audio.render(pcm.data() + at * 2, 1);
+        return audiocheck::fromPcm16(pcm.data(), pcm.size());
+    };
+    double largest = 0;
+    for (int tenth = 1; tenth < 10; ++tenth) {
+        const size_t at = frames * static_cast<size_t>(tenth) / 10;
+        const Stereo with = render(at, true), without = render(at, false);
+        for (size_t ch = 0; ch < 2; ++ch)
+            largest = std::max(largest, static_cast<double>(std::abs(with[at * 2 + ch] - without[at * 2 + ch])));
+    }
+    return largest;
+}
 
 EffectReport checkEffect(int slot) {
     EffectReport e;
@@ -198,6 +365,8 @@ EffectReport checkEffect(int slot) {
     e.clipped = audiocheck::clippedSamples(pcm.data(), pcm.size());
     e.silences = audiocheck::innerSilences(pcm.data(), 0, frames - frames / 10, kFramesPer20Ms);
     e.rollOff = audiocheck::rollOffHz(s, kAudioRate, 0.95);
+    measureShape(s, e);
+    e.restartStep = restartStep(slot, frames);
     e.ok = true;
     return e;
 }
@@ -229,11 +398,16 @@ std::map<int, std::vector<int>> stageSounds(const std::string& traceFile) {
 struct StageReport {
     double effectsLufs = 0;
     double seconds = 0;
+    // Sounds restarted while still sounding, and the largest step at any of them.
+    size_t restarts = 0;
+    double restartStep = 0;
+    double effectsLimitedShare = 0;
     struct Mix {
         std::string track;
         double musicLufs = 0;
         size_t clipped = 0;
         double reduction = 0;
+        double limitedShare = 0;
     };
     std::vector<Mix> mixes;
 };
@@ -257,12 +431,26 @@ StageReport checkStage(const std::map<int, std::vector<int>>& sounds, const std:
         SoundEffects sound;
         sound.InitSound(audio);
         LoadSoundEffects(sound);
-        Rendered r = renderFrom(audio, frames, play(sound));
-        st.effectsLufs = audiocheck::integratedLoudness(audiocheck::fromPcm16(r.pcm.data(), r.pcm.size()), kAudioRate);
+        // Every slot loads, so a slot's handle on the device is its number.
+        std::vector<size_t> restartedAt;
+        Rendered r = renderFrom(audio, frames, [&](int frame) {
+            auto found = sounds.find(frame);
+            if (found == sounds.end()) return;
+            for (int slot : found->second) {
+                if (audio.sounding(slot)) restartedAt.push_back(static_cast<size_t>(frame) * kFramesPerGameFrame);
+                sound.PlaySound(slot);
+            }
+        });
+        const Stereo s = audiocheck::fromPcm16(r.pcm.data(), r.pcm.size());
+        st.effectsLufs = audiocheck::integratedLoudness(s, kAudioRate);
+        st.effectsLimitedShare = r.limitedShare;
+        st.restarts = restartedAt.size();
+        for (size_t at : restartedAt)
+            st.restartStep = std::max(st.restartStep, audiocheck::largestStep(s, at, at + kStepWindow));
     }
     for (const TrackReport& t : tracks) {
         if (!t.ok) continue;
-        OfflineAudio audio(MidiSynth::create());
+        OfflineAudio audio(newSynth());
         SoundEffects sound;
         sound.InitSound(audio);
         LoadSoundEffects(sound);
@@ -270,7 +458,8 @@ StageReport checkStage(const std::map<int, std::vector<int>>& sounds, const std:
         music.setDevice(&audio);
         music.PlayMusic(t.file);
         Rendered r = renderFrom(audio, frames, play(sound));
-        st.mixes.push_back({t.file, t.lufs, audiocheck::clippedSamples(r.pcm.data(), r.pcm.size()), dbOfGain(r.lowestGain)});
+        st.mixes.push_back({t.file, t.lufs, audiocheck::clippedSamples(r.pcm.data(), r.pcm.size()),
+                            dbOfGain(r.lowestGain), r.limitedShare});
         music.ShutdownMusic();
     }
     return st;
@@ -278,6 +467,7 @@ StageReport checkStage(const std::map<int, std::vector<int>>& sounds, const std:
 
 struct Options {
     std::string dataDir;
+    std::string soundFont;
     std::string stageTrace;
     std::string rawOut;
     std::vector<std::string> only;
@@ -285,7 +475,9 @@ struct Options {
 
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
-                 "orq-audiocheck: %s\nusage: orq-audiocheck [--data DIR] [--stage TRACE.jsonl] [--raw-out DIR] [FILE...]\n",
+                 "orq-audiocheck: %s\nusage: orq-audiocheck [--data DIR] [--soundfont SF2] [--stage TRACE.jsonl] "
+                 "[--raw-out DIR] "
+                 "[FILE...]\n",
                  why);
     std::exit(2);
 }
@@ -300,6 +492,8 @@ Options parse(int argc, char** argv) {
         };
         if (arg == "--data") {
             o.dataDir = value();
+        } else if (arg == "--soundfont") {
+            o.soundFont = std::filesystem::absolute(value()).string();
         } else if (arg == "--stage") {
             o.stageTrace = std::filesystem::absolute(value()).string();
         } else if (arg == "--raw-out") {
@@ -335,12 +529,24 @@ struct Spread {
 
 int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
+    gSoundFont = options.soundFont;
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::current_path(options.dataDir, ec);
         if (ec) usage(("cannot enter " + options.dataDir).c_str());
     }
-    if (findSoundFont().empty()) std::printf("note: no SoundFont installed, the tracks cannot be measured\n");
+    const std::string font = gSoundFont.empty() ? findSoundFont() : gSoundFont;
+    if (font.empty())
+        std::printf("note: no SoundFont installed, the tracks cannot be measured\n");
+    else
+        std::printf("SoundFont: %s\n\n", font.c_str());
+    // What misses its mark, said once at the end; any makes the exit status 1.
+    std::vector<std::string> misses;
+    auto miss = [&](const std::string& what, const char* format, double value) {
+        char text[160];
+        std::snprintf(text, sizeof text, format, value);
+        misses.push_back(what + ": " + text);
+    };
 
     std::vector<std::string> files;
     for (const char* f : kTracks)
@@ -359,33 +565,53 @@ int main(int argc, char** argv) {
     }
     for (std::thread& w : workers) w.join();
 
-    std::printf("%-14s %6s %7s %6s %6s %5s %7s %7s %5s %6s %7s %5s\n", "track", "len s", "LUFS", "peak", "limit", "clip",
-                "seam", "p99.99", "ratio", "open-", "drums-", "gaps");
-    std::printf("%-14s %6s %7s %6s %6s %5s %7s %7s %5s %6s %7s %5s\n", "", "", "", "dBFS", "dB", "", "step", "step", "",
-                "close", "lead", "");
+    std::printf("%-14s %6s %7s %6s %6s %5s %7s %7s %5s %6s %5s %5s\n", "track", "len s", "LUFS", "peak", "limit",
+                "clip", "seam", "p99.99", "ratio", "open-", "LRA", "gaps");
+    std::printf("%-14s %6s %7s %6s %6s %5s %7s %7s %5s %6s %5s %5s\n", "", "", "", "dBFS", "dB", "", "step", "step", "",
+                "close", "LU", "");
     Spread all, playlist;
     for (const TrackReport& t : tracks) {
         if (!t.ok) {
             std::printf("%-14s %s\n", t.file.c_str(), t.why.c_str());
             continue;
         }
-        std::printf("%-14s %6.1f %7.1f %6.1f %6.1f %5zu %7.3f %7.3f %5.2f %6.1f %7.1f %5zu\n", t.file.c_str(), t.seconds,
-                    t.lufs, t.peak, t.reduction, t.clipped, t.seamStep, t.typicalStep,
-                    t.typicalStep > 0 ? t.seamStep / t.typicalStep : 0.0, t.openingVsClose, t.drumLufs - t.leadLufs,
-                    t.silences.count);
+        std::printf("%-14s %6.1f %7.1f %6.1f %6.1f %5zu %7.3f %7.3f %5.2f %6.1f %5.1f %5zu\n", t.file.c_str(),
+                    t.seconds, t.lufs, t.peak, t.reduction, t.clipped, t.seamStep, t.typicalStep,
+                    t.typicalStep > 0 ? t.seamStep / t.typicalStep : 0.0, t.openingVsClose, t.range, t.silences.count);
         all.add(t.lufs);
         if (std::find(kTracks, kTracks + kPlaylistTracks, t.file) != kTracks + kPlaylistTracks) playlist.add(t.lufs);
+        if (t.reduction < -0.05) miss(t.file, "the limiter pulls %.1f dB", t.reduction);
+        if (t.range < kLeastRangeLu || t.range > kMostRangeLu) miss(t.file, "loudness range %.1f LU", t.range);
+        if (t.seconds < kShortestSeconds || t.seconds > kLongestSeconds)
+            miss(t.file, "%.0f s before it repeats", t.seconds);
     }
     if (all.n) {
         std::printf("loudness: mean %.1f LUFS, spread %.1f LU (%.1f to %.1f)", all.sum / all.n, all.high - all.low, all.low,
                     all.high);
         if (playlist.n) std::printf("; playlist spread %.1f LU", playlist.high - playlist.low);
         std::printf("\n");
+        if (all.high - all.low > kLongestSpreadLu) miss("tracks", "spread over %.1f LU", all.high - all.low);
     }
 
-    // Variety: how many different bars the lead and the drums play, and how
-    // many drum bars a track shares with any other.
-    std::printf("\n%-14s %5s %6s %6s %6s %7s %7s\n", "track", "bars", "lead", "needs", "drums", "shared", "notes/s");
+    // The parts, each played alone (LUFS, against the lead), and the lead
+    // against all the rest in its band, frame by frame.
+    std::printf("\n%-14s %6s %6s %6s %6s %6s %7s %6s %7s\n", "track", "lead", "rest-", "bass-", "figure-", "drums-",
+                "lead-rest", "lead", "kick~bass");
+    std::printf("%-14s %6s %6s %6s %6s %6s %7s %6s %7s\n", "", "LUFS", "lead", "lead", "lead", "lead", "median dB",
+                "on top", "frames");
+    for (const TrackReport& t : tracks) {
+        if (!t.ok) continue;
+        std::printf("%-14s %6.1f %6.1f %6.1f %7.1f %6.1f %9.1f %5.0f%% %8.0f%%\n", t.file.c_str(), t.leadLufs,
+                    t.restLufs - t.leadLufs, t.bassLufs - t.leadLufs, t.figureLufs - t.leadLufs,
+                    t.drumLufs - t.leadLufs, t.leadOverRestDb, 100 * t.leadOnTopShare, 100 * t.kickBassCloseShare);
+        if (t.leadOverRestDb <= 0)
+            miss(t.file, "the lead is %.1f dB under the rest in its band (median frame)", t.leadOverRestDb);
+    }
+
+    // Variety: how many different bars the lead and the drums play, how many
+    // four-bar lead phrases, and how many drum bars a track shares with any other.
+    std::printf("\n%-14s %5s %6s %6s %7s %6s %7s %7s\n", "track", "bars", "lead", "needs", "phrases", "drums", "shared",
+                "notes/s");
     std::map<std::string, std::set<std::string>> drumOwners;
     for (const TrackReport& t : tracks)
         for (const std::string& bar : t.bars.drums)
@@ -403,11 +629,16 @@ int main(int argc, char** argv) {
         for (const std::string& bar : drums) shared += drumOwners[bar].size() > 1;
         const size_t bars = t.bars.lead.size();
         const size_t needs = std::max<size_t>(24, (bars * 4 + 9) / 10);
-        std::printf("%-14s %5zu %6zu %6zu %6zu %7zu %7.1f\n", t.file.c_str(), bars, lead.size(), needs, drums.size(), shared,
-                    static_cast<double>(t.bars.notes) / t.seconds);
+        std::printf("%-14s %5zu %6zu %6zu %7zu %6zu %7zu %7.1f\n", t.file.c_str(), bars, lead.size(), needs, t.phrases,
+                    drums.size(), shared, static_cast<double>(t.bars.notes) / t.seconds);
+        if (t.phrases < kLeastPhrases)
+            miss(t.file, "%.0f distinct four-bar lead phrases", static_cast<double>(t.phrases));
     }
 
-    std::printf("\n%-14s %6s %7s %6s %5s %5s %8s\n", "effect", "len s", "LUFS", "peak", "clip", "gaps", "95% Hz");
+    std::printf("\n%-14s %6s %7s %6s %5s %5s %8s %6s %6s %6s %8s\n", "effect", "len s", "LUFS", "peak", "clip", "gaps",
+                "95% Hz", "crest", "tail", "front", "restart");
+    std::printf("%-14s %6s %7s %6s %5s %5s %8s %6s %6s %6s %8s\n", "", "", "", "dBFS", "", "", "", "dB", "dB", "third",
+                "step");
     for (int slot = 0; slot < 8; ++slot) {
         if (!wanted(options, kEffects[slot])) continue;
         const EffectReport e = checkEffect(slot);
@@ -415,8 +646,13 @@ int main(int argc, char** argv) {
             std::printf("%-14s cannot be loaded\n", e.file.c_str());
             continue;
         }
-        std::printf("%-14s %6.2f %7.1f %6.1f %5zu %5zu %8.0f\n", e.file.c_str(), e.seconds, e.lufs, e.peak, e.clipped,
-                    e.silences.count, e.rollOff);
+        std::printf("%-14s %6.2f %7.1f %6.1f %5zu %5zu %8.0f %6.1f %6.1f %5.0f%% %8.3f\n", e.file.c_str(), e.seconds,
+                    e.lufs, e.peak, e.clipped, e.silences.count, e.rollOff, e.crest, e.tail, 100 * e.front,
+                    e.restartStep);
+        const bool explosion = slot == 2 || slot == 4 || slot == 5;
+        if (explosion && e.crest < kLeastCrestDb) miss(e.file, "crest factor %.1f dB", e.crest);
+        if (explosion && e.tail > kLoudestTailDb) miss(e.file, "its last tenth at %.1f dB", e.tail);
+        if (e.restartStep > kLargestRestartStep) miss(e.file, "a step of %.3f at a restart", e.restartStep);
     }
 
     if (!options.stageTrace.empty()) {
@@ -428,15 +664,32 @@ int main(int argc, char** argv) {
             for (const TrackReport& t : tracks)
                 if (t.ok) stageTracks.push_back(t);
             const StageReport st = checkStage(sounds, stageTracks);
-            std::printf("\nstage 1 effects (%.0f s as the game played them): %.1f LUFS\n", st.seconds, st.effectsLufs);
-            std::printf("%-14s %9s %5s %6s\n", "with track", "fx-music", "clip", "limit");
+            std::printf(
+                "\nstage 1 effects (%.0f s as the game played them): %.1f LUFS; limiter over 1 dB down in %.1f%% of "
+                "blocks\n",
+                st.seconds, st.effectsLufs, 100 * st.effectsLimitedShare);
+            std::printf("%zu restarts over a sounding effect, largest step at one %.3f\n", st.restarts, st.restartStep);
+            if (st.restartStep > kLargestRestartStep) miss("stage 1", "a step of %.3f at a restart", st.restartStep);
+            std::printf("%-14s %9s %5s %6s %7s\n", "with track", "fx-music", "clip", "limit", "pulls");
             Spread over;
             for (const StageReport::Mix& m : st.mixes) {
-                std::printf("%-14s %9.1f %5zu %6.1f\n", m.track.c_str(), st.effectsLufs - m.musicLufs, m.clipped, m.reduction);
+                std::printf("%-14s %9.1f %5zu %6.1f %6.1f%%\n", m.track.c_str(), st.effectsLufs - m.musicLufs,
+                            m.clipped, m.reduction, 100 * m.limitedShare);
                 over.add(st.effectsLufs - m.musicLufs);
+                if (st.effectsLufs - m.musicLufs > kMostEffectsOverMusicLu)
+                    miss("stage 1 with " + m.track, "effects %.1f LU over the music", st.effectsLufs - m.musicLufs);
+                if (m.limitedShare > kMostLimiterShare)
+                    miss("stage 1 with " + m.track, "the limiter over 1 dB down in %.1f%% of blocks",
+                         100 * m.limitedShare);
             }
             if (over.n) std::printf("effects over music: %.1f to %.1f LU\n", over.low, over.high);
         }
     }
-    return 0;
+    if (misses.empty()) {
+        std::printf("\nevery figure in range\n");
+        return 0;
+    }
+    std::printf("\nmisses (%zu):\n", misses.size());
+    for (const std::string& m : misses) std::printf("  %s\n", m.c_str());
+    return 1;
 }

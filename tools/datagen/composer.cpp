@@ -7,6 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
+#include <set>
+#include <string>
 #include <stdexcept>
 
 namespace datagen {
@@ -24,7 +27,9 @@ enum Channel { kLead = 0, kCounter = 1, kPad = 2, kFigure = 3, kBass = 4, kDrums
 constexpr double kTurnaroundDb = 2.5;
 // How much softer the loop's first downbeat starts, in dB.
 constexpr double kOpeningSwellDb = 3.0;
-constexpr float kLeadDb = 0, kCounterDb = -4, kPadDb = -9, kFigureDb = -6, kBassDb = -2, kDrumsDb = 0;
+// The lead's own band (about 200 Hz to 5 kHz) must stay its own: everything
+// else sits well under it there.
+constexpr float kLeadDb = 0, kCounterDb = -9, kPadDb = -14, kFigureDb = -11, kBassDb = -6, kDrumsDb = -4;
 
 const std::array<int, 7>& scaleSteps(Scale s)
 {
@@ -42,12 +47,23 @@ const std::array<int, 7>& scaleSteps(Scale s)
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+struct MotifNote {
+    int step;    // sixteenths from the start of the motif
+    int length;  // sixteenths
+    int move;    // scale steps from the previous note
+};
+
+using Rhythm = std::vector<std::pair<int, int>>;  // (step, length) within one bar
+
 struct Section {
     char letter;
     int firstBar;
     int bars;
-    int occurrence;  // how many times this letter came before
+    int occurrence;     // how many times this letter came before
+    bool last = false;  // the last chorus: the piece's peak
 };
+
+int barsOf(char letter) { return letter == 'I' || letter == 'E' ? 4 : 8; }
 
 std::vector<Section> sectionsOf(const SongPlan& plan)
 {
@@ -55,11 +71,31 @@ std::vector<Section> sectionsOf(const SongPlan& plan)
     int bar = 0;
     int seen[128] = {};
     for (const char* c = plan.form; *c; ++c) {
-        int bars = *c == 'I' ? 4 : 8;
+        int bars = barsOf(*c);
         out.push_back({*c, bar, bars, seen[static_cast<unsigned char>(*c)]++});
         bar += bars;
     }
+    for (auto it = out.rbegin(); it != out.rend(); ++it)
+        if (it->letter == 'B') {
+            it->last = true;
+            break;
+        }
     return out;
+}
+
+// How loud each kind of section plays, in dB on every part: the piece thins
+// out and builds up, and its last chorus is the top of its arc.
+double sectionDb(const Section& s, int barInSection, int beat)
+{
+    switch (s.letter) {
+    case 'I': return -3;
+    case 'A': return -2;
+    case 'B': return s.last ? 0 : -1;
+    case 'C': return -3;
+    case 'D': return -5;
+    case 'E': return -5 + 4.5 * (barInSection * 4 + beat) / (s.bars * 4 - 1);
+    }
+    return 0;
 }
 
 int totalBars(const SongPlan& plan)
@@ -74,14 +110,32 @@ public:
     explicit Composer(const SongPlan& plan) : plan_(plan), steps_(scaleSteps(plan.scale)), rnd_(plan.seed) {}
 
     std::vector<MidiTrack> run();
+    // "" when the piece has the shape asked of it: every four-bar phrase of
+    // the lead its own (at least kLeastPhrases of them where the piece is long
+    // enough), an intro, a breakdown and a build into the last chorus, and,
+    // where the track is not calm, two chords a bar in its choruses.
+    std::string shapeFault() const;
 
 private:
     const SongPlan& plan_;
     const std::array<int, 7>& steps_;
     Random rnd_;
     std::vector<int> chordOfBar_;
+    // Two chords a bar: the second half of a chorus bar may move on.
+    std::vector<int> chordOfHalf_;
     std::vector<Section> sections_;
+    std::vector<int> sectionOfBar_;
+    std::vector<Rhythm> rhythms_[3];  // the track's own melody rhythms, by density
     MidiTrack lead_, counter_, pad_, figure_, bass_, drums_;
+    // The lead's notes by bar, as (tick in the bar, key, length), for shapeFault.
+    std::vector<std::vector<std::array<std::uint32_t, 3>>> leadBars_;
+    void leadNote(std::uint32_t tick, std::uint32_t length, int key, int velocity)
+    {
+        lead_.note(tick, length, kLead, key, velocity);
+        const size_t bar = tick / kBar;
+        if (leadBars_.size() <= bar) leadBars_.resize(bar + 1);
+        leadBars_[bar].push_back({tick % kBar, static_cast<std::uint32_t>(key), length});
+    }
     float velocityScale_[16] = {};
     int kickExtra_ = -1;  // the step of the track's own extra kick
 
@@ -94,6 +148,11 @@ private:
         return tones;
     }
     int humanise(int velocity) { return std::clamp(velocity + rnd_.below(9) - 4, 1, 127); }
+    int chordAt(int bar, int step) const { return chordOfHalf_[static_cast<size_t>(bar * 2 + (step >= 8 ? 1 : 0))]; }
+    const Section& sectionAt(int bar) const { return sections_[static_cast<size_t>(sectionOfBar_[static_cast<size_t>(bar)])]; }
+    const std::vector<Rhythm>& rhythmsFor(int density);
+    std::vector<MotifNote> makeMotif(Random& rnd, int density);
+    void writeExpression(const std::vector<MidiTrack*>& parts, const std::vector<int>& channels);
 
     void planChords();
     void setUp(MidiTrack& track, int channel, int program, float roleDb, int pan, int reverb, const char* name);
@@ -103,22 +162,49 @@ private:
     void writePadAndFigure();
     void writeMelody();
     void melodySection(const Section& section);
-    void bridgeLine(const Section& section);
+    // The lead sings it, the counter a third under; or the counter alone.
+    void bridgeLine(const Section& section, bool leadSings);
+    void leadLine(int firstBar, int bars, int from, int direction, int velocity);
 };
+
+// The chord for the second half of a bar that moves on: the dominant of the
+// next bar's chord, or where that is no move, the chord a third below.
+int passingChord(int current, int next)
+{
+    int passing = (next + 4) % 7;
+    if (passing == current || passing == next) passing = (current + 5) % 7;
+    if (passing == next) passing = (current + 3) % 7;
+    return passing;
+}
 
 void Composer::planChords()
 {
     sections_ = sectionsOf(plan_);
-    for (const Section& s : sections_) {
-        const std::vector<int>& chords = s.letter == 'B' ? plan_.chorusChords : s.letter == 'C' ? plan_.bridgeChords : plan_.verseChords;
-        for (int i = 0; i < s.bars; ++i) chordOfBar_.push_back(chords[static_cast<size_t>(i) % chords.size()]);
+    for (size_t i = 0; i < sections_.size(); ++i) {
+        const Section& s = sections_[i];
+        const std::vector<int>& chords = s.letter == 'B'                      ? plan_.chorusChords
+                                         : s.letter == 'C' || s.letter == 'E' ? plan_.bridgeChords
+                                                                              : plan_.verseChords;
+        for (int b = 0; b < s.bars; ++b) {
+            chordOfBar_.push_back(chords[static_cast<size_t>(b) % chords.size()]);
+            sectionOfBar_.push_back(static_cast<int>(i));
+        }
+    }
+    const size_t bars = chordOfBar_.size();
+    for (size_t bar = 0; bar < bars; ++bar) {
+        const int current = chordOfBar_[bar], next = chordOfBar_[(bar + 1) % bars];
+        // Choruses change chord twice a bar, but for the calm piece, which breathes slower.
+        const bool moves = sectionAt(static_cast<int>(bar)).letter == 'B' && plan_.density > 0;
+        chordOfHalf_.push_back(current);
+        chordOfHalf_.push_back(moves ? passingChord(current, next) : current);
     }
 }
 
 void Composer::setUp(MidiTrack& track, int channel, int program, float roleDb, int pan, int reverb, const char* name)
 {
     const float trim = channel == kDrums ? 0.0f : programTrimDb(program, channel == kBass);
-    const PartLevel level = partLevel(roleDb + trim + plan_.levelDb + (channel == kDrums ? plan_.drumsDb : 0.0f));
+    const PartLevel level =
+        partLevel(roleDb + trim + plan_.levelDb + (channel == kDrums ? plan_.drumsDb : 0.0f) + (channel == kLead ? plan_.leadDb : 0.0f));
     velocityScale_[channel] = level.velocityScale;
     track.name(name);
     track.control(0, channel, 121, 0);  // reset controllers
@@ -160,8 +246,9 @@ const DrumPattern& patternOf(Groove g)
                                    .hat = "x...x...x...x...", .accent = "....x.......x...", .accentKey = 39, .ride = false};
     static const DrumPattern taiko{.kick = "x..x..x...x.x...", .snare = "....x.......x...",
                                    .hat = "x.x.x.x.x.x.x.x.", .accent = "x.....x...x.....", .accentKey = 41, .ride = false};
+    // The calm piece keeps its top dark: a pedal hi-hat on the beat, no ride.
     static const DrumPattern ballad{.kick = "x.......x.......", .snare = "....x.......x...",
-                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "....x.......x...", .accentKey = 44, .ride = true};
+                                   .hat = "..x.......x.....", .accent = "....x.......x...", .accentKey = 44, .ride = false};
     switch (g) {
     case Groove::Rock: return rock;
     case Groove::Rock16: return rock16;
@@ -185,16 +272,36 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
     const bool intro = section.letter == 'I';
     const bool bridge = section.letter == 'C';
     const bool chorus = section.letter == 'B';
+    const bool breakdown = section.letter == 'D';
+    const bool build = section.letter == 'E';
     const int snareKey = calm ? 37 : 38;
     // The chorus lifts onto the ride (or, over a ride groove, onto the hi-hat).
-    const int hatKey = p.ride != (chorus && !calm) ? 51 : 42;
+    const int hatKey = calm ? 44 : p.ride != chorus ? 51 : 42;
     auto hit = [&](int step, int key, int velocity) {
         drums_.note(start + static_cast<std::uint32_t>(step) * kStep, kStep, kDrums, key, humanise(velocity));
     };
     // The track's own percussion colour runs through every bar, fills included.
     const Percussion& colour = plan_.percussion;
     for (int step = 0; step < 16; ++step)
-        if (colour.pattern[step] == 'x' && (!lastBar || step < 8)) hit(step, colour.key, colour.velocity + (chorus ? 8 : 0));
+        if (colour.pattern[step] == 'x' && (!lastBar || step < 8) && !build)
+            hit(step, colour.key, colour.velocity + (chorus ? 8 : breakdown ? -14 : 0));
+    const int inSection = bar - section.firstBar;
+    // The breakdown drops the kit to a heartbeat under the track's own colour;
+    // the calm piece, whose kit is soft already, keeps it.
+    if (breakdown && !calm) {
+        if (inSection % 2 == 0) hit(0, 36, calm ? 30 : 76);
+        return;
+    }
+    // The build runs up to the last chorus: kick on the beat, the snare
+    // doubling its pace every bar and rising.
+    if (build) {
+        const int every = std::max(1, 8 >> inSection);
+        for (int step = 0; step < 16; ++step) {
+            if (step % 4 == 0) hit(step, 36, calm ? 40 : 100);
+            if (step % every == 0) hit(step, calm ? 37 : 38, std::min(127, (calm ? 40 : 64) + inSection * 12 + step));
+        }
+        return;
+    }
 
     // The last bar of a section turns into a fill over its second half.
     const int fillFrom = lastBar ? (section.letter == 'C' || plan_.groove == Groove::Ballad ? 12 : 8) : 16;
@@ -231,15 +338,15 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
         }
         bool accent = p.accent[step] == 'x' && !introHush;
         if (p.hat[step] == 'x' && !(accent && p.accentKey == 46))
-            hit(step, hatKey, calm ? (strong ? 80 : 64) : (strong ? 92 : 68));
+            hit(step, hatKey, calm ? 50 : (strong ? 92 : 68));
         if (accent) hit(step, p.accentKey, calm ? 70 : 84);
     }
     // Crash on the downbeat of every section and of every second half of a chorus;
     // not where the loop comes round into the intro, and never in a calm piece.
     bool chorusHalf = section.letter == 'B' && bar - section.firstBar == 4;
     if ((firstBar || chorusHalf) && !intro && !calm) {
-        drums_.note(start, kStep * 4, kDrums, 49, 110);
-        drums_.note(start, kStep, kDrums, 36, 115);
+        drums_.note(start, kStep * 4, kDrums, 49, 96);
+        drums_.note(start, kStep, kDrums, 36, 108);
     }
 }
 
@@ -257,57 +364,73 @@ void Composer::writeDrums()
 void Composer::writeBass()
 {
     const int bars = static_cast<int>(chordOfBar_.size());
-    for (int bar = 0; bar < bars; ++bar) {
-        int degree = chordOfBar_[static_cast<size_t>(bar)];
+    // The bass register: its lowest root, an octave up where a kick that
+    // plays every sixteenth would otherwise cover it.
+    const int lowest = 35 + plan_.bassOctave * 12, highest = lowest + 12;
+    auto rootOf = [&](int degree) {
         int root = keyOf(degree);
-        while (root > 47) root -= 12;
-        while (root < 35) root += 12;
-        int fifth = keyOf(degree + 4) % 12 + (root / 12) * 12;
-        if (fifth < root) fifth += 12;
-        int nextRoot = keyOf(chordOfBar_[static_cast<size_t>((bar + 1) % bars)]);
-        while (nextRoot > 47) nextRoot -= 12;
-        while (nextRoot < 35) nextRoot += 12;
+        while (root > highest) root -= 12;
+        while (root < lowest) root += 12;
+        return root;
+    };
+    for (int bar = 0; bar < bars; ++bar) {
+        const Section& section = sectionAt(bar);
+        int nextRoot = rootOf(chordOfBar_[static_cast<size_t>((bar + 1) % bars)]);
         const std::uint32_t start = static_cast<std::uint32_t>(bar) * kBar;
+        // Root and fifth of the chord under each step.
+        auto root = [&](int step) { return rootOf(chordAt(bar, step)); };
+        auto fifth = [&](int step) {
+            int r = root(step), f = keyOf(chordAt(bar, step) + 4) % 12 + (r / 12) * 12;
+            return f < r ? f + 12 : f;
+        };
         auto play = [&](int step, int length, int key, int velocity) {
             bass_.note(start + static_cast<std::uint32_t>(step) * kStep, static_cast<std::uint32_t>(length) * kStep - 10, kBass, key,
                        humanise(velocity));
         };
         bool lastOfPhrase = bar % 4 == 3;
+        // The breakdown holds the roots, one to a half bar.
+        if (section.letter == 'D') {
+            play(0, 8, root(0), 80);
+            play(8, 8, root(8), 72);
+            continue;
+        }
         switch (plan_.bass) {
         case BassStyle::Eighths:
             for (int s = 0; s < 16; s += 2) {
-                int key = s == 14 && lastOfPhrase ? (nextRoot > root ? nextRoot - 1 : nextRoot + 2) : root;
-                play(s, 2, s == 12 ? root + 12 : key, s % 8 == 0 ? 104 : 88);
+                int r = root(s);
+                int key = s == 14 && lastOfPhrase ? (nextRoot > r ? nextRoot - 1 : nextRoot + 2) : r;
+                play(s, 2, s == 12 ? r + 12 : key, s % 8 == 0 ? 104 : 88);
             }
             break;
         case BassStyle::Octaves:
-            for (int s = 0; s < 16; s += 2) play(s, 2, s % 4 == 2 ? root + 12 : root, s % 4 == 0 ? 104 : 92);
+            for (int s = 0; s < 16; s += 2) play(s, 2, s % 4 == 2 ? root(s) + 12 : root(s), s % 4 == 0 ? 104 : 92);
             break;
         case BassStyle::RootFifth:
-            play(0, 4, root, 104);
-            play(4, 4, fifth, 90);
-            play(8, 4, root + 12, 96);
-            play(12, 4, lastOfPhrase ? nextRoot - 1 : fifth, 90);
+            play(0, 4, root(0), 104);
+            play(4, 4, fifth(4), 90);
+            play(8, 4, root(8), 96);
+            play(12, 4, lastOfPhrase ? nextRoot - 1 : fifth(12), 90);
             break;
         case BassStyle::Syncopated:
-            play(0, 3, root, 110);
-            play(3, 3, root, 90);
-            play(6, 2, root + 12, 96);
-            play(10, 2, root, 100);
-            play(12, 2, fifth, 90);
-            play(14, 2, lastOfPhrase ? nextRoot : root + 12, 92);
+            play(0, 3, root(0), 110);
+            play(3, 3, root(3), 90);
+            play(6, 2, root(6) + 12, 96);
+            play(10, 2, root(10), 100);
+            play(12, 2, fifth(12), 90);
+            play(14, 2, lastOfPhrase ? nextRoot : root(14) + 12, 92);
             break;
         case BassStyle::Gallop:
             for (int beat = 0; beat < 4; ++beat) {
-                play(beat * 4, 2, root, 108);
-                play(beat * 4 + 2, 1, root, 90);
-                play(beat * 4 + 3, 1, beat == 3 && lastOfPhrase ? nextRoot : root, 90);
+                int r = root(beat * 4);
+                play(beat * 4, 2, r, 108);
+                play(beat * 4 + 2, 1, r, 90);
+                play(beat * 4 + 3, 1, beat == 3 && lastOfPhrase ? nextRoot : r, 90);
             }
             break;
         case BassStyle::Long:
-            play(0, 8, root, 84);
-            play(8, 6, fifth, 74);
-            play(14, 2, lastOfPhrase ? nextRoot : root + 12, 70);
+            play(0, 8, root(0), 84);
+            play(8, 6, chordAt(bar, 8) == chordAt(bar, 0) ? fifth(8) : root(8), 74);
+            play(14, 2, lastOfPhrase ? nextRoot : root(14) + 12, 70);
             break;
         }
     }
@@ -347,43 +470,56 @@ void Composer::writePadAndFigure()
 {
     std::vector<int> voicing;
     for (size_t bar = 0; bar < chordOfBar_.size(); ++bar) {
-        int degree = chordOfBar_[bar];
-        std::vector<int> pcs;
-        for (int idx : chordTones(degree)) pcs.push_back(keyOf(idx) % 12);
-        voicing = voiceLead(pcs, voicing);
+        // One voicing for each half of the bar, each led smoothly from the last.
+        std::vector<int> halves[2];
+        for (int half = 0; half < 2; ++half) {
+            std::vector<int> pcs;
+            for (int idx : chordTones(chordAt(static_cast<int>(bar), half * 8))) pcs.push_back(keyOf(idx) % 12);
+            voicing = voiceLead(pcs, voicing);
+            halves[half] = voicing;
+        }
         const std::uint32_t start = static_cast<std::uint32_t>(bar) * kBar;
-        const Section* section = nullptr;
-        for (const Section& s : sections_)
-            if (static_cast<int>(bar) >= s.firstBar && static_cast<int>(bar) < s.firstBar + s.bars) section = &s;
-        const bool chorus = section->letter == 'B';
-        for (int key : voicing) pad_.note(start, kBar - 20, kPad, key, chorus ? 80 : 66);
+        const Section& section = sectionAt(static_cast<int>(bar));
+        const bool chorus = section.letter == 'B';
+        const int padVelocity = chorus ? 80 : section.letter == 'D' ? 74 : 66;
+        if (halves[0] == halves[1]) {
+            for (int key : halves[0]) pad_.note(start, kBar - 20, kPad, key, padVelocity);
+        } else {
+            for (int half = 0; half < 2; ++half)
+                for (int key : halves[half])
+                    pad_.note(start + static_cast<std::uint32_t>(half) * kBar / 2, kBar / 2 - 20, kPad, key, padVelocity);
+        }
 
         auto play = [&](int step, int length, int key, int velocity) {
             figure_.note(start + static_cast<std::uint32_t>(step) * kStep, static_cast<std::uint32_t>(length) * kStep - 12, kFigure, key,
                          humanise(velocity));
         };
-        std::vector<int> arp{voicing[0], voicing[1], voicing[2], voicing[0] + 12};
+        auto voicingAt = [&](int step) -> const std::vector<int>& { return halves[step >= 8 ? 1 : 0]; };
+        auto arpAt = [&](int step) {
+            const std::vector<int>& v = voicingAt(step);
+            return std::vector<int>{v[0], v[1], v[2], v[0] + 12};
+        };
         switch (plan_.figure) {
         case Figure::Arpeggio16: {
             static const int order[16] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 2, 1, 3};
-            for (int s = 0; s < 16; ++s) play(s, 1, arp[static_cast<size_t>(order[s])], s % 4 == 0 ? 84 : 64);
+            for (int s = 0; s < 16; ++s) play(s, 1, arpAt(s)[static_cast<size_t>(order[s])], s % 4 == 0 ? 84 : 64);
             break;
         }
         case Figure::Arpeggio8: {
             static const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
-            for (int s = 0; s < 16; s += 2) play(s, 2, arp[static_cast<size_t>(order[s / 2])], s % 8 == 0 ? 86 : 70);
+            for (int s = 0; s < 16; s += 2) play(s, 2, arpAt(s)[static_cast<size_t>(order[s / 2])], s % 8 == 0 ? 86 : 70);
             break;
         }
         case Figure::Stabs:
             for (int s : {2, 6, 10, 14})
-                for (int key : voicing) play(s, 1, key, s == 14 ? 86 : 74);
+                for (int key : voicingAt(s)) play(s, 1, key, s == 14 ? 86 : 74);
             break;
         case Figure::PowerChords: {
-            int root = voicing[0] % 12 + 40;
-            if (root > 47) root -= 12;
             static const char* rhythm = "x.xxx.xxx.xxx.x.";
             for (int s = 0; s < 16; ++s) {
                 if (rhythm[s] != 'x') continue;
+                int root = voicingAt(s)[0] % 12 + 40;
+                if (root > 47) root -= 12;
                 bool accent = s % 4 == 0;
                 for (int key : {root, root + 7, root + 12}) play(s, accent ? 2 : 1, key, accent ? 100 : 76);
             }
@@ -392,15 +528,15 @@ void Composer::writePadAndFigure()
         case Figure::Strum: {
             static const int hits[] = {0, 3, 6, 8, 11, 14};
             for (int s : hits)
-                for (size_t i = 0; i < voicing.size(); ++i) {
+                for (size_t i = 0; i < voicingAt(s).size(); ++i) {
                     figure_.note(start + static_cast<std::uint32_t>(s) * kStep + static_cast<std::uint32_t>(i) * 12, 2 * kStep, kFigure,
-                                 voicing[i], humanise(s == 0 ? 90 : 72));
+                                 voicingAt(s)[i], humanise(s == 0 ? 90 : 72));
                 }
             break;
         }
         case Figure::Broken: {
             static const int order[8] = {0, 2, 1, 2, 3, 2, 1, 2};
-            for (int s = 0; s < 16; s += 2) play(s, 4, arp[static_cast<size_t>(order[s / 2])] - (s == 0 ? 12 : 0), s == 0 ? 70 : 54);
+            for (int s = 0; s < 16; s += 2) play(s, 4, arpAt(s)[static_cast<size_t>(order[s / 2])] - (s == 0 ? 12 : 0), s == 0 ? 70 : 54);
             break;
         }
         }
@@ -409,31 +545,38 @@ void Composer::writePadAndFigure()
 
 // ---- Melody --------------------------------------------------------------------------
 
-struct MotifNote {
-    int step;    // sixteenths from the start of the motif
-    int length;  // sixteenths
-    int move;    // scale steps from the previous note
-};
 
-using Rhythm = std::vector<std::pair<int, int>>;  // (step, length) within one bar
-
-const std::vector<Rhythm>& rhythmsFor(int density)
+// The track's own one-bar melody rhythms, drawn once from its seed: each starts
+// on the downbeat and fills the bar with lengths its density allows, the odd
+// sixteenth left as a breath.
+const std::vector<Rhythm>& Composer::rhythmsFor(int density)
 {
-    static const std::vector<Rhythm> calm = {
-        {{0, 6}, {6, 2}, {8, 8}}, {{0, 4}, {4, 4}, {8, 6}, {14, 2}}, {{0, 8}, {8, 4}, {12, 4}}, {{0, 3}, {3, 1}, {4, 8}, {12, 4}}};
-    static const std::vector<Rhythm> lively = {{{0, 3}, {3, 3}, {6, 2}, {8, 4}, {12, 2}, {14, 2}},
-                                               {{0, 2}, {2, 2}, {4, 4}, {8, 2}, {10, 2}, {12, 4}},
-                                               {{0, 4}, {4, 2}, {6, 2}, {8, 6}, {14, 2}},
-                                               {{0, 2}, {3, 3}, {6, 2}, {8, 2}, {10, 4}, {14, 2}}};
-    static const std::vector<Rhythm> driving = {{{0, 2}, {2, 2}, {4, 2}, {6, 2}, {8, 2}, {10, 2}, {12, 4}},
-                                                {{0, 1}, {1, 1}, {2, 2}, {4, 2}, {6, 4}, {10, 2}, {12, 2}, {14, 2}},
-                                                {{0, 3}, {3, 3}, {6, 3}, {9, 3}, {12, 2}, {14, 2}},
-                                                {{0, 2}, {2, 1}, {3, 3}, {6, 2}, {8, 2}, {10, 2}, {12, 2}, {14, 2}}};
-    return density <= 0 ? calm : density == 1 ? lively : driving;
+    density = std::clamp(density, 0, 2);
+    std::vector<Rhythm>& cells = rhythms_[density];
+    if (!cells.empty()) return cells;
+    static const std::vector<int> lengths[3] = {{2, 4, 4, 6, 8}, {2, 2, 3, 4, 4, 6}, {1, 2, 2, 2, 3, 4}};
+    Random rnd(plan_.seed * 7919 + static_cast<std::uint64_t>(density) * 104729 + 17);
+    const std::vector<int>& choice = lengths[density];
+    for (int c = 0; c < 6; ++c) {
+        Rhythm cell;
+        int step = 0;
+        while (step < 16) {
+            int length = std::min(choice[static_cast<size_t>(rnd.below(static_cast<int>(choice.size())))], 16 - step);
+            // A rest now and then, never on the downbeat.
+            if (step > 0 && step + length < 16 && rnd.chance(0.12f)) {
+                step += length;
+                continue;
+            }
+            cell.push_back({step, length});
+            step += length;
+        }
+        cells.push_back(cell);
+    }
+    return cells;
 }
 
 // A two-bar motif: two rhythm cells and a contour of small steps with the odd leap.
-std::vector<MotifNote> makeMotif(Random& rnd, int density)
+std::vector<MotifNote> Composer::makeMotif(Random& rnd, int density)
 {
     const std::vector<Rhythm>& cells = rhythmsFor(density);
     const Rhythm& first = cells[static_cast<size_t>(rnd.below(static_cast<int>(cells.size())))];
@@ -456,9 +599,11 @@ std::vector<MotifNote> makeMotif(Random& rnd, int density)
 void Composer::melodySection(const Section& section)
 {
     const bool chorus = section.letter == 'B';
+    const bool breakdown = section.letter == 'D';
+    const int density = chorus ? std::min(plan_.density + 1, 2) : breakdown ? 0 : plan_.density;
     Random motifRandom(plan_.seed * 31 + static_cast<std::uint64_t>(section.letter));
-    std::vector<MotifNote> motif = makeMotif(motifRandom, chorus ? std::min(plan_.density + 1, 2) : plan_.density);
-    std::vector<MotifNote> answer = makeMotif(motifRandom, plan_.density);
+    std::vector<MotifNote> motif = makeMotif(motifRandom, density);
+    std::vector<MotifNote> answer = makeMotif(motifRandom, breakdown ? 0 : plan_.density);
     // A varied copy of the motif: same rhythm, new second half of the contour.
     std::vector<MotifNote> variant = motif;
     for (size_t i = variant.size() / 2; i < variant.size(); ++i) variant[i].move = -variant[i].move;
@@ -468,7 +613,7 @@ void Composer::melodySection(const Section& section)
     std::vector<MotifNote> restated = motif;
     if (section.occurrence > 0) {
         Random develop(plan_.seed * 977 + static_cast<std::uint64_t>(section.letter) * 31 + static_cast<std::uint64_t>(section.occurrence));
-        answer = makeMotif(develop, plan_.density);
+        answer = makeMotif(develop, breakdown ? 0 : plan_.density);
         static const int turns[] = {-2, -1, 1, 2, 3, -3};
         for (size_t i = variant.size() / 2; i < variant.size(); ++i) variant[i].move = turns[develop.below(6)];
         restated.clear();
@@ -498,17 +643,27 @@ void Composer::melodySection(const Section& section)
     }
 
     const int low = chorus ? 0 : -3, high = chorus ? 11 : 8;
-    int current = chorus ? 4 : 2;
-    const int velocity = chorus ? 104 : 92;
+    // Each return starts from another step, so the motif is heard anew.
+    static const int startLift[4] = {0, 2, -1, 3};
+    int current = (chorus ? 4 : 2) + startLift[section.occurrence % 4];
+    // From the third return on, the whole line also sits a third higher.
+    const int shift = section.occurrence % 4 >= 2 ? 2 : 0;
+    const int velocity = chorus ? 100 : breakdown ? 80 : 90;
     std::uint32_t sectionStart = static_cast<std::uint32_t>(section.firstBar) * kBar;
     const std::vector<MotifNote>* phrases[4] = {&motif, &restated, &variant, &answer};
+    // Each two-bar phrase swells to its middle and falls away; over the
+    // section the third phrase is the peak and the cadence the softest.
+    static const int phraseLift[4] = {-2, 0, 5, -3};
+    Random touch(plan_.seed * 53 + static_cast<std::uint64_t>(section.firstBar));
     for (int phrase = 0; phrase < 4 && phrase * 2 < section.bars; ++phrase) {
+        // The breakdown sings only every other phrase: the rest is space.
+        if (breakdown && phrase % 2 == 1) continue;
         const std::vector<MotifNote>& notes = *phrases[phrase];
         const bool cadence = phrase == 3;
         for (size_t n = 0; n < notes.size(); ++n) {
             const MotifNote& note = notes[n];
             int bar = section.firstBar + phrase * 2 + note.step / 16;
-            int chord = chordOfBar_[static_cast<size_t>(bar)];
+            int chord = chordAt(bar, note.step % 16);
             int next = current + note.move;
             if (next > high || next < low) next = current - note.move;
             // Strong beats land on a tone of the chord beneath.
@@ -535,22 +690,29 @@ void Composer::melodySection(const Section& section)
             current = next;
             std::uint32_t tick = sectionStart + static_cast<std::uint32_t>(phrase * 2 * 16 + note.step) * kStep;
             std::uint32_t length = static_cast<std::uint32_t>(note.length) * kStep;
-            int accent = note.step % 4 == 0 ? 8 : 0;
-            lead_.note(tick, length - kStep / 4, kLead, keyOf(current), humanise(velocity + accent - 6));
-            // Second time round the chorus gains a harmony a third below.
-            if (chorus && section.occurrence > 0)
-                counter_.note(tick, length - kStep / 4, kCounter, keyOf(current - 2), humanise(velocity - 22));
+            int accent = note.step % 4 == 0 ? 6 : 0;
+            const double along = (note.step + note.length * 0.5) / 32.0;
+            // The calm piece shapes its phrases more gently.
+            const int depth = plan_.density == 0 ? 2 : 1;
+            const int swell = static_cast<int>(std::lround(10 * std::sin(std::numbers::pi * along))) / depth - 5 / depth;
+            leadNote(tick, length - kStep / 4, keyOf(current + shift),
+                       std::clamp(velocity + accent + swell + phraseLift[phrase] / depth - 4 + touch.below(5) - 2, 1, 127));
+            // Later choruses gain a harmony a third below.
+            if (chorus && (section.occurrence > 0 || section.last))
+                counter_.note(tick, length - kStep / 4, kCounter, keyOf(current + shift - 2), humanise(velocity - 22));
         }
     }
 }
 
-// The bridge: the lead rests and the counter voice sings long notes over the chords.
-void Composer::bridgeLine(const Section& section)
+// Long notes over the chords, two a bar, moving by small steps.
+void Composer::bridgeLine(const Section& section, bool leadSings)
 {
     int current = 4;
     for (int i = 0; i < section.bars; ++i) {
         int bar = section.firstBar + i;
         int chord = chordOfBar_[static_cast<size_t>(bar)];
+        // The second four bars answer the first a third higher.
+        if (i == 4) current += 2;
         for (int half = 0; half < 2; ++half) {
             int best = current, bestDistance = 99;
             for (int tone : chordTones(chord))
@@ -564,16 +726,78 @@ void Composer::bridgeLine(const Section& section)
                 }
             current = best;
             std::uint32_t tick = static_cast<std::uint32_t>(bar) * kBar + static_cast<std::uint32_t>(half) * 8 * kStep;
-            counter_.note(tick, 8 * kStep - 30, kCounter, keyOf(current), humanise(86));
+            const int swell = i % 2 == 0 ? half * 6 : 6 - half * 8;
+            if (leadSings) {
+                leadNote(tick, 8 * kStep - 30, keyOf(current), humanise(84 + swell));
+                counter_.note(tick, 8 * kStep - 30, kCounter, keyOf(current - 2), humanise(72));
+            } else {
+                counter_.note(tick, 8 * kStep - 30, kCounter, keyOf(current), humanise(80 + swell));
+            }
         }
+    }
+}
+
+// Long notes through the chord tones, one a bar, moving in one direction:
+// the intro's last bars lead in, the build climbs to the last chorus.
+void Composer::leadLine(int firstBar, int bars, int from, int direction, int velocity)
+{
+    int current = from;
+    for (int i = 0; i < bars; ++i) {
+        int bar = firstBar + i, chord = chordAt(bar, 0);
+        int best = current, bestDistance = 99;
+        for (int tone : chordTones(chord))
+            for (int octave = -1; octave <= 2; ++octave) {
+                int candidate = tone + 7 * octave;
+                int distance = (candidate - current) * direction;
+                if (i > 0 && distance <= 0) continue;
+                if (candidate >= -2 && candidate <= 11 && std::abs(distance) < bestDistance) {
+                    best = candidate;
+                    bestDistance = std::abs(distance);
+                }
+            }
+        current = best;
+        leadNote(static_cast<std::uint32_t>(bar) * kBar, kBar - 40, keyOf(current), humanise(velocity + i * 5));
     }
 }
 
 void Composer::writeMelody()
 {
     for (const Section& s : sections_) {
-        if (s.letter == 'A' || s.letter == 'B') melodySection(s);
-        if (s.letter == 'C' || s.letter == 'I') bridgeLine(s);
+        if (s.letter == 'A' || s.letter == 'B' || s.letter == 'D') melodySection(s);
+        if (s.letter == 'C') bridgeLine(s, true);
+        if (s.letter == 'I') {
+            bridgeLine(s, false);
+            // The calm piece's lead sings from the start; the others' leads come in at its end.
+            const int leadBars = plan_.density == 0 ? s.bars : 2;
+            leadLine(s.firstBar + s.bars - leadBars, leadBars, 4, -1, 70);
+        }
+        if (s.letter == 'E') leadLine(s.firstBar, s.bars, 0, 1, 76);
+    }
+}
+
+// Expression (CC11) on every part, beat by beat: the level of each section,
+// the closing bars easing off into the turnaround, and the opening downbeat
+// swelling in rather than striking, so the loop comes round without a jolt.
+void Composer::writeExpression(const std::vector<MidiTrack*>& parts, const std::vector<int>& channels)
+{
+    const int bars = static_cast<int>(chordOfBar_.size());
+    const int closingBeats = 16;
+    int previous = -1;
+    for (int bar = 0; bar < bars; ++bar) {
+        const Section& section = sectionAt(bar);
+        for (int sixteenth = 0; sixteenth < 16; ++sixteenth) {
+            const int beat = sixteenth / 4;
+            const int fromEnd = (bars - bar) * 4 - beat;  // beats left, this one included
+            if (sixteenth % 4 != 0 && !(bar == 0 && sixteenth < 8)) continue;
+            double db = sectionDb(section, bar - section.firstBar, beat) * plan_.arc;
+            if (fromEnd <= closingBeats) db -= kTurnaroundDb * (closingBeats - fromEnd + 1) / closingBeats;
+            if (bar == 0 && sixteenth < 8) db -= kOpeningSwellDb * (8 - sixteenth) / 8;
+            const int expression = static_cast<int>(std::lround(127 * std::pow(10.0, db / 40)));
+            if (expression == previous) continue;
+            previous = expression;
+            const std::uint32_t tick = static_cast<std::uint32_t>(bar) * kBar + static_cast<std::uint32_t>(sixteenth) * kStep;
+            for (size_t p = 0; p < parts.size(); ++p) parts[p]->control(tick, channels[p], 11, expression);
+        }
     }
 }
 
@@ -602,24 +826,7 @@ std::vector<MidiTrack> Composer::run()
     writeMelody();
 
     const std::uint32_t end = static_cast<std::uint32_t>(chordOfBar_.size()) * kBar;
-    // The closing bars ease off a little into the turnaround, so the loop comes
-    // round into its opening without a drop in level.
-    MidiTrack* parts[] = {&lead_, &counter_, &pad_, &figure_, &bass_, &drums_};
-    const int channels[] = {kLead, kCounter, kPad, kFigure, kBass, kDrums};
-    const int beats = 16;
-    for (int beat = 1; beat <= beats; ++beat) {
-        const std::uint32_t tick = end - static_cast<std::uint32_t>(beats - beat + 1) * kTicksPerQuarter;
-        const int expression = static_cast<int>(std::lround(127 * std::pow(10.0, -kTurnaroundDb * beat / beats / 40)));
-        for (size_t p = 0; p < 6; ++p) parts[p]->control(tick, channels[p], 11, expression);
-    }
-    // And the opening downbeat swells in rather than strikes, so the join is no
-    // harder than the rest of the piece.
-    for (int sixteenth = 0; sixteenth < 8; ++sixteenth) {
-        const double db = -kOpeningSwellDb * (8 - sixteenth) / 8;
-        const int expression = static_cast<int>(std::lround(127 * std::pow(10.0, db / 40)));
-        for (size_t p = 0; p < 6; ++p) parts[p]->control(static_cast<std::uint32_t>(sixteenth) * kStep, channels[p], 11, expression);
-    }
-    for (size_t p = 0; p < 6; ++p) parts[p]->control(8 * kStep, channels[p], 11, 127);
+    writeExpression({&lead_, &counter_, &pad_, &figure_, &bass_, &drums_}, {kLead, kCounter, kPad, kFigure, kBass, kDrums});
     MidiTrack tempo;
     tempo.name(plan_.title);
     tempo.timeSignature(0, 4, 2);
@@ -636,6 +843,36 @@ std::vector<MidiTrack> Composer::run()
     return tracks;
 }
 
+std::string Composer::shapeFault() const
+{
+    const int bars = static_cast<int>(chordOfBar_.size());
+    std::set<std::vector<std::array<std::uint32_t, 3>>> phrases;
+    int slots = 0;
+    for (int at = 0; at + 4 <= bars; at += 4) {
+        std::vector<std::array<std::uint32_t, 3>> phrase;
+        for (int b = at; b < at + 4; ++b) {
+            if (static_cast<size_t>(b) < leadBars_.size())
+                for (auto note : leadBars_[static_cast<size_t>(b)]) phrase.push_back({note[0] + static_cast<std::uint32_t>(b - at) * kBar, note[1], note[2]});
+        }
+        if (phrase.empty()) continue;
+        ++slots;
+        phrases.insert(phrase);
+    }
+    const size_t wanted = std::min<size_t>(kLeastPhrases, static_cast<size_t>(slots));
+    if (phrases.size() < wanted)
+        return std::to_string(phrases.size()) + " distinct four-bar lead phrases in " + std::to_string(slots) + ", wanted " + std::to_string(wanted);
+    const std::string form = plan_.form;
+    const size_t lastChorus = form.find_last_not_of('B');
+    if (form.front() != 'I' || form.find('D') == std::string::npos || lastChorus == std::string::npos || form[lastChorus] != 'E' ||
+        lastChorus + 1 == form.size())
+        return std::string("form ") + plan_.form + " has no intro, breakdown or build into its last chorus";
+    if (plan_.density > 0)
+        for (int bar = 0; bar < bars; ++bar)
+            if (sectionAt(bar).letter == 'B' && chordAt(bar, 0) == chordAt(bar, 8))
+                return "chorus bar " + std::to_string(bar) + " holds one chord";
+    return "";
+}
+
 }  // namespace
 
 double lengthInSeconds(const SongPlan& plan) { return totalBars(plan) * 4 * 60.0 / plan.bpm; }
@@ -643,8 +880,11 @@ double lengthInSeconds(const SongPlan& plan) { return totalBars(plan) * 4 * 60.0
 std::vector<MidiTrack> compose(const SongPlan& plan)
 {
     double seconds = lengthInSeconds(plan);
-    if (seconds < 60 || seconds > 150) throw std::runtime_error("track length out of range: " + std::to_string(seconds));
-    return Composer(plan).run();
+    if (seconds < kShortestSeconds || seconds > kLongestSeconds) throw std::runtime_error("track length out of range: " + std::to_string(seconds));
+    Composer composer(plan);
+    std::vector<MidiTrack> tracks = composer.run();
+    if (std::string fault = composer.shapeFault(); !fault.empty()) throw std::runtime_error(fault);
+    return tracks;
 }
 
 }  // namespace datagen

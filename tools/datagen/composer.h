@@ -5,6 +5,7 @@
 
 #include "midi_writer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ struct SongPlan {
     int bpm;
     int tonic;  // MIDI key of the tonic in the melody's octave
     Scale scale;
-    // Sections, one letter each: I intro (4 bars), A verse, B chorus, C bridge (8 bars).
+    // Sections, one letter each: I intro (4 bars), A verse, B chorus, C bridge,
+    // D breakdown (8 bars: the kit drops out, the lead thins), E build (4 bars,
+    // rising into the last chorus). The last B is the piece's peak.
     const char* form;
     // Chord roots as scale degrees 0..6, one per bar, for A, B and C; repeated to fill.
     std::vector<int> verseChords;
@@ -55,9 +58,21 @@ struct SongPlan {
     float levelDb = 0;
     // The drums against the other parts, for grooves that play softly.
     float drumsDb = 0;
+    // The lead against the other parts, for leads whose sound spreads wide of
+    // their band and so need more level to stay on top in it.
+    float leadDb = 0;
+    // The bass an octave up, clear of a kick that plays every sixteenth.
+    int bassOctave = 0;
+    // How far the sections' levels move apart (1: as the form's table says):
+    // a track whose parts already thin out much moves less.
+    float arc = 0.8f;
 };
 
 constexpr int kTicksPerQuarter = 480;
+// How long a track plays before it comes round again.
+constexpr double kShortestSeconds = 120, kLongestSeconds = 180;
+// Distinct four-bar lead phrases a track has, or every one it has if fewer fit.
+constexpr size_t kLeastPhrases = 20;
 
 // The tracks of the finished piece: the tempo track first.
 std::vector<MidiTrack> compose(const SongPlan& plan);

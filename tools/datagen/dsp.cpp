@@ -70,6 +70,41 @@ void normalise(Samples& s, float peak, float maxRms)
     for (float& v : s) v *= gain;
 }
 
+namespace {
+constexpr float kBodyBlockSeconds = 0.02f;
+constexpr float kBodyRangeDb = 20;
+}  // namespace
+
+float bodyRms(const Samples& s)
+{
+    const size_t block = std::max<size_t>(1, samplesFor(kBodyBlockSeconds));
+    std::vector<double> energies;
+    for (size_t at = 0; at < s.size(); at += block) {
+        double e = 0;
+        const size_t end = std::min(s.size(), at + block);
+        for (size_t i = at; i < end; ++i) e += static_cast<double>(s[i]) * s[i];
+        energies.push_back(e / static_cast<double>(end - at));
+    }
+    if (energies.empty()) return 0;
+    const double loudest = *std::max_element(energies.begin(), energies.end());
+    const double floor = loudest * std::pow(10.0, -kBodyRangeDb / 10);
+    double sum = 0;
+    size_t n = 0;
+    for (double e : energies)
+        if (e >= floor) sum += e, ++n;
+    return n ? static_cast<float>(std::sqrt(sum / static_cast<double>(n))) : 0.0f;
+}
+
+void levelBody(Samples& s, float levelDb, float peak)
+{
+    const float rms = bodyRms(s);
+    float top = 0;
+    for (float v : s) top = std::max(top, std::abs(v));
+    if (rms <= 0 || top <= 0) return;
+    const float gain = std::min(std::pow(10.0f, levelDb / 20) / rms, peak / top);
+    for (float& v : s) v *= gain;
+}
+
 Samples stretch(const Samples& s, float ratio)
 {
     Samples out(static_cast<size_t>(static_cast<float>(s.size()) * ratio));

@@ -7,7 +7,7 @@
 
 namespace datagen {
 
-constexpr int kSampleRate = 22050;
+constexpr int kSampleRate = 44100;
 constexpr float kPi = 3.14159265358979f;
 
 using Samples = std::vector<float>;
@@ -57,6 +57,10 @@ void mixInto(Samples& target, const Samples& source, std::size_t offset, float g
 void fadeEdges(Samples& s, float fadeInSeconds, float fadeOutSeconds);
 // Scales to the given peak, and lower if the result would be louder than `maxRms`.
 void normalise(Samples& s, float peak, float maxRms);
+// RMS of the sound's loud part: its 20 ms blocks within 20 dB of the loudest one.
+float bodyRms(const Samples& s);
+// Scales the loud part's RMS to levelDb (dBFS), or less if the peak would pass `peak`.
+void levelBody(Samples& s, float levelDb, float peak);
 // Linear-interpolation resampling; ratio > 1 makes the sound longer and lower.
 Samples stretch(const Samples& s, float ratio);
 // Feedback echo.

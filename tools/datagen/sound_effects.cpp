@@ -6,6 +6,7 @@
 #include "voices.h"
 #include "wav_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,42 +14,48 @@ namespace datagen {
 
 namespace {
 
-// A bright laser chirp falling in pitch.
+// A bright laser chirp falling in pitch, with a breath of air on its attack.
 Samples playerShot()
 {
-    Samples s(samplesFor(0.17f));
+    Samples s(samplesFor(0.16f));
     Noise noise(3);
-    StateVariableFilter tone(1.2f);
+    StateVariableFilter tone(1.2f), air(0.8f);
     float phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         float t = timeOf(i);
         float freq = 1500 * std::exp(-t * 20) + 260;
         phase += freq / kSampleRate;
         float square = std::tanh(4 * std::sin(2 * kPi * phase));
-        float hiss = noise.next() * std::exp(-t * 90) * 0.5f;
-        tone.run(square + hiss, 5200);
-        s[i] = tone.low() * punch(t, 0.002f, 16);
+        float hiss = noise.next();
+        tone.run(square + hiss * 0.5f * std::exp(-t * 90), 5200);
+        air.run(hiss, 9000);
+        s[i] = tone.low() * punch(t, 0.002f, 18) + air.band() * 0.25f * punch(t, 0.001f, 70);
     }
     return s;
 }
 
-// A short metallic tick; it plays very often, so it stays short and light.
+// A soft knock: a burst of noise whose band closes down and a short falling tock.
+// It plays many times a second, so nothing in it holds a pitch.
 Samples hitTick()
 {
-    Samples s(samplesFor(0.06f));
+    Samples s(samplesFor(0.07f));
     Noise noise(5);
-    StateVariableFilter click(2.5f);
+    StateVariableFilter knock(1.4f);
+    float phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         float t = timeOf(i);
-        click.run(noise.next(), 3200);
-        float ping = std::sin(2 * kPi * 2300 * t) * 0.6f + std::sin(2 * kPi * 3470 * t) * 0.3f;
-        s[i] = (click.band() * 0.8f * std::exp(-t * 160) + ping * std::exp(-t * 75)) * punch(t, 0.001f, 0);
+        knock.run(noise.next(), 2600 * std::exp(-t * 30) + 500);
+        phase += (700 * std::exp(-t * 45) + 180) / kSampleRate;
+        float tock = std::sin(2 * kPi * phase) * std::exp(-t * 70);
+        s[i] = (knock.band() * 0.9f * std::exp(-t * 110) + tock * 0.7f) * punch(t, 0.001f, 0);
     }
     return s;
 }
 
-// An explosion that sounds for its whole length: a bright crack that closes down
-// fast, a noisy body under 1 kHz that rolls on, a deep rumble and a falling thump.
+// An explosion: a bright crack that closes down fast, a noisy body under 1 kHz,
+// a deep rumble and a falling thump. Every part decays from the start, so the
+// bulk of the sound is in its first third, and the whole has died away to
+// about -40 dB by its end: a restart cuts little, and nothing is cut off.
 struct Blast {
     float seconds;
     float crackHz;  // where the crack's filter opens
@@ -58,58 +65,67 @@ struct Blast {
     std::uint32_t seed;
 };
 
+// exp(-kDieAway) is -40 dB.
+constexpr float kDieAway = 4.6f;
+
 Samples blast(const Blast& b)
 {
     Samples s(samplesFor(b.seconds));
     Noise noise(b.seed), rumbleNoise(b.seed * 7 + 1);
     StateVariableFilter crack(0.8f), body(0.9f), bodyTwo(0.7f), rumble(0.7f);
-    // The decay rates scale with the length, so every blast dies away only at its end.
     const float length = b.seconds;
     float phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         float t = timeOf(i);
-        float left = 1 - t / length;
+        float along = t / length;
         float n = noise.next();
         crack.run(n, b.crackHz * std::exp(-t * 14) + 300);
-        body.run(n, b.bodyHz * std::exp(-t * 2.2f / length) + 150);
-        bodyTwo.run(body.low(), b.bodyHz * 1.2f * std::exp(-t * 2.2f / length) + 180);
-        rumble.run(rumbleNoise.next(), 90 + 60 * left);
+        body.run(n, b.bodyHz * std::exp(-along * 2.2f) + 150);
+        bodyTwo.run(body.low(), b.bodyHz * 1.2f * std::exp(-along * 2.2f) + 180);
+        rumble.run(rumbleNoise.next(), 70 + 80 * (1 - along));
         phase += (b.thumpHz * std::exp(-t * 7) + 38) / kSampleRate;
-        float thump = std::sin(2 * kPi * phase) * std::exp(-t * 8);
-        float crackPart = crack.low() * b.crackLevel * punch(t, 0.002f, 16);
-        float bodyPart = bodyTwo.low() * 2.6f * punch(t, 0.004f, 3.0f / length);
-        float rumblePart = rumble.low() * 4.0f * std::sqrt(std::max(left, 0.0f)) * punch(t, 0.02f, 1.2f / length);
-        s[i] = crackPart + bodyPart + rumblePart + thump * 0.8f * punch(t, 0.003f, 0);
+        float thump = std::sin(2 * kPi * phase) * std::exp(-t * 9);
+        float crackPart = crack.low() * b.crackLevel * punch(t, 0.0015f, 22);
+        // The body falls fast at first and then slower, as a cloud of smoke thins.
+        float bodyFall = 0.6f * std::exp(-along * kDieAway * 1.5f) + 0.4f * std::exp(-along * kDieAway);
+        float bodyPart = bodyTwo.low() * 2.4f * bodyFall * std::min(t / 0.004f, 1.0f);
+        float rumblePart = rumble.low() * 2.4f * std::exp(-along * kDieAway) * std::min(t / 0.02f, 1.0f);
+        s[i] = crackPart + bodyPart + rumblePart + thump * 0.7f * std::min(t / 0.003f, 1.0f);
     }
-    saturate(s, 1.6f);
+    // Only some saturation: the crack keeps its edge over the body.
+    saturate(s, 0.8f);
     return s;
 }
 
-Samples smallExplosion() { return blast({.seconds = 0.6f, .crackHz = 4800, .bodyHz = 900, .thumpHz = 130, .crackLevel = 0.9f, .seed = 7}); }
+Samples smallExplosion() { return blast({.seconds = 0.7f, .crackHz = 5200, .bodyHz = 1400, .thumpHz = 130, .crackLevel = 1.2f, .seed = 7}); }
 
 // Several blasts on top of a long rumble, with crackle as it dies away.
 Samples bigExplosion()
 {
-    Samples s(samplesFor(2.3f), 0.0f);
-    mixInto(s, blast({.seconds = 2.3f, .crackHz = 6000, .bodyHz = 800, .thumpHz = 90, .crackLevel = 1.0f, .seed = 11}), 0, 1.0f);
-    mixInto(s, blast({.seconds = 1.4f, .crackHz = 4200, .bodyHz = 700, .thumpHz = 70, .crackLevel = 0.8f, .seed = 13}), samplesFor(0.25f), 0.7f);
-    mixInto(s, blast({.seconds = 1.2f, .crackHz = 3000, .bodyHz = 600, .thumpHz = 55, .crackLevel = 0.7f, .seed = 17}), samplesFor(0.6f), 0.6f);
-    s.resize(samplesFor(2.3f));
+    const float seconds = 2.4f;
+    Samples s(samplesFor(seconds), 0.0f);
+    mixInto(s, blast({.seconds = seconds, .crackHz = 6500, .bodyHz = 1200, .thumpHz = 90, .crackLevel = 1.3f, .seed = 11}), 0, 1.0f);
+    mixInto(s, blast({.seconds = 1.2f, .crackHz = 4200, .bodyHz = 1000, .thumpHz = 70, .crackLevel = 0.9f, .seed = 13}), samplesFor(0.22f), 0.6f);
+    mixInto(s, blast({.seconds = 0.9f, .crackHz = 3000, .bodyHz = 900, .thumpHz = 55, .crackLevel = 0.8f, .seed = 17}), samplesFor(0.5f), 0.45f);
+    s.resize(samplesFor(seconds));
     Noise sparkle(23);
     StateVariableFilter crackle(3);
     for (size_t i = 0; i < s.size(); ++i) {
         float t = timeOf(i);
-        crackle.run(sparkle.next() > 0.985f ? 1.0f : 0.0f, 2500);
-        s[i] += crackle.band() * 0.5f * std::exp(-t * 1.2f) * (t > 0.3f ? 1.0f : 0.0f);
+        crackle.run(sparkle.next() > 0.992f ? 1.0f : 0.0f, 2500);
+        s[i] += crackle.band() * 0.4f * std::exp(-t / seconds * kDieAway) * (t > 0.3f ? 1.0f : 0.0f);
     }
-    saturate(s, 1.8f);
+    // The blasts on top of each other stand out of the rumble; this brings them
+    // back to one explosion's edge.
+    saturate(s, 0.6f);
     return s;
 }
 
 // The player's ship: a falling power-down whine over an explosion.
 Samples playerDeath()
 {
-    Samples s = blast({.seconds = 1.5f, .crackHz = 4500, .bodyHz = 850, .thumpHz = 100, .crackLevel = 0.9f, .seed = 29});
+    const float seconds = 1.6f;
+    Samples s = blast({.seconds = seconds, .crackHz = 5000, .bodyHz = 1300, .thumpHz = 100, .crackLevel = 1.2f, .seed = 29});
     StateVariableFilter tone(1.5f);
     float phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -118,13 +134,14 @@ Samples playerDeath()
         phase += freq / kSampleRate;
         float saw = 2 * (phase - std::floor(phase)) - 1;
         tone.run(saw, 2400);
-        s[i] = s[i] * 0.75f + tone.low() * 0.6f * punch(t, 0.01f, 1.6f);
+        s[i] = s[i] * 0.8f + tone.low() * 0.45f * punch(t, 0.01f, kDieAway / seconds);
     }
-    saturate(s, 2.0f);
+    saturate(s, 0.8f);
     return s;
 }
 
-// The final boss's arrival: a rising two-stage warning siren, three times.
+// The final boss's arrival: a rising two-stage warning siren, three times. Each
+// cycle swells in and fades out, so no cycle starts with a step.
 Samples warningSiren()
 {
     const float cycle = 0.8f;
@@ -140,29 +157,42 @@ Samples warningSiren()
         phase2 += freq * 1.505f / kSampleRate;
         float wave = std::tanh(2.5f * std::sin(2 * kPi * phase)) + 0.35f * std::sin(2 * kPi * phase2);
         tone.run(wave, 2600);
-        float gate = within < 0.92f ? 1.0f : 1 - (within - 0.92f) / 0.08f;
+        // Raised-cosine edges: 20 ms in, 64 ms out.
+        float in = std::min(within / 0.025f, 1.0f), out = std::clamp((1 - within) / 0.08f, 0.0f, 1.0f);
+        float gate = (0.5f - 0.5f * std::cos(kPi * in)) * (0.5f - 0.5f * std::cos(kPi * out));
         s[i] = tone.low() * gate * (t < cycle * 3 ? 1.0f : 0.0f);
     }
     return s;
 }
 
-Samples finished(Samples s, float peak)
+// The effects' levels, as the loudness of their body in dB: the shot and the hit,
+// heard many times a second, sit well under the explosions they lead to.
+struct Finish {
+    float peak;
+    float levelDb;  // RMS of the loud part, dBFS
+};
+
+Samples finished(Samples s, Finish f)
 {
     fadeEdges(s, 0.003f, 0.03f);
-    normalise(s, peak, 0.14f);
+    levelBody(s, f.levelDb, f.peak);
     s.front() = 0;
     s.back() = 0;
     return s;
 }
 
-Samples finishedShot() { return finished(playerShot(), 0.8f); }
-Samples finishedTick() { return finished(hitTick(), 0.6f); }
-Samples finishedSmall() { return finished(smallExplosion(), 0.85f); }
-Samples finishedBig() { return finished(bigExplosion(), 0.88f); }
-Samples finishedDeath() { return finished(playerDeath(), 0.88f); }
-Samples finishedSiren() { return finished(warningSiren(), 0.75f); }
-Samples finishedFortress() { return finished(fortressVoice(), 0.8f); }
-Samples finishedCarrier() { return finished(carrierVoice(), 0.8f); }
+// The explosions' peak: under the music, a blast's crack stays clear of the
+// output's limiter.
+constexpr float kBlastPeak = 0.75f;
+
+Samples finishedShot() { return finished(playerShot(), {.peak = 0.8f, .levelDb = -24.0f}); }
+Samples finishedTick() { return finished(hitTick(), {.peak = 0.6f, .levelDb = -19.5f}); }
+Samples finishedSmall() { return finished(smallExplosion(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
+Samples finishedBig() { return finished(bigExplosion(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
+Samples finishedDeath() { return finished(playerDeath(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
+Samples finishedSiren() { return finished(warningSiren(), {.peak = 0.75f, .levelDb = -17.0f}); }
+Samples finishedFortress() { return finished(fortressVoice(), {.peak = 0.8f, .levelDb = -17.0f}); }
+Samples finishedCarrier() { return finished(carrierVoice(), {.peak = 0.8f, .levelDb = -17.0f}); }
 
 }  // namespace
 
@@ -171,10 +201,10 @@ const std::vector<SoundSpec>& soundCatalogue()
     static const std::vector<SoundSpec> catalogue = {
         {.file = "sample.wav", .synthesise = finishedSiren},
         {.file = "jikifire.wav", .synthesise = finishedShot},
-        {.file = "jikisi.wav", .synthesise = finishedDeath},
+        {.file = "jikisi.wav", .synthesise = finishedDeath, .explosion = true},
         {.file = "zakohit.wav", .synthesise = finishedTick},
-        {.file = "zakosi.wav", .synthesise = finishedSmall},
-        {.file = "bosssi.wav", .synthesise = finishedBig},
+        {.file = "zakosi.wav", .synthesise = finishedSmall, .explosion = true},
+        {.file = "bosssi.wav", .synthesise = finishedBig, .explosion = true},
         {.file = "tobiru.wav", .synthesise = finishedFortress},
         {.file = "bus.wav", .synthesise = finishedCarrier},
     };
@@ -185,6 +215,8 @@ void writeSound(const SoundSpec& sound, const std::string& directory)
 {
     const Samples s = sound.synthesise();
     if (std::string fault = soundFault(s); !fault.empty()) throw std::runtime_error(fault);
+    if (sound.explosion)
+        if (std::string fault = explosionFault(s); !fault.empty()) throw std::runtime_error(fault);
     writeWav(directory + "/" + sound.file, s);
 }
 

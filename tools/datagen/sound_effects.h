@@ -9,6 +9,7 @@ namespace datagen {
 struct SoundSpec {
     const char* file;
     std::vector<float> (*synthesise)();  // mono samples at kSampleRate, -1..1
+    bool explosion = false;              // held to the shape of a blast (explosionFault)
 };
 
 const std::vector<SoundSpec>& soundCatalogue();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,15 +61,24 @@ std::uint32_t readU32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2
 // Runs espeak-ng and returns its 16-bit mono samples at kSampleRate, or nothing.
 Samples speak(const VoiceLine& line)
 {
-    std::string command = std::string("espeak-ng -v ") + line.espeakVoice + " -s " + std::to_string(line.wordsPerMinute) +
-                          " -p " + std::to_string(line.pitch) + " --stdout \"" + line.text + "\" 2>/dev/null";
+    // espeak-ng's sound library leaves a folder in TMPDIR and a file in HOME
+    // even when it only writes to standard output: give it folders of its own.
+    std::error_code ignored;
+    std::string scratch = (std::filesystem::temp_directory_path(ignored) / "orq-espeak-XXXXXX").string();
+    if (!mkdtemp(scratch.data())) return {};
+    std::string command = "HOME='" + scratch + "' TMPDIR='" + scratch + "' XDG_RUNTIME_DIR= XDG_CONFIG_HOME= espeak-ng -v " +
+                          line.espeakVoice + " -s " + std::to_string(line.wordsPerMinute) + " -p " +
+                          std::to_string(line.pitch) + " --stdout \"" + line.text + "\" 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {};
     std::vector<unsigned char> bytes;
-    unsigned char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-    int status = pclose(pipe);
+    int status = -1;
+    if (pipe) {
+        unsigned char buffer[65536];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+        status = pclose(pipe);
+    }
+    std::filesystem::remove_all(scratch, ignored);
     if (status != 0 || bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return {};
 
     // Walk the chunks; espeak writing to a pipe cannot know the data size, so the data
