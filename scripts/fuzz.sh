@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build-fuzz and runs all four at
+# Builds the libFuzzer targets with clang into build-fuzz and runs them all at
 # once for SECONDS each (default 60). A finding fails the run and prints the
 # input that caused it, with the command that replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(bmp wav midi input_script)
+targets=(bmp wav midi input_script replay settings key_bindings command_line)
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DORQ_FUZZ=ON -DORQ_TESTS=OFF -DORQ_SANITIZE=OFF >/dev/null

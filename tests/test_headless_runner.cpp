@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -135,8 +136,50 @@ INSTANTIATE_TEST_SUITE_P(
                    "before frame 9 was shown"},
         RunnerCase{"ShotAtAnEscape", "--frames 50 --input {dir}/input.txt --shot 4:{dir}/x.bmp", "4 escape\n", 1,
                    "before frame 4 was shown"},
-        RunnerCase{"LargestSeedAndNoFrames", "--frames 0 --seed 4294967295", "", 0, ""}),
+        RunnerCase{"LargestSeedAndNoFrames", "--frames 0 --seed 4294967295", "", 0, ""},
+        // Every output written whole, or the run fails.
+        RunnerCase{"TraceOnAFullDisc", "--frames 30 --state --trace /dev/full", "", 1, "the trace is not written whole"},
+        RunnerCase{"TraceToAFullStandardOutput", "--frames 30 --state --trace - >/dev/full", "", 1,
+                   "the trace is not written whole"},
+        RunnerCase{"ShotOnAFullDisc", "--frames 5 --shot 3:/dev/full", "", 1, "cannot write /dev/full"},
+        // An output that is one of the inputs is never opened.
+        RunnerCase{"TraceOverTheInput", "--input {dir}/input.txt --trace {dir}/input.txt", "5 z\n", 2,
+                   "is both read and written"},
+        RunnerCase{"RecordOverTheInput", "--input {dir}/input.txt --record {dir}/input.txt", "5 z\n", 2,
+                   "is both read and written"},
+        RunnerCase{"ShotOverTheInput", "--input {dir}/input.txt --shot 3:{dir}/./input.txt", "5 z\n", 2,
+                   "is both read and written"},
+        // --record is checked before the run, and its folders are not made.
+        RunnerCase{"RecordIntoAMissingFolder", "--frames 5 --record {dir}/none/x.replay", "", 2, "does not exist"},
+        RunnerCase{"RecordOverAFolder", "--frames 5 --record {dir}", "", 2, "a folder, not a file"},
+        // A folder asked for by name must hold the data.
+        RunnerCase{"DataFolderMissing", "--frames 5 --data {dir}/none", "", 2, "there is no such folder"},
+        RunnerCase{"DataFolderWithoutData", "--frames 5 --data {dir}", "", 2, "holds none of the game's"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Neither a trace over the replay it plays (under any name) nor a recording
+// over a FIFO changes what is there.
+TEST(HeadlessRunner, LeavesItsInputsAndFilesThatAreNotFilesAlone) {
+    TempDir dir;
+    const std::string replay = dir.file("run.replay");
+    ASSERT_EQ(runHeadless("--frames 30 --seed 4 --record " + replay), 0);
+    const std::string recorded = readWholeFile(replay);
+    ASSERT_FALSE(recorded.empty());
+    fs::create_symlink(replay, dir.path / "alias.replay");
+    for (const std::string& trace : {replay, dir.file("alias.replay")}) {
+        EXPECT_EQ(WEXITSTATUS(runHeadless("--replay " + replay + " --trace " + trace)), 2) << trace;
+        EXPECT_EQ(readWholeFile(replay), recorded) << trace;
+    }
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(WEXITSTATUS(runHeadless("--frames 5 --record " + fifo)), 2);
+    // Nobody reads the FIFO: the trace is refused at once, not waited on.
+    EXPECT_EQ(WEXITSTATUS(runHeadless("--frames 5 --trace " + fifo)), 2);
+    struct stat info {};
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_FALSE(fs::exists(dir.path / "none"));
+}
 
 TEST(HeadlessRunner, RelativeShotAndTracePathsAreInTheStartingFolder) {
     TempDir dir;

@@ -156,13 +156,65 @@ TEST(ReplayFile, RefusesBadFiles) {
     EXPECT_NE(error.find("other rules"), std::string::npos) << error;
 }
 
+// What editors on other systems make of a shared replay still plays.
+TEST(ReplayFile, ReadsWindowsLineEndsAndAByteOrderMark) {
+    const Replay r = fromRestart();
+    const std::string text = formatReplay(r);
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& variant : {crlf, "\xEF\xBB\xBF" + text, "\xEF\xBB\xBF" + crlf}) {
+        Replay read;
+        std::string error;
+        ASSERT_TRUE(parseReplay(variant, read, error)) << error;
+        EXPECT_EQ(read, r);
+    }
+}
+
+// A hostile replay is refused before it costs much memory or time.
+TEST(ReplayFile, RefusesWhatWouldCostTooMuch) {
+    const std::string head = "ORQ replay\nformat 1\ngame 1.0.0\ndata 0123456789abcdef\nseed 1\nstarted x\n";
+    const std::string from = "from 0 1 0 0 0 0 0 0\n";
+    const auto frames = [&](long long n) {
+        return head + from + "k " + std::to_string(n) + " -\nend " + std::to_string(n - 1) + " close\n";
+    };
+    std::string manyReadings = "c 0";
+    for (size_t i = 0; i <= kMaxReadingsPerFrame; ++i) manyReadings += " 1";
+    std::string manyRuns;
+    for (int i = 0; i < 700000; ++i) manyRuns += i % 2 ? "k 1 -\n" : "k 1 z\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"a billion frames", frames(1'000'000'000), "bad frame count"},
+        {"over ten hours in runs", head + from + "k 2000000 -\nk 2000000 -\nend 3999999 close\n", "10 hours"},
+        {"repeated keys", head + "keys up=up,up down=down left=left right=right backward=z forward=x start=return pause=p\n" + from,
+         "repeated or too many keys"},
+        {"too many keys", head + "keys up=a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q down=down left=left right=right backward=z "
+                                 "forward=x start=return pause=p\n" + from,
+         "repeated or too many keys"},
+        {"readings in one frame", head + from + "k 1 -\n" + manyReadings + "\nend 0 close\n", "more clock readings"},
+        {"more runs than memory allows", head + from + manyRuns + "end 699999 close\n", "too long"},
+    };
+    for (const Case& c : cases) {
+        Replay r;
+        std::string error;
+        EXPECT_FALSE(parseReplay(c.text, r, error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+    // Ten hours to the frame is still a replay.
+    Replay r;
+    std::string error;
+    EXPECT_TRUE(parseReplay(frames(kMaxReplayFrames), r, error)) << error;
+}
+
 TEST(ReplayFile, LoadsOnlyRegularFiles) {
     TempDir dir;
     Replay r;
     std::string error;
     EXPECT_TRUE(loadReplay(dir.write("good.replay", formatReplay(startUp())), r, error)) << error;
     EXPECT_FALSE(loadReplay(dir.path.string(), r, error));
-    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+    EXPECT_NE(error.find("a folder, not a file"), std::string::npos) << error;
     EXPECT_FALSE(loadReplay(dir.file("missing.replay"), r, error));
 }
 

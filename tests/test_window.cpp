@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +37,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // A child process, asked to end and reaped unless it has been waited for.
@@ -222,6 +226,107 @@ std::unique_ptr<Child> startGame(const VirtualDisplay& display, const TempDir& s
                                                          {"ASAN_OPTIONS", "detect_leaks=0"}});
 }
 
+// The game with more arguments and environment, its player's folders in home.
+std::unique_ptr<Child> startGameWith(const VirtualDisplay& display, const TempDir& home,
+                                     std::vector<std::string> arguments,
+                                     std::vector<std::pair<std::string, std::string>> env = {}) {
+    arguments.insert(arguments.begin(), ORQ_GAME);
+    env.insert(env.end(), {{"DISPLAY", display.name},
+                           {"HOME", home.path.string()},
+                           {"XDG_CACHE_HOME", (home.path / "cache").string()},
+                           {"XDG_CONFIG_HOME", (home.path / "config").string()},
+                           {"XDG_DATA_HOME", (home.path / "data").string()},
+                           {"ASAN_OPTIONS", "detect_leaks=0"}});
+    if (std::none_of(env.begin(), env.end(), [](const auto& e) { return e.first == "SDL_AUDIODRIVER"; })) {
+        env.emplace_back("SDL_AUDIODRIVER", "dummy");
+    }
+    return std::make_unique<Child>(arguments, ORQ_DATA_DIR, env);
+}
+
+enum class Quit { Escape, Terminate, HangUp };
+
+struct QuitCase {
+    const char* name;
+    Quit quit;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
+void quitGame(const VirtualDisplay& display, Child& game, Quit how) {
+    switch (how) {
+        case Quit::Escape: display.press("Escape"); break;
+        case Quit::Terminate: kill(game.pid(), SIGTERM); break;
+        case Quit::HangUp: kill(game.pid(), SIGHUP); break;
+    }
+}
+
+class SoundFontNeverAnswers : public ::testing::TestWithParam<QuitCase> {};
+
+// A SoundFont setting that names a FIFO: the music is silent, and the game
+// still quits at once. The disk audio driver is a real device to SDL, so the
+// SoundFont is loaded as on a sound card.
+TEST_P(SoundFontNeverAnswers, TheGameStillQuits) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.x) << "no virtual display: is Xvfb installed (scripts/setup.sh test)?";
+    TempDir home;
+    const std::string fifo = home.file("font.sf2");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto game = startGameWith(display, home, {"--windowed", "--soundfont", fifo},
+                              {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", home.file("audio.raw")}});
+    ASSERT_TRUE(waitFor(20s, [&] { return display.gameWindow() && colours(display.screenshot()) >= 200; }));
+    quitGame(display, *game, GetParam().quit);
+    EXPECT_EQ(game->exitCode(10s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SoundFontNeverAnswers,
+                         ::testing::Values(QuitCase{"escape", Quit::Escape}, QuitCase{"sigterm", Quit::Terminate}));
+
+// A pad mappings file that never answers, or is huge, does not hold up the first frame.
+TEST(RealWindow, PadMappingsThatAreNoFileDoNotHoldUpTheTitle) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.x) << "no virtual display: is Xvfb installed (scripts/setup.sh test)?";
+    for (const bool sparse : {false, true}) {
+        TempDir home;
+        fs::create_directories(home.path / "config" / "orq");
+        const fs::path mappings = home.path / "config" / "orq" / "gamecontrollerdb.txt";
+        if (sparse) {
+            std::ofstream(mappings).close();
+            fs::resize_file(mappings, std::uintmax_t{1} << 30);
+        } else {
+            ASSERT_EQ(mkfifo(mappings.c_str(), 0600), 0);
+        }
+        auto game = startGameWith(display, home, {"--windowed"});
+        EXPECT_TRUE(waitFor(20s, [&] { return display.gameWindow() && colours(display.screenshot()) >= 200; }))
+            << (sparse ? "sparse" : "fifo");
+        display.press("Escape");
+        EXPECT_EQ(game->exitCode(10s), 0);
+    }
+}
+
+// A closed terminal ends the game as SIGTERM does: the play so far is kept,
+// ending as a closed window, in folders for the player alone.
+TEST(RealWindow, AHangUpKeepsThePlayInProgress) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.x) << "no virtual display: is Xvfb installed (scripts/setup.sh test)?";
+    TempDir home;
+    auto game = startGameWith(display, home, {"--windowed"});
+    ASSERT_TRUE(waitFor(20s, [&] { return display.gameWindow() && colours(display.screenshot()) >= 200; }));
+    // A replay is kept of a play in which a stage ran.
+    display.press("Return");
+    std::this_thread::sleep_for(1s);
+    quitGame(display, *game, Quit::HangUp);
+    EXPECT_EQ(game->exitCode(10s), 0);
+    const fs::path replays = home.path / "data" / "orq" / "replays";
+    std::vector<std::string> kept;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(replays, ec)) kept.push_back(readWholeFile(entry.path()));
+    ASSERT_EQ(kept.size(), 1u) << ec.message();
+    EXPECT_NE(kept[0].find(" close\n"), std::string::npos) << kept[0].substr(kept[0].size() - 40);
+    for (const fs::path& folder : {home.path / "data", home.path / "data" / "orq", replays}) {
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+    }
+}
+
 TEST(RealWindow, ShowsTheTitleStartsAStageAndQuitsCleanly) {
     TempDir scratch;
     VirtualDisplay display;
@@ -332,6 +437,42 @@ TEST(VirtualDisplay, LeavesNoSocketOrLockFile) {
     struct stat after {};
     EXPECT_FALSE(stat(socket.c_str(), &after) == 0 && after.st_ino == socketWhileRunning.st_ino) << socket;
     EXPECT_EQ(readWholeFile(lock).find(serverPid), std::string::npos) << lock;
+}
+
+// What the player's command line names is checked before any window: no
+// display is needed to see these refused.
+TEST(RealWindow, StartUpProblemsOfTheCommandLineAreUsageErrors) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    const std::string nowhere = unwritableFolder(dir);
+    const std::string folders =
+        " HOME=" + nowhere + " XDG_CONFIG_HOME=" + nowhere + " XDG_DATA_HOME=" + nowhere + " XDG_CACHE_HOME=" + nowhere;
+    struct Case {
+        std::string arguments;
+        const char* said;
+    } cases[] = {
+        {"--data " + dir.file("none"), "there is no such folder"},
+        {"--data " + dir.path.string(), "holds none of the game's"},
+        {"--record " + dir.file("none/x.replay"), "does not exist"},
+        {"--record " + dir.file("fifo"), "a FIFO, not a file"},
+        {"--replay " + dir.file("fifo"), "a FIFO, not a file"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = std::string("cd ") + ORQ_DATA_DIR +
+                                    " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy" +
+                                    folders + " ASAN_OPTIONS=detect_leaks=0 timeout 20 " +
+                                    std::string(ORQ_GAME) + " " + c.arguments + " 2>&1";
+        FILE* out = popen(command.c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        std::string said;
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, out)) said += buffer;
+        const int status = pclose(out);
+        ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.arguments << ": " << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.arguments << ": " << said;
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "none"));
 }
 
 TEST(RealWindow, WithoutADisplayTheGameSaysSoAndFailsAtOnce) {

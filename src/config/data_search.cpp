@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "data/manifest.h"
+#include "platform/printable.h"
 #include "platform/process.h"
 
 // Set by the build: where the data is installed, the way from the installed
@@ -57,9 +58,19 @@ std::optional<fs::path> findGameData(const std::vector<DataPlace>& places) {
 
 std::string dataNotFoundMessage(const std::vector<DataPlace>& places) {
     std::string text = "The game's pictures, sounds and music were not found. Looked in:\n";
-    for (const DataPlace& place : places) text += "  " + place.folder.string() + " (" + place.what + ")\n";
+    for (const DataPlace& place : places) text += "  " + printable(place.folder.string()) + " (" + place.what + ")\n";
     text += "Start it with --data DIR, or set ORQ_DATA_DIR, to name the folder that holds them.";
     return text;
+}
+
+std::string dataOptionProblem(const fs::path& folder) {
+    std::error_code ec;
+    const std::string name = "--data " + printable(folder.string());
+    if (!fs::exists(folder, ec)) return name + ": there is no such folder";
+    if (!fs::is_directory(folder, ec)) return name + ": not a folder";
+    if (holdsGameData(folder)) return "";
+    return name + ": the folder holds none of the game's " + std::to_string(kDataFiles.size()) +
+           " pictures, sounds and tracks (" + kDataFiles.front().name + " and the others)";
 }
 
 DataSearchOutcome enterGameData(const std::string& option) {
@@ -71,6 +82,14 @@ DataSearchOutcome enterGameData(const std::string& option) {
     in.executable = runningProgram();
 
     DataSearchOutcome outcome;
+    if (!option.empty()) {
+        // Asked for by name: another folder's data would not be what was asked.
+        outcome.error = dataOptionProblem(option);
+        if (!outcome.error.empty()) {
+            outcome.optionRefused = true;
+            return outcome;
+        }
+    }
     const std::vector<DataPlace> places = dataPlaces(in);
     const std::optional<fs::path> found = findGameData(places);
     if (!found) {
@@ -86,8 +105,8 @@ DataSearchOutcome enterGameData(const std::string& option) {
     const DataPlace& first = places.front();
     const bool named = !in.option.empty() || !in.environment.empty();
     if (named && first.folder != *found) {
-        outcome.notice = first.folder.string() + " (" + first.what + ") holds none of the game's files; using " +
-                         found->string();
+        outcome.notice = printable(first.folder.string()) + " (" + first.what +
+                         ") holds none of the game's files; using " + printable(found->string());
     }
     return outcome;
 }

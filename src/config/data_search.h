@@ -42,15 +42,20 @@ std::optional<std::filesystem::path> findGameData(const std::vector<DataPlace>& 
 
 // The error for when no place holds the data: names every place tried.
 std::string dataNotFoundMessage(const std::vector<DataPlace>& places);
+// The error for a --data folder that does not hold the data, saying what is
+// missing there; "" when it holds the data.
+std::string dataOptionProblem(const std::filesystem::path& folder);
 
 // What the search for the running program came to.
 struct DataSearchOutcome {
     bool entered = false;
+    bool optionRefused = false;  // --data named a folder without the data: a usage error
     std::string error;   // when nothing was entered: every place tried
     std::string notice;  // the folder asked for by name held no data, and another was taken
 };
 
 // The search for the running program: reads ORQ_DATA_DIR, the working folder
-// and the program's own path, and enters the folder it finds. On failure the
-// working folder is left alone.
+// and the program's own path, and enters the folder it finds. A folder named
+// with --data is the only one tried: when it does not hold the data the
+// error says what is missing. On failure the working folder is left alone.
 DataSearchOutcome enterGameData(const std::string& option);

@@ -1,5 +1,6 @@
 #include "config/settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -13,12 +14,19 @@
 #include <vector>
 
 #include "platform/data_file.h"
+#include "platform/printable.h"
 #include "platform/user_folders.h"
 
 namespace {
 
 // Far above any settings file a person writes; a stray huge file is refused.
 constexpr size_t kMaxSettingsBytes = size_t{1} << 20;
+// More keys than anyone binds to one action.
+constexpr size_t kMaxKeysPerAction = 16;
+
+// Keys the game keeps for itself whatever the bindings: Escape quits, M
+// mutes, Minus, Equals and the brackets set the volumes.
+constexpr Key kReservedKeys[] = {Key::Escape, Key::M, Key::Minus, Key::Equals, Key::LeftBracket, Key::RightBracket};
 
 std::string_view trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -40,7 +48,7 @@ std::string quoted(std::string_view text) {
     std::string q;
     q.reserve(text.size() + 2);
     q += '"';
-    q.append(text);
+    q += printable(text);
     q += '"';
     return q;
 }
@@ -100,7 +108,17 @@ std::string readValue(std::string_view text, KeyList& out) {
                 trimmed(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
             const auto key = keyFromName(name);
             if (!key) return quoted(name) + " is not a key name";
-            keys.push_back(*key);
+            if (std::find(std::begin(kReservedKeys), std::end(kReservedKeys), *key) != std::end(kReservedKeys)) {
+                return std::string(keyName(*key)) + " is kept by the game (Escape quits, M mutes, Minus, Equals " +
+                       "and the brackets set the volumes); the keys of this action are unchanged";
+            }
+            if (std::find(keys.begin(), keys.end(), *key) == keys.end()) {
+                if (keys.size() == kMaxKeysPerAction) {
+                    return "more than " + std::to_string(kMaxKeysPerAction) +
+                           " keys; the keys of this action are unchanged";
+                }
+                keys.push_back(*key);
+            }
             if (comma == std::string_view::npos) break;
             start = comma + 1;
         }
@@ -132,12 +150,25 @@ std::string writeValue(const KeyList& keys) {
     return text;
 }
 
+// What is wrong with a value read for key name beyond its form; "".
+template <class T>
+std::string misfit(std::string_view, const T&) {
+    return "";
+}
+// An action without a key cannot be played; only the pause, which the game
+// did without, may have none (the pad's Start still pauses).
+std::string misfit(std::string_view name, const KeyList& keys) {
+    if (!keys.empty() || name == "key_pause") return "";
+    return "no key would be left for this action; its keys are unchanged";
+}
+
 // Sets key name from its text; "" when done, else what is wrong.
 std::string readSetting(Settings& s, std::string_view name, std::string_view value) {
 #define ORQ_SETTING_READ(type, field, key, fallback, comment) \
     if (name == key) {                                        \
         type v = s.field;                                     \
         std::string error = readValue(value, v);              \
+        if (error.empty()) error = misfit(name, v);           \
         if (!error.empty()) return key ": " + error;          \
         s.field = std::move(v);                               \
         return "";                                            \
@@ -296,45 +327,81 @@ std::string withSetting(std::string_view text, std::string_view name, std::strin
 
 std::string settingsFolder() { return userFolder(UserFolder::Config).string(); }
 
+namespace {
+
+// Reads the file at path; false with why when something is there that cannot
+// be read. A missing file reads as empty.
+bool readSettingsText(const std::string& path, std::string& text, std::string& why) {
+    text.clear();
+    // Nothing there, or a link to a file not made yet: the defaults, and a
+    // save makes the file (through the link).
+    if (nothingAt(path)) return true;
+    // Read as carefully as the data files: a FIFO or device here must not hang the game.
+    std::vector<uint8_t> bytes;
+    if (!readDataFile(path, bytes, why, kMaxSettingsBytes)) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+}  // namespace
+
 SettingsFile SettingsFile::load(const std::string& path) {
     SettingsFile file;
     file.path = path;
     if (path.empty()) return file;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return file;
-    // Read as carefully as the data files: a FIFO or device here must not hang the game.
-    std::vector<uint8_t> bytes;
     std::string why;
-    if (!readDataFile(path, bytes, why, kMaxSettingsBytes)) {
-        std::fprintf(stderr, "orq: cannot read %s (%s); the settings are the defaults\n", path.c_str(), why.c_str());
+    if (!readSettingsText(path, file.text, why)) {
+        // What the player wrote is still there: it must not be replaced by the defaults.
+        file.locked = true;
+        std::fprintf(stderr,
+                     "orq: cannot read %s (%s); the settings are the defaults, and changes made in play will "
+                     "not be saved\n",
+                     printable(path).c_str(), why.c_str());
         return file;
     }
-    file.text.assign(bytes.begin(), bytes.end());
     std::vector<SettingsProblem> problems;
     parseSettings(file.text, file.stored, problems);
     // A file that is not a settings file at all should not flood the terminal.
     constexpr std::size_t kShown = 10;
     for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) {
-        std::fprintf(stderr, "orq: %s line %d: %s; line ignored\n", path.c_str(), problems[i].line,
+        std::fprintf(stderr, "orq: %s line %d: %s; line ignored\n", printable(path).c_str(), problems[i].line,
                      problems[i].what.c_str());
     }
     if (problems.size() > kShown) {
-        std::fprintf(stderr, "orq: %s: %zu more bad lines ignored\n", path.c_str(), problems.size() - kShown);
+        std::fprintf(stderr, "orq: %s: %zu more bad lines ignored\n", printable(path).c_str(),
+                     problems.size() - kShown);
     }
     return file;
+}
+
+void SettingsFile::sayOnce(const std::string& text) {
+    if (said) return;
+    said = true;
+    std::fprintf(stderr, "orq: %s\n", text.c_str());
 }
 
 bool SettingsFile::remember(const Settings& current, std::string_view name) {
     const std::string value = settingText(current, name);
     readSetting(stored, name, value);
-    if (path.empty()) return false;
-    std::string updated = withSetting(text.empty() ? settingsTemplate() : text, name, value);
+    if (path.empty() || locked) return false;
+    changed.insert(std::string(name));
+
+    // Another game, or the player with an editor, may have changed the file
+    // since: only the keys changed in this run are written over it.
+    std::string now, why;
+    if (!readSettingsText(path, now, why)) {
+        locked = true;
+        sayOnce("cannot read " + printable(path) + " (" + why + "); changes made in play will not be saved");
+        return false;
+    }
+    std::string updated = now.empty() ? settingsTemplate() : now;
+    for (const std::string& key : changed) updated = withSetting(updated, key, settingText(stored, key));
     std::string error;
-    if (!writeFileAtomically(path, updated, error)) {
-        std::fprintf(stderr, "orq: the settings are not saved: %s\n", error.c_str());
+    const std::filesystem::path target(path);
+    if (!makeUserFolder(target.parent_path(), error) || !writeFileAtomically(target, updated, error)) {
+        sayOnce("the settings are not saved: " + printable(error));
         return false;
     }
     text = std::move(updated);
     return true;
 }
-

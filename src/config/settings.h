@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,19 +109,29 @@ std::string withSetting(std::string_view text, std::string_view name, std::strin
 // $XDG_CONFIG_HOME/orq, else ~/.config/orq; "" when neither can be told.
 std::string settingsFolder();
 
-// The settings file of one player: read once at start, rewritten whenever
-// something is changed in play.
+// The settings file of one player: read once at start, and merged into
+// whenever something is changed in play.
 struct SettingsFile {
     std::string path;  // "" for none: nothing is read or written
-    Settings stored;   // as the file has it, without one-run overrides
-    std::string text;  // the file as read, kept so a rewrite keeps its comments
+    Settings stored;   // as the file has it, with the changes made in play
+    std::string text;  // the file as last read or written
+    // Something is at path that could not be read (too large, a FIFO, not
+    // readable): it is never written over, and changes in play last one run.
+    bool locked = false;
+    std::set<std::string> changed;  // the keys changed in play this run
+    bool said = false;              // a failure to save has been said
 
     // Reads path; a missing file gives the defaults silently, an unreadable
-    // one says so, and each bad line is reported once on standard error.
+    // one says so (and that changes will not be saved), and each bad line is
+    // reported once on standard error.
     static SettingsFile load(const std::string& path);
-    // Takes key name's value from current into stored and rewrites the file
-    // with it; the other keys keep what the file had. False (said on
-    // standard error) when the file could not be written.
+    // Takes key name's value from current into stored, reads the file again
+    // and writes it back with every key changed in play set to this run's
+    // value; the other keys keep what the file has now, so changes made
+    // meanwhile by another game or by hand survive. False when nothing was
+    // written; a failure is said once a run on standard error.
     bool remember(const Settings& current, std::string_view name);
-};
 
+private:
+    void sayOnce(const std::string& text);
+};

@@ -8,22 +8,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/file_rules.h"
+#include "platform/posix_file_kind.h"
+
 namespace {
 
 // Why a file of this type is not read; "" for a regular file.
-const char* notRegular(mode_t mode) {
-    if (S_ISREG(mode)) return "";
-    if (S_ISDIR(mode)) return "a folder, not a file";
-    if (S_ISFIFO(mode)) return "a FIFO, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
-    if (S_ISSOCK(mode)) return "a socket, not a file";
-    return "not a regular file";
-}
-
-std::string sizeText(size_t bytes) {
-    if (bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
-    return std::to_string(bytes) + " bytes";
-}
+const char* notRegular(mode_t mode) { return notReadableBecause(fileKindOf(mode)); }
 
 class Descriptor {
 public:
@@ -45,25 +36,47 @@ bool refuse(std::vector<uint8_t>& bytes, std::string& why, std::string reason) {
     return false;
 }
 
+// The file opened for reading after the look, or -1 with why set.
+int openRegularFile(const std::string& path, std::string& why, size_t maxBytes, off_t& size) {
+    // Looked at before opening: opening some devices already does something.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return why = std::strerror(errno), -1;
+    if (*notRegular(info.st_mode)) return why = notRegular(info.st_mode), -1;
+
+    // Non-blocking, in case a FIFO took the file's place since the look.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return why = std::strerror(errno), -1;
+    if (fstat(fd, &info) != 0) {
+        why = std::strerror(errno);
+    } else if (*notRegular(info.st_mode)) {
+        why = notRegular(info.st_mode);
+    } else if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > maxBytes) {
+        why = "larger than " + sizeText(maxBytes);
+    } else {
+        size = info.st_size;
+        return fd;
+    }
+    close(fd);
+    return -1;
+}
+
 }  // namespace
+
+bool checkDataFile(const std::string& path, std::string& why, size_t maxBytes) {
+    off_t size = 0;
+    const Descriptor file(openRegularFile(path, why, maxBytes, size));
+    return file.get() >= 0;
+}
 
 bool readDataFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why, size_t maxBytes) {
     bytes.clear();
-    // Looked at before opening: opening some devices already does something.
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return refuse(bytes, why, std::strerror(errno));
-    if (*notRegular(info.st_mode)) return refuse(bytes, why, notRegular(info.st_mode));
-
-    // Non-blocking, in case a FIFO took the file's place since the look.
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0) return refuse(bytes, why, std::strerror(errno));
-    if (fstat(file.get(), &info) != 0) return refuse(bytes, why, std::strerror(errno));
-    if (*notRegular(info.st_mode)) return refuse(bytes, why, notRegular(info.st_mode));
+    off_t size = 0;
+    const Descriptor file(openRegularFile(path, why, maxBytes, size));
+    if (file.get() < 0) return false;
     const std::string tooLarge = "larger than " + sizeText(maxBytes);
-    if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > maxBytes) return refuse(bytes, why, tooLarge);
 
     // The size is only a hint: the file may grow or shrink while we read.
-    bytes.resize(static_cast<size_t>(info.st_size) + 1);
+    bytes.resize(static_cast<size_t>(size) + 1);
     size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
@@ -81,4 +94,9 @@ bool readDataFile(const std::string& path, std::vector<uint8_t>& bytes, std::str
     if (filled > maxBytes) return refuse(bytes, why, tooLarge);
     bytes.resize(filled);
     return true;
+}
+
+bool nothingAt(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }

@@ -15,3 +15,12 @@ constexpr size_t kMaxDataFileBytes = size_t{64} << 20;
 // file", "larger than 64 MiB", "No such file or directory").
 bool readDataFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why,
                   size_t maxBytes = kMaxDataFileBytes);
+
+// The same rules without the reading, for a file a library opens by name
+// (the SoundFont): true when path is a regular file of at most maxBytes that
+// opens for reading.
+bool checkDataFile(const std::string& path, std::string& why, size_t maxBytes = kMaxDataFileBytes);
+
+// Whether nothing is at path, or only a symbolic link to nothing: a file
+// there may be made. False for anything else, readable or not.
+bool nothingAt(const std::string& path);

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
+
+#include "platform/data_file.h"
 
 namespace {
 const char* const kFontPaths[] = {
@@ -14,6 +17,8 @@ const char* const kFontPaths[] = {
     "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
 };
 constexpr int kPointSize = 15;
+// DejaVu Sans Bold is under 1 MiB; a font file far larger is not the one we want.
+constexpr size_t kMaxFontBytes = size_t{32} << 20;
 
 struct Glyph {
     int advance = 0;
@@ -54,6 +59,7 @@ struct BlendTable {
 }  // namespace
 
 struct HudText::Font {
+    std::vector<uint8_t> file;  // SDL_ttf reads the font from here as long as it is open
     TTF_Font* ttf = nullptr;
     int ascent = 0;
     std::map<Uint16, Glyph> glyphs;
@@ -113,10 +119,15 @@ HudText::HudText() {
         return;
     }
     for (const char* path : kFontPaths) {
-        if (TTF_Font* ttf = TTF_OpenFont(path, kPointSize)) {
-            font_ = std::make_unique<Font>();
-            font_->ttf = ttf;
-            font_->ascent = TTF_FontAscent(ttf);
+        // Read as carefully as the data: a FIFO in the font's place must not hang the game.
+        auto font = std::make_unique<Font>();
+        std::string why;
+        if (!readDataFile(path, font->file, why, kMaxFontBytes)) continue;
+        SDL_RWops* rw = SDL_RWFromConstMem(font->file.data(), static_cast<int>(font->file.size()));
+        if (TTF_Font* ttf = rw ? TTF_OpenFontRW(rw, 1, kPointSize) : nullptr) {
+            font->ttf = ttf;
+            font->ascent = TTF_FontAscent(ttf);
+            font_ = std::move(font);
             return;
         }
     }

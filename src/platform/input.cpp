@@ -57,12 +57,19 @@ void LatchedInput::releaseAll() {
 }
 
 InputSnapshot LatchedInput::snapshot() const {
-    return {down_, latched_, buttonsDown_, buttonsLatched_, axisX_, axisY_, attached_};
+    InputSnapshot s{{}, {}, buttonsDown_, buttonsLatched_, axisX_, axisY_, attached_};
+    for (std::size_t i = 0; i < down_.size(); ++i) {
+        s.down[i] = down_[i];
+        s.latched[i] = latched_[i];
+    }
+    return s;
 }
 
 void LatchedInput::restore(const InputSnapshot& state) {
-    down_ = state.down;
-    latched_ = state.latched;
+    for (std::size_t i = 0; i < down_.size(); ++i) {
+        down_[i] = state.down[i];
+        latched_[i] = state.latched[i];
+    }
     buttonsDown_ = state.buttonsDown;
     buttonsLatched_ = state.buttonsLatched;
     axisX_ = state.axisX;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,9 +37,10 @@ constexpr int kBackButton = 5;
 
 // Everything LatchedInput holds, as plain data: replays record it at the
 // start of each frame and put it back when they play.
+// The keys are bits: a replay holds one of these for every change of input.
 struct InputSnapshot {
-    std::array<bool, static_cast<std::size_t>(Key::Count)> down{};
-    std::array<bool, static_cast<std::size_t>(Key::Count)> latched{};
+    std::bitset<static_cast<std::size_t>(Key::Count)> down;
+    std::bitset<static_cast<std::size_t>(Key::Count)> latched;
     uint32_t buttonsDown = 0;
     uint32_t buttonsLatched = 0;
     uint32_t axisX = 32767;

@@ -8,11 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
 
+#include "platform/data_file.h"
 #include "platform/midi_presets.h"
+#include "platform/printable.h"
+
+// The largest General MIDI SoundFonts are a few hundred MB; samples load as
+// presets are chosen, so this is a cap on a mistake, not on memory.
+constexpr size_t kMaxSoundFontBytes = size_t{2} << 30;
 
 // Channels beyond the sixteen a MIDI file can reach hold the presets of the
 // track about to play, one each, so that their samples are read in before it
@@ -202,14 +210,31 @@ int loadSoundFont(fluid_synth_t* synth, const std::string& path, const std::stri
     // No channel is given a preset yet: each track chooses its own.
     const int id = path.empty() ? -1 : fluid_synth_sfload(synth, path.c_str(), 0);
     if (id >= 0) return id;
+    if (!path.empty()) {
+        std::fprintf(stderr, "orq: %s is not a SoundFont FluidSynth can read; the music is silent\n",
+                     printable(path).c_str());
+        return -1;
+    }
     std::string places;
     if (!asked.empty()) {
         places = asked;
     } else {
         for (const std::string& place : soundFontPlaces()) places += (places.empty() ? "" : ", ") + place;
     }
+    places = printable(places);
     std::fprintf(stderr, "orq: no General MIDI SoundFont found (looked in %s); the music is silent\n", places.c_str());
     return -1;
+}
+
+// Whether the file a SoundFont is asked from may be handed to FluidSynth,
+// which opens it by name on the loading thread: a FIFO or a device there
+// would block that thread for good. Said on standard error when not.
+bool soundFontFileUsable(const std::string& path) {
+    std::string why;
+    if (checkDataFile(path, why, kMaxSoundFontBytes)) return true;
+    std::fprintf(stderr, "orq: cannot read the SoundFont %s (%s); the music is silent\n", printable(path).c_str(),
+                 why.c_str());
+    return false;
 }
 
 // Done on the loading thread once the SoundFont is in, or has failed.
@@ -231,19 +256,52 @@ void soundFontLoaded(SynthState& state, int id) {
     state.waiting.clear();
 }
 
-}  // namespace
-
-struct MidiSynth::Fluid {
+// The synthesizer and what its players share, owned jointly by the MidiSynth
+// and its loading thread: a game that quits while the font still loads does
+// not wait for it, and the thread, left to end by itself, then touches
+// nothing but this.
+struct FluidCore {
     fluid_settings_t* settings = nullptr;
     SynthState state;
-    std::string soundFont;
-    std::thread loader;
-    ~Fluid() {
-        if (loader.joinable()) loader.join();
+    std::mutex loadMutex;
+    bool abandoned = false;  // nobody waits for the font any more; guarded by loadMutex
+    bool loaded = false;     // the loading thread is done; guarded by loadMutex
+    ~FluidCore() {
         if (state.synth) delete_fluid_synth(state.synth);
         if (settings) delete_fluid_settings(settings);
     }
 };
+
+}  // namespace
+
+struct MidiSynth::Fluid {
+    std::shared_ptr<FluidCore> core = std::make_shared<FluidCore>();
+    SynthState& state = core->state;
+    std::string soundFont;
+    std::thread loader;
+    ~Fluid() {
+        if (!loader.joinable()) return;
+        std::unique_lock guard(core->loadMutex);
+        if (core->loaded) {
+            guard.unlock();
+            loader.join();
+            return;
+        }
+        core->abandoned = true;
+        loader.detach();
+    }
+};
+
+namespace {
+
+void loadOnThread(const std::shared_ptr<FluidCore>& core, const std::string& path, const std::string& asked) {
+    const int id = loadSoundFont(core->state.synth, path, asked);
+    std::lock_guard guard(core->loadMutex);
+    core->loaded = true;
+    if (!core->abandoned) soundFontLoaded(core->state, id);
+}
+
+}  // namespace
 
 const std::vector<std::string>& soundFontPlaces() {
     static const std::vector<std::string> places = {
@@ -284,18 +342,19 @@ std::unique_ptr<MidiSynth> MidiSynth::make(const AudioLock& lock) {
     }
 
     auto fluid = std::make_unique<Fluid>();
-    fluid->settings = new_fluid_settings();
-    if (!fluid->settings) return nullptr;
-    fluid_settings_setnum(fluid->settings, "synth.sample-rate", kAudioRate);
+    fluid_settings_t*& settings = fluid->core->settings;
+    settings = new_fluid_settings();
+    if (!settings) return nullptr;
+    fluid_settings_setnum(settings, "synth.sample-rate", kAudioRate);
     // Samples come in as presets are chosen: a fraction of the load time and memory.
-    fluid_settings_setint(fluid->settings, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setint(fluid->settings, "synth.lock-memory", 0);
-    fluid_settings_setnum(fluid->settings, "synth.gain", kMusicGain);
-    fluid_settings_setint(fluid->settings, "synth.midi-channels", kSynthChannels);
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_settings_setnum(settings, "synth.gain", kMusicGain);
+    fluid_settings_setint(settings, "synth.midi-channels", kSynthChannels);
     // A track that comes round again goes on like one continuous piece: the notes
     // still ringing at its end are not cut off at the seam.
-    fluid_settings_setint(fluid->settings, "player.reset-synth", 0);
-    fluid->state.synth = new_fluid_synth(fluid->settings);
+    fluid_settings_setint(settings, "player.reset-synth", 0);
+    fluid->state.synth = new_fluid_synth(settings);
     if (!fluid->state.synth) return nullptr;
     fluid->state.lock = lock;
     return std::unique_ptr<MidiSynth>(new MidiSynth(std::move(fluid)));
@@ -306,6 +365,7 @@ std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
     if (!synth) return nullptr;
     SynthState& state = synth->fluid_->state;
     const std::string path = soundFont.empty() ? findSoundFont() : soundFont;
+    if (!path.empty() && !soundFontFileUsable(path)) return synth;
     state.soundFontId = loadSoundFont(state.synth, path, soundFont);
     if (state.soundFontId >= 0) synth->fluid_->soundFont = resolved(path);
     return synth;
@@ -321,11 +381,10 @@ std::unique_ptr<MidiSynth> MidiSynth::createLoadingSoundFont(const AudioLock& lo
         state.soundFontId = loadSoundFont(state.synth, path, soundFont);
         return synth;
     }
+    if (!soundFontFileUsable(path)) return synth;
     state.loading = true;
     try {
-        synth->fluid_->loader = std::thread([&state, path, soundFont] {
-            soundFontLoaded(state, loadSoundFont(state.synth, path, soundFont));
-        });
+        synth->fluid_->loader = std::thread(loadOnThread, synth->fluid_->core, path, soundFont);
     } catch (const std::system_error&) {
         // No thread to be had: load it here, as create() does.
         state.loading = false;

@@ -35,7 +35,9 @@ class MidiSynth {
 public:
     // Null when FluidSynth cannot make a synthesizer. soundFont "" searches
     // the standard places; if nothing is found one line on standard error
-    // names them. The SoundFont is loaded before it returns.
+    // names them. A file that is not a regular one of sensible size is not
+    // handed to FluidSynth (said on standard error). The SoundFont is loaded
+    // before it returns.
     static std::unique_ptr<MidiSynth> create(const std::string& soundFont = "");
     // The same, but the SoundFont loads on a thread of its own, so a window
     // need not wait for it. Until it is in, render() gives silence and the
@@ -43,7 +45,8 @@ public:
     // it as soon as it is: a track playing by then starts from its beginning.
     // lock is the audio thread's, taken whenever those two meet.
     static std::unique_ptr<MidiSynth> createLoadingSoundFont(const AudioLock& lock, const std::string& soundFont = "");
-    // Waits for the SoundFont if it is still loading.
+    // Does not wait for a SoundFont still loading: its thread is left to end
+    // by itself and touches nothing of the players or the lock afterwards.
     ~MidiSynth();
     MidiSynth(const MidiSynth&) = delete;
     MidiSynth& operator=(const MidiSynth&) = delete;

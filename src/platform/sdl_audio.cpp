@@ -21,8 +21,12 @@ class SdlAudio : public AudioDevice {
 public:
     SdlAudio() = default;
     ~SdlAudio() override {
-        // The SoundFont's loader and the conversions take the device's lock: they finish first.
-        if (synth_) synth_->waitForSoundFont();
+        // The callback stops before the synthesizer goes; a SoundFont still
+        // loading is not waited for (its file may never answer), and its
+        // thread no longer takes the device's lock once the synthesizer is gone.
+        if (id_) SDL_PauseAudioDevice(id_, 1);
+        synth_.reset();
+        // The conversions take the device's lock: they finish first.
         for (auto& [sound, conversion] : converting_) conversion.wait();
         if (id_) SDL_CloseAudioDevice(id_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

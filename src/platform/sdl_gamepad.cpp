@@ -4,14 +4,22 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
+#include "platform/data_file.h"
 #include "platform/pad_reading.h"
+#include "platform/printable.h"
 
 struct SdlGamepad::Device {
     SDL_GameController* controller = nullptr;  // set for a game controller
     SDL_Joystick* joystick = nullptr;          // always set; owned only without controller
     SDL_JoystickID id = -1;
 };
+
+namespace {
+// The community's gamecontrollerdb.txt of every known pad is under 1 MiB.
+constexpr size_t kMaxMappingsBytes = size_t{4} << 20;
+}  // namespace
 
 SdlGamepad::SdlGamepad(LatchedInput& input) : input_(input) { choose(); }
 
@@ -29,9 +37,18 @@ std::string SdlGamepad::name() const {
 
 void SdlGamepad::loadMappings(const std::string& file) {
     std::error_code ec;
-    if (file.empty() || !std::filesystem::exists(file, ec)) return;
-    if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0) {
-        std::fprintf(stderr, "orq: cannot read the pad mappings in %s: %s\n", file.c_str(), SDL_GetError());
+    if (file.empty() || !std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    // Read by our own rules (a regular file of sensible size, never a
+    // blocking open) before SDL sees it.
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readDataFile(file, bytes, why, kMaxMappingsBytes)) {
+        std::fprintf(stderr, "orq: cannot read the pad mappings in %s (%s)\n", printable(file).c_str(), why.c_str());
+        return;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw || SDL_GameControllerAddMappingsFromRW(rw, 1) < 0) {
+        std::fprintf(stderr, "orq: cannot read the pad mappings in %s: %s\n", printable(file).c_str(), SDL_GetError());
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/frame_pacer.h"
 #include "platform/frame_report.h"
+#include "platform/hangup.h"
 #include "platform/presenter.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/window_manager.h"
@@ -56,6 +57,7 @@ struct SdlVideo::Sdl {
 std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input, const WindowOptions& options) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) return cannotOpen(SDL_GetError());
+    treatHangupAsTerminate();  // after SDL_Init, which takes SIGTERM
     const char* driver = SDL_GetCurrentVideoDriver();
     if ((!asked || !*asked) && invisibleDriver(driver)) {
         return cannotOpen(std::string("no display (SDL found only its ") + driver +

@@ -1,6 +1,10 @@
 #include "platform/user_folders.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -21,4 +25,20 @@ fs::path userFolder(UserFolder which) {
     const fs::path home = absoluteFrom("HOME");
     if (home.empty()) return {};
     return config ? home / ".config" / "orq" : home / ".local" / "share" / "orq";
+}
+
+bool makeUserFolder(const fs::path& folder, std::string& error) {
+    fs::path made;
+    for (const fs::path& part : folder) {
+        made /= part;
+        if (mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        error = "cannot make " + made.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = "cannot make " + folder.string() + ": something else is there";
+        return false;
+    }
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/data_file.h"
+#include "platform/printable.h"
 
 #ifndef ORQ_VERSION
 #define ORQ_VERSION "0.0.0"
@@ -15,10 +16,15 @@
 
 namespace {
 
-// Longer than any session anyone plays; keeps a hostile file from eating memory.
-constexpr size_t kMaxReplayBytes = size_t{64} << 20;
 constexpr int64_t kMaxOffset = int64_t{1} << 40;
 constexpr int kMaxFrame = 1'000'000'000;
+// More than anyone binds to one action (the settings allow 16).
+constexpr size_t kMaxKeysPerAction = 16;
+// What the reader may hold of one replay: the input runs and the clock
+// readings, on top of the file's text.
+constexpr size_t kMaxReplayMemory = size_t{40} << 20;
+// Each clock line costs its entry and the allocation of its readings.
+constexpr size_t kClockLineCost = sizeof(ClockLine) + 16;
 
 // The keys the game reads, in the order they are written.
 constexpr uint32_t kCentre = 32767;
@@ -85,7 +91,7 @@ bool parseInput(const std::vector<std::string_view>& w, InputSnapshot& s, std::s
     for (size_t i = 2; i < w.size(); ++i) {
         std::string_view token = w[i];
         const auto fail = [&](const char* what) {
-            why = std::string(what) + " '" + std::string(token) + "'";
+            why = std::string(what) + " '" + printable(token) + "'";
             return false;
         };
         if (token.starts_with("jx=") || token.starts_with("jy=")) {
@@ -158,7 +164,7 @@ bool parseBindings(std::string_view text, KeyBindings& keys, std::string& why) {
         const auto action = std::find_if(std::begin(kActionNames), std::end(kActionNames),
                                          [&](const auto& a) { return name == a.second; });
         if (equals == std::string_view::npos || action == std::end(kActionNames) || !seen.insert(name).second) {
-            why = "bad key binding '" + std::string(item) + "'";
+            why = "bad key binding '" + printable(item) + "'";
             return false;
         }
         KeyList& list = keys[action->first];
@@ -168,7 +174,12 @@ bool parseBindings(std::string_view text, KeyBindings& keys, std::string& why) {
             const size_t comma = rest.find(',');
             const std::optional<Key> key = keyFromName(rest.substr(0, comma));
             if (!key) {
-                why = "unknown key in '" + std::string(item) + "'";
+                why = "unknown key in '" + printable(item) + "'";
+                return false;
+            }
+            // The player scans each action's keys every frame.
+            if (std::find(list.begin(), list.end(), *key) != list.end() || list.size() == kMaxKeysPerAction) {
+                why = "repeated or too many keys in '" + printable(item.substr(0, 64)) + "'";
                 return false;
             }
             list.push_back(*key);
@@ -233,81 +244,121 @@ std::string formatReplay(const Replay& r) {
     return out.str();
 }
 
+namespace {
+
+// The lines of a replay one at a time, without their "\r\n" or "\n"
+// ending, the way editors on every system write them.
+class ReplayLines {
+public:
+    explicit ReplayLines(std::string_view text) : text_(text) {
+        if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);  // a byte-order mark some editors add
+    }
+    bool atEnd() const { return at_ >= text_.size(); }
+    // False at the end, and for a last line with no ending (cut short).
+    bool next(std::string_view& line) {
+        const size_t end = atEnd() ? std::string_view::npos : text_.find('\n', at_);
+        if (end == std::string_view::npos) return false;
+        line = text_.substr(at_, end - at_);
+        while (line.ends_with('\r')) line.remove_suffix(1);
+        at_ = end + 1;
+        return true;
+    }
+    // How many lines from here on start with prefix, and their spaces.
+    void count(std::string_view prefix, size_t& lines, size_t& spaces) const {
+        lines = spaces = 0;
+        for (size_t i = at_; i < text_.size();) {
+            size_t end = text_.find('\n', i);
+            if (end == std::string_view::npos) end = text_.size();
+            const std::string_view line = text_.substr(i, end - i);
+            if (line.starts_with(prefix)) {
+                ++lines;
+                spaces += static_cast<size_t>(std::count(line.begin(), line.end(), ' '));
+            }
+            i = end + 1;
+        }
+    }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
 bool parseReplay(std::string_view text, Replay& result, std::string& error) {
     Replay r;
-    std::vector<std::string_view> lines;
-    for (size_t i = 0; i < text.size();) {
-        const size_t end = text.find('\n', i);
-        if (end == std::string_view::npos) {
-            error = "the file is cut short (its last line is unfinished)";
-            return false;
-        }
-        lines.push_back(text.substr(i, end - i));
-        i = end + 1;
-    }
-    if (lines.empty() || lines[0] != kReplayMagic) {
-        error = "not an ORQ replay file";
-        return false;
-    }
-    size_t n = 1;
+    ReplayLines lines(text);
+    std::string_view line;
+    int lineNumber = 1;
     const auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(n + 1) + ": " + why;
+        error = "line " + std::to_string(lineNumber) + ": " + why;
         return false;
     };
+    const auto cutShort = [&] {
+        error = lines.atEnd() ? "the file is cut short (no end line)"
+                              : "the file is cut short (its last line is unfinished)";
+        return false;
+    };
+    if (!lines.next(line) || line != kReplayMagic) {
+        error = line == kReplayMagic ? "the file is cut short (its last line is unfinished)" : "not an ORQ replay file";
+        return false;
+    }
+    // The next line, which must start with "NAME "; its rest in value. A
+    // line that does not is kept for the next field.
+    bool pending = false;
+    bool cut = false;  // the file ended before the field
     const auto field = [&](std::string_view name, std::string_view& value) {
-        if (n >= lines.size()) return false;
-        const std::string_view line = lines[n];
+        if (!pending) {
+            if (!lines.next(line)) return !(cut = true);
+            ++lineNumber;
+            pending = true;
+        }
         if (!line.starts_with(name) || line.size() <= name.size() + 1 || line[name.size()] != ' ') return false;
         value = line.substr(name.size() + 1);
+        pending = false;
         return true;
     };
+    const auto missing = [&](const std::string& what) { return cut ? cutShort() : fail(what); };
 
     std::string_view value;
     int format = 0;
-    if (!field("format", value) || !number(value, format)) return fail("expected the format version");
+    if (!field("format", value) || !number(value, format)) return missing("expected the format version");
     if (format < kOldestReplayFormat || format > kReplayFormat) {
         error = "replay format " + std::to_string(format) + " is " + (format > kReplayFormat ? "newer" : "older") +
                 " than this game reads (formats " + std::to_string(kOldestReplayFormat) + " to " +
                 std::to_string(kReplayFormat) + ")";
         return false;
     }
-    ++n;
-    if (!field("game", value) || value.find(' ') != std::string_view::npos) return fail("expected the game version");
+    if (!field("game", value) || value.find(' ') != std::string_view::npos) return missing("expected the game version");
     r.gameVersion = value;
-    ++n;
     // The oldest format carried the data files' checksum in place of the play checksum.
     const bool old = format == kOldestReplayFormat;
     if (!field(old ? "data" : "play", value) || value.size() != 16 ||
         value.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
-        return fail(old ? "expected the data checksum" : "expected the play checksum");
+        return missing(old ? "expected the data checksum" : "expected the play checksum");
     }
     (old ? r.dataChecksum : r.playChecksum) = value;
-    ++n;
-    if (!field("seed", value) || !number(value, r.seed)) return fail("expected the seed");
-    ++n;
-    if (!field("started", value) || value.find(' ') != std::string_view::npos) return fail("expected the start time");
+    if (!field("seed", value) || !number(value, r.seed)) return missing("expected the seed");
+    if (!field("started", value) || value.find(' ') != std::string_view::npos)
+        return missing("expected the start time");
     r.started = value;
-    ++n;
     if (field("runner", value)) {
         for (std::string_view option : words(value)) {
-            if (option != "god") return fail("unknown runner option '" + std::string(option) + "'");
+            if (option != "god") return fail("unknown runner option '" + printable(option.substr(0, 64)) + "'");
             r.runnerOptions.emplace_back(option);
         }
-        ++n;
     }
     if (field("keys", value)) {
         std::string why;
         if (!parseBindings(value, r.keys, why)) return fail(why);
-        ++n;
     }
     if (format >= 3) {
         if (!field("stick", value) || !number(value, r.stickThreshold) || r.stickThreshold < 0 ||
             r.stickThreshold > 100) {
-            return fail("expected the stick threshold, 0 to 100");
+            return missing("expected the stick threshold, 0 to 100");
         }
-        ++n;
     }
-    if (!field("from", value)) return fail("expected where the replay begins");
+    if (!field("from", value)) return missing("expected where the replay begins");
     {
         const auto w = words(value);
         ReplayStart& s = r.start;
@@ -322,32 +373,51 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
         }
         if (!good) return fail("expected FRAME RANDOM, five pass counts and MUSIC, then maybe SCENE LIST");
     }
-    ++n;
+
+    // Room for the rest is taken once, after a look at how much there is: a
+    // file that would take more than the reader allows is refused before any
+    // of it is held.
+    size_t inputLines = 0, clockLines = 0, spaces = 0;
+    lines.count("k ", inputLines, spaces);
+    lines.count("c ", clockLines, spaces);
+    const size_t readings = spaces >= clockLines ? spaces - clockLines : 0;  // "c FRAME R1 R2..."
+    if (inputLines * sizeof(InputRun) + clockLines * kClockLineCost + readings * sizeof(int64_t) > kMaxReplayMemory) {
+        error = "the replay is too long for this game (more than " + std::to_string(kMaxReplayFrames / 216000) +
+                " hours of play, or more input than such a play holds)";
+        return false;
+    }
+    r.input.reserve(inputLines);
+    r.clock.reserve(clockLines);
 
     int64_t frames = 0;
     int lastClockFrame = -1;
-    bool ended = false;
-    for (; n < lines.size() && !ended; ++n) {
-        const auto w = words(lines[n]);
+    for (;;) {
+        if (!lines.next(line)) return cutShort();
+        ++lineNumber;
+        const auto w = words(line);
         if (w.size() >= 3 && w[0] == "k") {
             InputRun run;
             std::string why;
-            if (!number(w[1], run.frames) || run.frames < 1 || run.frames > kMaxFrame) return fail("bad frame count");
+            if (!number(w[1], run.frames) || run.frames < 1 || run.frames > kMaxReplayFrames)
+                return fail("bad frame count");
             if (!parseInput(w, run.state, why)) return fail(why);
             frames += run.frames;
+            if (frames > kMaxReplayFrames) return fail("longer than a replay can be (10 hours of play)");
             r.input.push_back(run);
         } else if (w.size() >= 3 && w[0] == "c") {
-            ClockLine line;
-            if (!number(w[1], line.frame) || line.frame <= lastClockFrame || line.frame < r.start.frame) {
+            ClockLine clock;
+            if (!number(w[1], clock.frame) || clock.frame <= lastClockFrame || clock.frame < r.start.frame) {
                 return fail("bad clock frame");
             }
+            if (w.size() - 2 > kMaxReadingsPerFrame) return fail("more clock readings than a frame makes");
+            clock.offsets.reserve(w.size() - 2);
             for (size_t i = 2; i < w.size(); ++i) {
                 int64_t offset = 0;
                 if (!number(w[i], offset) || offset > kMaxOffset || offset < -kMaxOffset) return fail("bad clock reading");
-                line.offsets.push_back(offset);
+                clock.offsets.push_back(offset);
             }
-            lastClockFrame = line.frame;
-            r.clock.push_back(std::move(line));
+            lastClockFrame = clock.frame;
+            r.clock.push_back(std::move(clock));
         } else if (w.size() == 3 && w[0] == "end") {
             if (!number(w[1], r.lastFrame) || r.lastFrame < r.start.frame) return fail("bad last frame");
             if (w[2] == "restart") {
@@ -357,20 +427,19 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
             } else if (w[2] == "close") {
                 r.end = ReplayEnd::Close;
             } else {
-                return fail("unknown ending '" + std::string(w[2]) + "'");
+                return fail("unknown ending '" + printable(w[2].substr(0, 64)) + "'");
             }
-            ended = true;
             if (frames != int64_t{r.lastFrame} - r.start.frame + 1) return fail("the input does not cover the frames");
             if (lastClockFrame > r.lastFrame) return fail("clock readings after the last frame");
+            break;
         } else {
             return fail("not a replay line");
         }
     }
-    if (!ended) {
-        error = "the file is cut short (no end line)";
-        return false;
+    if (!lines.atEnd()) {
+        ++lineNumber;
+        return fail("text after the end line");
     }
-    if (n < lines.size()) return fail("text after the end line");
     result = std::move(r);
     return true;
 }
@@ -379,12 +448,12 @@ bool loadReplay(const std::string& path, Replay& replay, std::string& error) {
     std::vector<uint8_t> bytes;
     std::string why;
     if (!readDataFile(path, bytes, why, kMaxReplayBytes)) {
-        error = "cannot read " + path + ": " + why;
+        error = "cannot read " + printable(path) + " (" + why + ")";
         return false;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!parseReplay(text, replay, error)) {
-        error = path + ": " + error;
+        error = printable(path) + ": " + error;
         return false;
     }
     return true;
@@ -406,6 +475,6 @@ bool replayFitsGame(const Replay& replay, std::string_view playChecksum, std::st
 
 std::string replayVersionNote(const Replay& replay) {
     if (replay.gameVersion == ORQ_VERSION) return "";
-    return "the replay was recorded by orq " + replay.gameVersion + ", this is " + ORQ_VERSION +
+    return "the replay was recorded by orq " + printable(replay.gameVersion) + ", this is " + ORQ_VERSION +
            "; it may play differently";
 }

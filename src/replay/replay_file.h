@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,14 @@
 // says how far.
 constexpr int kReplayFormat = 3;
 constexpr int kOldestReplayFormat = 1;
+
+// What a replay file may hold, so that a hostile one cannot eat the memory
+// or keep the runner busy for days: ten hours of play at 60 frames a second,
+// a file of at most 16 MiB, and as many clock readings in one frame as any
+// frame makes. The reader holds at most about 56 MiB for such a file.
+constexpr int kMaxReplayFrames = 10 * 60 * 60 * 60;
+constexpr size_t kMaxReplayBytes = size_t{16} << 20;
+constexpr size_t kMaxReadingsPerFrame = 4096;
 constexpr std::string_view kReplayMagic = "ORQ replay";
 
 struct ReplayStart {
@@ -94,7 +103,9 @@ std::string formatReplay(const Replay& replay);
 // False with a message naming the line when the text is not a whole replay
 // of a format this game reads.
 bool parseReplay(std::string_view text, Replay& replay, std::string& error);
-// Reads a replay file (a regular file of sensible size).
+// Reads a replay file: a regular file of at most kMaxReplayBytes, never
+// opened so that it could block. Text from the file in the error is made
+// printable.
 bool loadReplay(const std::string& path, Replay& replay, std::string& error);
 // Whether this game plays the replay as recorded: its play checksum is
 // playChecksum, or, for a replay of format 1, the data files' checksum is

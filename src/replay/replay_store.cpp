@@ -9,12 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/printable.h"
 #include "platform/process.h"
 #include "platform/user_folders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Plays of one second that can be told apart by their names' numbers.
+constexpr int kMaxSameSecond = 999;
 
 std::string formatUtc(std::time_t when, const char* pattern) {
     const std::tm parts = utcTime(when);
@@ -49,20 +53,28 @@ void ReplayStore::complain(const std::string& why) {
 fs::path ReplayStore::add(const std::string& text, std::time_t when) {
     if (!enabled()) return {};
     std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec) {
-        complain("cannot make " + folder_.string() + ": " + ec.message());
-        return {};
-    }
-    const std::string name = replayFileName(when);
-    fs::path path = folder_ / name;
-    for (int n = 2; fs::exists(path, ec) && n < 1000; ++n) {
-        path = folder_ / (name.substr(0, name.size() - 7) + "-" + std::to_string(n) + ".replay");
-    }
     std::string error;
-    if (!writeFileAtomically(path, text, error)) {
-        complain(error);
+    if (!makeUserFolder(folder_, error)) {
+        complain(printable(error));
         return {};
+    }
+    // Another game with the same home may finish a play in the same second:
+    // each name is taken with O_EXCL, so neither overwrites the other.
+    const std::string name = replayFileName(when);
+    const std::string stem = name.substr(0, name.size() - std::string_view(".replay").size());
+    fs::path path;
+    for (int n = 1;; ++n) {
+        if (n > kMaxSameSecond) {
+            complain("every name for this second is taken in " + printable(folder_.string()));
+            return {};
+        }
+        path = folder_ / (n == 1 ? name : stem + "-" + std::to_string(n) + ".replay");
+        const NewFile written = writeNewFileAtomically(path, text, error);
+        if (written == NewFile::Written) break;
+        if (written == NewFile::Failed) {
+            complain(printable(error));
+            return {};
+        }
     }
 
     // Oldest first: by time stamp, then by number.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "replay/replay_file.h"
 
@@ -23,8 +24,18 @@ using TraceFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 TraceFile openTrace(const Launch& launch, const std::string& name);
 
 // Finds the data folder and enters it (data_search.h); false, and said, when
-// no place holds the data, with the message in error.
-bool enterData(const Launch& launch, const std::string& option, std::string& error);
+// no place holds the data, with the message in error. optionRefused: the
+// folder named by --data does not hold the data (exit kExitUsage).
+bool enterData(const Launch& launch, const std::string& option, std::string& error, bool& optionRefused);
+
+// Whether --record's file can be written once the run is over: its folder
+// exists and is writable, and what is there is a regular file. Said when not.
+bool recordFileWritable(const Launch& launch, const std::filesystem::path& path);
+
+// Whether an output file named on the command line is one of its inputs (the
+// trace written over the replay being read); said when it is.
+bool outputIsInput(const Launch& launch, const std::vector<std::string>& inputs,
+                   const std::vector<std::string>& outputs);
 
 // Reads a replay named on the command line; false, and said, when it cannot.
 bool loadReplayFile(const Launch& launch, const std::string& path, Replay& replay);

@@ -98,14 +98,23 @@ int main(int argc, char** argv) {
     std::error_code ec;
     const std::filesystem::path recordFile =
         options.recordFile ? std::filesystem::absolute(*options.recordFile, ec) : std::filesystem::path();
+    // Found now, not after the play: the recording would be lost.
+    if (options.recordFile && !recordFileWritable(launch, recordFile)) return kExitUsage;
+    if (outputIsInput(launch, {options.replayFile.value_or("")},
+                      {options.traceFile.value_or(""), options.recordFile.value_or("")})) {
+        return kExitUsage;
+    }
     TraceFile traceFile(nullptr, std::fclose);
     if (options.traceFile) {
         traceFile = openTrace(launch, *options.traceFile);
         if (!traceFile) return kExitUsage;
     }
 
-    if (std::string error; !enterData(launch, options.dataDir.value_or(""), error)) {
-        showStartupError(error);
+    std::string dataError;
+    bool dataRefused = false;
+    if (!enterData(launch, options.dataDir.value_or(""), dataError, dataRefused)) {
+        if (dataRefused) return kExitUsage;
+        showStartupError(dataError);
         return 1;
     }
     if (replay && !replayPlaysHere(launch, *options.replayFile, *replay, false)) return kExitUsage;

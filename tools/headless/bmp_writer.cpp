@@ -49,5 +49,7 @@ bool writeBmp(const std::string& path, const Surface& s) {
     }
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    return static_cast<bool>(file);
+    // A full disc shows only when the buffer goes out.
+    file.close();
+    return !file.fail();
 }

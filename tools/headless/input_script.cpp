@@ -8,22 +8,26 @@
 #include <vector>
 
 #include "platform/data_file.h"
+#include "platform/printable.h"
 #include "replay/replay_file.h"
 
 namespace {
+// A script of a key change on every frame of ten hours is under 16 MiB.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+
 const std::set<std::string> kJoystick = {"j1", "j2", "j3", "j4", "jstart", "jback", "jup", "jdown", "jleft", "jright"};
 }  // namespace
 
 bool InputScript::load(const std::string& path, std::string& error) {
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!readDataFile(path, bytes, why)) {
-        error = "cannot read input script " + path + ": " + why;
+    if (!readDataFile(path, bytes, why, kMaxScriptBytes)) {
+        error = "cannot read input script " + printable(path) + ": " + why;
         return false;
     }
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     if (!parse(in, error)) {
-        error = path + ": " + error;
+        error = printable(path) + ": " + error;
         return false;
     }
     return true;
@@ -60,7 +64,7 @@ bool InputScript::parse(std::istream& in, std::string& error) {
                 }
                 const std::optional<Key> key = keyFromName(name);
                 if (!key) {
-                    error = "line " + std::to_string(lineNumber) + ": unknown key '" + name + "'";
+                    error = "line " + std::to_string(lineNumber) + ": unknown key '" + printable(name) + "'";
                     return false;
                 }
                 set.insert(inputName(*key));

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +173,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    {
+        std::vector<std::string> outputs = {options.traceFile, options.recordFile};
+        for (const auto& [shotFrame, paths] : options.shots) outputs.insert(outputs.end(), paths.begin(), paths.end());
+        if (outputIsInput(launch, {options.replayFile, options.inputFile}, outputs)) return 2;
+    }
+    if (!options.recordFile.empty() && !recordFileWritable(launch, options.recordFile)) return 2;
+
     // Read before the game moves into its data folder.
     Replay replay;
     const bool replaying = !options.replayFile.empty();
@@ -184,7 +193,9 @@ int main(int argc, char** argv) {
     }
     std::FILE* traceOut = traceFile.get();
 
-    if (std::string error; !enterData(launch, options.dataDir, error)) return 1;
+    std::string dataError;
+    bool dataRefused = false;
+    if (!enterData(launch, options.dataDir, dataError, dataRefused)) return dataRefused ? 2 : 1;
     // The game's own data folder: its checksum is the one a replay must match.
     if (replaying && !replayPlaysHere(launch, options.replayFile, replay, true)) return 2;
     const bool god = replaying ? !replay.runnerOptions.empty() : options.god;
@@ -275,6 +286,11 @@ int main(int argc, char** argv) {
 
     int code = session.run();
     trace.quit(code);
+    // A trace cut short by a full disc is a failed run, as a lost shot is.
+    if (traceOut && (std::fflush(traceOut) != 0 || std::ferror(traceOut))) {
+        launch.say("the trace is not written whole: " + std::string(std::strerror(errno)));
+        outputLost = true;
+    }
     // A shot asked for and not written is a failed run, whatever the game did.
     for (const auto& [shotFrame, paths] : pendingShots) {
         for (const std::string& path : paths) {
