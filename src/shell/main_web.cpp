@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
     }
-    if (std::string error; !enterData(launch, options.dataDir.value_or(kPageDataFolder), error)) {
+    std::string error;
+    if (bool refused = false; !enterData(launch, options.dataDir.value_or(kPageDataFolder), error, refused)) {
         showStartupError(
             "The game's data could not be read, so it cannot start. Reloading the page fetches it "
             "again.\n\n" +

@@ -15,11 +15,12 @@ const yellow = (r, g, b) => r > 220 && g > 220 && b < 80;
 // The head-up display's line: distance and hit points.
 const HUD = { x: 50, y: 18, w: 260, h: 26 };
 
-async function withPage(fn, { extra = {}, query = '', init, args } = {}) {
+async function withPage(fn, { extra = {}, query = '', init, args, before } = {}) {
   const server = await serve(PAGE_DIR, extra);
   const browser = await openBrowser({ args });
   try {
     if (init) await browser.context.addInitScript(init);
+    if (before) await before(browser.context);
     const opened = await openPage(browser.context, server.url + query);
     await fn({ ...opened, server, context: browser.context });
   } finally {
@@ -258,6 +259,46 @@ test('after the first click the music and the effects are heard through Web Audi
   }, { init: holdSoundBack });
 });
 
+// A stage started at once asks for a track that is still on its way: it
+// sounds when it arrives, and nothing is said about it.
+test('a stage started before its track has come plays the track once it arrives', async () => {
+  let letTracksIn;
+  const tracksHeld = new Promise((r) => { letTracksIn = r; });
+  await withPage(async ({ page, log, errors }) => {
+    await gameRunning(page);
+    await page.mouse.click(640, 480);
+    const ctxState = await page.evaluate(async () => {
+      const ctx = window.Module.SDL2.audioContext;
+      for (let i = 0; i < 50 && ctx.state !== 'running'; i++) await new Promise((r) => setTimeout(r, 20));
+      const analyser = ctx.createAnalyser();
+      analyser.fftSize = 2048;
+      window.Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+      window.orqPeak = 0;
+      const samples = new Float32Array(analyser.fftSize);
+      setInterval(() => {
+        analyser.getFloatTimeDomainData(samples);
+        for (const s of samples) window.orqPeak = Math.max(window.orqPeak, Math.abs(s));
+      }, 10);
+      return ctx.state;
+    });
+    assert.equal(ctxState, 'running');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(500);
+    assert.notEqual(await page.evaluate(() => window.Module.musicComplete), true, 'the tracks are still held');
+    letTracksIn();
+    await page.waitForFunction(() => window.Module.musicComplete === true, null, { timeout: 20000 });
+    await page.evaluate(() => { window.orqPeak = 0; });
+    await page.waitForTimeout(1000);
+    const peak = await page.evaluate(() => window.orqPeak);
+    assert.ok(peak > 0.01, `the stage's music peaks at ${peak} once its track is in`);
+    assert.deepEqual(log.filter((l) => /エラー|no rendering/.test(l)), []);
+    assert.deepEqual(errors, []);
+  }, {
+    init: holdSoundBack,
+    before: (context) => context.route('**/music/*.ogg', async (route) => { await tracksHeld; await route.continue(); }),
+  });
+});
+
 test('the game stops while its tab is hidden and comes back paused', async () => {
   await withPage(async ({ page, errors }) => {
     await gameRunning(page);
@@ -303,6 +344,25 @@ test('Alt+Enter and the button take the page full screen and back', async () => 
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
     assert.ok(await fullscreen());
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('the pause menu\'s full screen entry takes the browser full screen and back', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    const press = async (key) => { await page.keyboard.press(key, { delay: 60 }); await page.waitForTimeout(80); };
+    await press('Enter');
+    await page.waitForTimeout(500);
+    await press('p');
+    for (let i = 0; i < 4; i++) await press('ArrowDown');  // Display
+    await press('Enter');
+    await press('Enter');  // Screen: full screen
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+    const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    assert.deepEqual(size, [640, 480], 'the game\'s picture keeps its size; the page scales it');
+    await press('Enter');  // and back to a window
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
     assert.deepEqual(errors, []);
   });
 });
