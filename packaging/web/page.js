@@ -179,8 +179,18 @@
       }, Promise.resolve());
     }).then(function () {
       Module.musicComplete = true;
+      keepForOffline();
     }).catch(function (err) {
       console.warn('orq: some of the music could not be loaded (' + err.message + '); those tracks stay silent');
+    });
+  }
+
+  // Once everything has come, a service worker keeps it for the next visit,
+  // which then works without the network too.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (err) {
+      console.warn('orq: the page cannot be kept for play offline: ' + err.message);
     });
   }
 

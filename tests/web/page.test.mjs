@@ -172,6 +172,87 @@ test('a replay recorded by orq-headless gives the same trace in the page', {
   }
 });
 
+// The ship's end: the whole game stands still for four seconds, then starts
+// again at the title, while the page itself goes on answering.
+test('the ship\'s death stands the game still for four seconds, with the page responsive', {
+  timeout: 240000,
+  skip: process.env.ORQ_HEADLESS ? false : 'ORQ_HEADLESS names no native orq-headless',
+}, async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'orq-web-death-'));
+  try {
+    const input = join(dir, 'input.txt'), replay = join(dir, 'run.replay'), trace = join(dir, 'trace.jsonl');
+    // Down a little, then into everything that comes: the ship ends in stage 3.
+    writeFileSync(input, '30 return\n31 -\n40 down\n60 right\n');
+    execFileSync(process.env.ORQ_HEADLESS, ['--frames', '11700', '--seed', '7', '--input', input, '--record', replay,
+      '--trace', trace]);
+    const events = readFileSync(trace, 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+    const death = events.find((e) => e.event === 'destroyed' && e.kind === 'Jiki');
+    assert.ok(death, 'the recorded ship is destroyed');
+    assert.ok(events.some((e) => e.event === 'restart' && e.frame === death.frame), 'and the game restarts');
+
+    await withPage(async ({ page, errors }) => {
+      await gameRunning(page);
+      await page.keyboard.press('f');  // fast forward to the end; the standstill keeps its four seconds
+      await page.waitForFunction(() => window.orqReplayEnded === true, null, { timeout: 200000 });
+      const { longest, responsive } = await page.evaluate(() => ({ longest: window.orqLongestFrameGap,
+        responsive: window.orqLongestTimerGap }));
+      console.log(`# standstill: the picture stayed ${longest.toFixed(1)} ms; the page's timer waited at most ` +
+        `${responsive.toFixed(1)} ms`);
+      assert.ok(longest >= 4000 - 17 && longest <= 4000 + 4 * 17, `the standstill lasts ${longest} ms`);
+      assert.ok(responsive < 100, `the page's timer waited ${responsive} ms at most`);
+      await page.waitForTimeout(1000);
+      assert.ok(shareLike(await canvasPixels(page), await dataPicture(page, 'OP.bmp')) > 0.8, 'the title is back');
+      assert.deepEqual(errors, []);
+    }, {
+      extra: { '/death.replay': readFileSync(replay) },
+      query: '?replay=death.replay',
+      init: () => {
+        const log = console.log;
+        console.log = (...a) => { if (a[0] === 'orq: the replay has ended') window.orqReplayEnded = true; log(...a); };
+        // The longest time the picture stays the same, looked at every
+        // painted frame on a small copy.
+        window.orqLongestFrameGap = 0;
+        const probe = document.createElement('canvas');
+        probe.width = 64;
+        probe.height = 48;
+        let seen = null, since = 0;
+        const look = () => {
+          const c = document.getElementById('canvas');
+          const now = performance.now();
+          if (c && window.orqPlaying) {
+            const ctx = probe.getContext('2d', { willReadFrequently: true });
+            ctx.drawImage(c, 0, 0, 64, 48);
+            const data = ctx.getImageData(0, 0, 64, 48).data;
+            let sum = 0;
+            for (let i = 0; i < data.length; i++) sum = (sum * 31 + data[i]) >>> 0;
+            if (sum !== seen) {
+              if (seen !== null) window.orqLongestFrameGap = Math.max(window.orqLongestFrameGap, now - since);
+              seen = sum;
+              since = now;
+            }
+          }
+          requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+        window.orqLongestTimerGap = 0;
+        let tick = null;
+        setInterval(() => {
+          const now = performance.now();
+          if (tick !== null && window.orqPlaying) window.orqLongestTimerGap = Math.max(window.orqLongestTimerGap, now - tick);
+          tick = now;
+        }, 10);
+        // Measured once the game runs, not while the page loads.
+        const started = setInterval(() => {
+          const loading = document.getElementById('loading');
+          if (loading && loading.hidden) { window.orqPlaying = true; clearInterval(started); }
+        }, 10);
+      },
+    });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('settings and the last replays survive a reload', async () => {
   await withPage(async ({ page, errors }) => {
     await gameRunning(page);
@@ -363,6 +444,24 @@ test('the pause menu\'s full screen entry takes the browser full screen and back
     assert.deepEqual(size, [640, 480], 'the game\'s picture keeps its size; the page scales it');
     await press('Enter');  // and back to a window
     await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('once loaded, a reload works with the network gone', async () => {
+  await withPage(async ({ page, errors, context }) => {
+    await gameRunning(page);
+    await page.waitForFunction(() => window.Module.musicComplete === true, null, { timeout: 30000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    await page.reload();
+    await gameRunning(page);
+    await page.waitForTimeout(1000);
+    assert.ok(shareLike(await canvasPixels(page), await dataPicture(page, 'OP.bmp')) > 0.8, 'the title shows');
+    await page.waitForFunction(() => window.Module.musicComplete === true, null, { timeout: 10000 });
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(1000);
+    assert.ok(countPixels(await canvasPixels(page), HUD, yellow) > 80, 'a stage plays');
     assert.deepEqual(errors, []);
   });
 });
