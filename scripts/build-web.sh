@@ -97,6 +97,25 @@ cp /usr/share/doc/fonts-dejavu-core/copyright "$OUT/licenses/DejaVu-fonts.txt"
 cp /usr/share/doc/fluid-soundfont-gm/copyright "$OUT/licenses/FluidR3-SoundFont.txt"
 cp /usr/share/doc/emscripten/copyright "$OUT/licenses/Emscripten-runtime.txt"
 
+# For play offline once loaded: the service worker keeps every file of the
+# build, in a cache named after their content.
+python3 - "$OUT" packaging/web/sw.js <<'PY'
+import hashlib, json, os, sys
+out, template = sys.argv[1:]
+files, digest = [], hashlib.sha256()
+for folder, _, names in sorted(os.walk(out)):
+    for name in sorted(names):
+        path = os.path.join(folder, name)
+        rel = os.path.relpath(path, out).replace(os.sep, '/')
+        if rel == 'sw.js' or rel.startswith('licenses/'):
+            continue
+        files.append(rel)
+        digest.update(rel.encode() + b'\0' + open(path, 'rb').read())
+text = open(template).read().replace('@VERSION@', digest.hexdigest()[:16])
+text = text.replace('@FILES@', json.dumps(['./'] + files))
+open(os.path.join(out, 'sw.js'), 'w').write(text)
+PY
+
 if [ "${1:-}" = "--tests" ]; then
   orq_install chromium
   command -v node >/dev/null || orq_install nodejs

@@ -128,6 +128,34 @@ TEST(RenderedMusic, RefusesATrackWithoutARenderingOrWithADamagedOne) {
     EXPECT_FALSE(player->load(damaged.data(), damaged.size()));
 }
 
+// In the browser the renderings come while the title plays: a track asked
+// for before its file is there starts from its beginning once it is.
+TEST(RenderedMusic, AnAwaitedTrackBeginsWhenItsRenderingArrives) {
+    TempDir dir;
+    const std::vector<uint8_t> midi = bytesOf("a late track"), stopped = bytesOf("stopped before it came");
+    const RenderedTrack track = madeUpTrack(kRate / 2, 0);
+    RenderedMusic music(dir.path.string(), {}, /*awaitMissing=*/true);
+    auto player = music.newPlayer();
+    ASSERT_TRUE(player->load(midi.data(), midi.size()));
+    player->play(201);
+    EXPECT_FALSE(player->finished());
+    for (float s : renderFrames(music, 2048)) ASSERT_EQ(s, 0.0f);
+
+    auto other = music.newPlayer();
+    ASSERT_TRUE(other->load(stopped.data(), stopped.size()));
+    other->play(201);
+    other->stop();
+    writeRendering(dir, stopped, track);
+    writeRendering(dir, midi, track);
+    const std::vector<float> out = renderFrames(music, kRate / 4);
+    EXPECT_LT(strayOf(out, 0, track.samples, 0, kRate / 4), 0.05) << "from the track's start, once";
+
+    // Without waiting, a missing rendering is refused.
+    RenderedMusic desktop(dir.path.string(), {});
+    const std::vector<uint8_t> absent = bytesOf("never rendered");
+    EXPECT_FALSE(desktop.newPlayer()->load(absent.data(), absent.size()));
+}
+
 // A generated track through the renderer and the player sounds as the game's
 // live synthesizer plays it: the same level, the same length of a pass.
 TEST(RenderedMusic, AGeneratedTrackSoundsAsTheSynthesizerPlaysIt) {

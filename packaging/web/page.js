@@ -40,6 +40,21 @@
     canvas.style.height = (HEIGHT * scale) + 'px';
   }
 
+  // The game's pause menu asks through these (window_manager_web.cpp).
+  var fullscreenWanted = false;
+  function setPageFullscreen(on) {
+    fullscreenWanted = on;
+    if (on && !document.fullscreenElement && document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function (err) {
+        fullscreenWanted = !!document.fullscreenElement;
+        console.warn('orq: the browser did not go full screen: ' + err.message);
+      });
+    } else if (!on && document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    }
+    return 1;
+  }
+
   function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
@@ -151,7 +166,7 @@
   }
 
   // The tracks the title does not play come while it plays. One that is
-  // asked for before it is in stays silent that once.
+  // asked for before it is in begins when it arrives.
   function fetchOtherTracks(Module) {
     fetch('music/index.json').then(function (r) {
       if (!r.ok) throw new Error('music/index.json: ' + r.status);
@@ -164,8 +179,18 @@
       }, Promise.resolve());
     }).then(function () {
       Module.musicComplete = true;
+      keepForOffline();
     }).catch(function (err) {
       console.warn('orq: some of the music could not be loaded (' + err.message + '); those tracks stay silent');
+    });
+  }
+
+  // Once everything has come, a service worker keeps it for the next visit,
+  // which then works without the network too.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (err) {
+      console.warn('orq: the page cannot be kept for play offline: ' + err.message);
     });
   }
 
@@ -190,6 +215,8 @@
       },
       printErr: function (text) { console.warn(text); },
       showMessage: showMessage,
+      setPageFullscreen: setPageFullscreen,
+      pageFullscreen: function () { return fullscreenWanted; },
       // The data package was fetched by the page, with its progress shown.
       // One of another size is not this game's: the program is not loaded.
       getPreloadedPackage: function (name, size) {
@@ -228,7 +255,10 @@
   }
 
   window.addEventListener('resize', fitCanvas);
-  document.addEventListener('fullscreenchange', fitCanvas);
+  document.addEventListener('fullscreenchange', function () {
+    fullscreenWanted = !!document.fullscreenElement;
+    fitCanvas();
+  });
   byId('fullscreen').addEventListener('click', toggleFullscreen);
   // Alt+Enter is the page's, not the game's: browsers allow full screen only
   // from within the key's own event.

@@ -108,27 +108,37 @@ public:
 
     bool load(const uint8_t* midi, size_t size) override {
         const std::string name = renderedTrackName(midi, size);
-        auto track = std::make_unique<Track>();
+        const std::string path = music_.folder_ + "/" + name;
+        // A rendering still on its way is played from its start once it is in.
+        if (music_.awaitMissing_ && nothingAt(path)) {
+            AudioLockGuard guard(music_.lock_);
+            track_.reset();
+            awaited_ = path;
+            playsLeft_ = 0;
+            sounding_ = false;
+            return true;
+        }
         std::string why;
-        if (!readDataFile(music_.folder_ + "/" + name, track->bytes, why) || !track->pass.open(track->bytes) ||
-            !track->tail.open(track->bytes) || !readPassFrames(*track, why)) {
+        std::unique_ptr<Track> track = readTrack(path, why);
+        if (!track) {
             static std::set<std::string> reported;
             if (reported.insert(name).second) {
-                std::fprintf(stderr, "orq: no rendering of a music track in %s/%s: %s\n", music_.folder_.c_str(),
-                             name.c_str(), why.empty() ? "not a rendering we can read" : why.c_str());
+                std::fprintf(stderr, "orq: no rendering of a music track in %s: %s\n", path.c_str(),
+                             why.empty() ? "not a rendering we can read" : why.c_str());
             }
             return false;
         }
         AudioLockGuard guard(music_.lock_);
         track_ = std::move(track);
+        awaited_.clear();
         playsLeft_ = 0;
         sounding_ = false;
         return true;
     }
     void play(int plays) override {
         AudioLockGuard guard(music_.lock_);
-        if (!track_) return;
-        track_->pass.seek(0);
+        if (!track_ && awaited_.empty()) return;
+        if (track_) track_->pass.seek(0);
         position_ = 0;
         tailLeft_ = 0;
         playsLeft_ = plays;
@@ -147,6 +157,9 @@ public:
 
     // Adds this player's next frames into out. Under the lock.
     void addInto(float* out, int frames, float gain) {
+        if (!track_) {
+            if (!sounding_ || !arrived()) return;
+        }
         int done = 0;
         while (sounding_ && done < frames) {
             int n = frames - done;
@@ -168,6 +181,29 @@ public:
     }
 
 private:
+    static std::unique_ptr<Track> readTrack(const std::string& path, std::string& why) {
+        auto track = std::make_unique<Track>();
+        if (!readDataFile(path, track->bytes, why) || !track->pass.open(track->bytes) ||
+            !track->tail.open(track->bytes) || !readPassFrames(*track, why))
+            return nullptr;
+        return track;
+    }
+
+    // Whether the awaited rendering has come (under the lock). One that comes
+    // unreadable is said once and stays silent.
+    bool arrived() {
+        if (awaited_.empty() || nothingAt(awaited_)) return false;
+        std::string why;
+        track_ = readTrack(awaited_, why);
+        if (!track_) {
+            std::fprintf(stderr, "orq: no rendering of a music track in %s: %s\n", awaited_.c_str(),
+                         why.empty() ? "not a rendering we can read" : why.c_str());
+            sounding_ = false;
+        }
+        awaited_.clear();
+        return track_ != nullptr;
+    }
+
     static bool readPassFrames(Track& track, std::string& why) {
         vorbis_comment* comment = ov_comment(&track.pass.file(), -1);
         vorbis_info* info = ov_info(&track.pass.file(), -1);
@@ -200,13 +236,15 @@ private:
 
     RenderedMusic& music_;
     std::unique_ptr<Track> track_;
+    std::string awaited_;  // the rendering's path while it has not come
     int playsLeft_ = 0;  // counting this pass; -1 for ever
     bool sounding_ = false;
     int64_t position_ = 0;  // in the pass
     int64_t tailLeft_ = 0;  // frames of the last pass's tail still to add
 };
 
-RenderedMusic::RenderedMusic(std::string folder, const AudioLock& lock) : folder_(std::move(folder)), lock_(lock) {}
+RenderedMusic::RenderedMusic(std::string folder, const AudioLock& lock, bool awaitMissing)
+    : folder_(std::move(folder)), lock_(lock), awaitMissing_(awaitMissing) {}
 RenderedMusic::~RenderedMusic() = default;
 
 std::unique_ptr<MidiPlayer> RenderedMusic::newPlayer() {

@@ -25,8 +25,11 @@ std::string renderedTrackName(const uint8_t* midi, size_t size);
 
 class RenderedMusic : public MusicSource {
 public:
-    // Reads the renderings from folder as players ask for them.
-    RenderedMusic(std::string folder, const AudioLock& lock);
+    // Reads the renderings from folder as players ask for them. With
+    // awaitMissing a rendering not there yet is taken as on its way (the
+    // browser fetches them while the title plays): its player starts
+    // sounding when the file appears.
+    RenderedMusic(std::string folder, const AudioLock& lock, bool awaitMissing = false);
     ~RenderedMusic() override;
     RenderedMusic(const RenderedMusic&) = delete;
     RenderedMusic& operator=(const RenderedMusic&) = delete;
@@ -47,6 +50,7 @@ private:
     std::string folder_;
     std::string noSoundFont_;
     AudioLock lock_;
+    bool awaitMissing_;
     float volume_ = 1;
     std::vector<Player*> players_;  // every live player, guarded by lock_
 };

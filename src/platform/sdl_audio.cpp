@@ -69,7 +69,7 @@ public:
         SDL_LockAudioDevice(id_);
         const int sound = mixer_.add({});
         SDL_UnlockAudioDevice(id_);
-        converting_[sound] = std::async(std::launch::async | std::launch::deferred,
+        converting_[sound] = std::async(kConversionLaunch,
                                         [this, sound, format, bytes = std::vector<uint8_t>(data, data + size)] {
                                             std::vector<int16_t> samples;
                                             convertToDeviceFormat(format, bytes.data(), bytes.size(), samples);
@@ -111,6 +111,13 @@ public:
     }
 
 private:
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: a sound is converted when it is first played.
+    static constexpr std::launch kConversionLaunch = std::launch::deferred;
+#else
+    static constexpr std::launch kConversionLaunch = std::launch::async | std::launch::deferred;
+#endif
+
     // Returns once the sound's samples are in the mixer.
     void converted(int sound) {
         const auto it = converting_.find(sound);

@@ -140,7 +140,10 @@ void SdlVideo::setIcon(const Surface& picture) {
     SDL_FreeSurface(icon);
 }
 
-bool SdlVideo::fullscreen() const { return sdl_->fullscreen; }
+bool SdlVideo::fullscreen() const {
+    const int page = pageFullscreen();
+    return page >= 0 ? page != 0 : sdl_->fullscreen;
+}
 
 void SdlVideo::drawPicture() {
     if (decoration_ && decoration_->wantsDrawing()) {
@@ -175,7 +178,7 @@ void SdlVideo::redraw() {
 }
 
 void SdlVideo::setFullscreen(bool on) {
-    if (on != sdl_->fullscreen) toggleFullscreen();
+    if (on != fullscreen()) toggleFullscreen();
 }
 
 void SdlVideo::setScaleMode(ScaleMode mode) { sdl_->presenter->setScaleMode(mode); }
@@ -220,6 +223,10 @@ void SdlVideo::updateCursor(bool moved) {
 }
 
 void SdlVideo::toggleFullscreen() {
+    if (handFullscreenToPage(!fullscreen())) {
+        pending_.push_back(WindowEvent::FullscreenChanged);
+        return;
+    }
     // The window's place is kept for when it comes back.
     if (!sdl_->fullscreen) sdl_->place = windowPlace();
     sdl_->fullscreen = !sdl_->fullscreen;

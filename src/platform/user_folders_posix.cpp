@@ -32,7 +32,11 @@ bool makeUserFolder(const fs::path& folder, std::string& error) {
     for (const fs::path& part : folder) {
         made /= part;
         if (mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
-        error = "cannot make " + made.string() + ": " + std::strerror(errno);
+        // Some file systems (the browser's) refuse to make "/" with another error.
+        const int why = errno;
+        struct stat there {};
+        if (stat(made.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) continue;
+        error = "cannot make " + made.string() + ": " + std::strerror(why);
         return false;
     }
     struct stat info {};

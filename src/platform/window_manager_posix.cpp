@@ -13,3 +13,6 @@ bool windowManagerRuns(SDL_Window* window) {
     if (!XGetWindowAttributes(info.info.x11.display, DefaultRootWindow(info.info.x11.display), &root)) return true;
     return (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
+
+bool handFullscreenToPage(bool) { return false; }
+int pageFullscreen() { return -1; }

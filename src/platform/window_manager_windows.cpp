@@ -2,3 +2,6 @@
 
 // Windows always looks after its windows: full screen and moves are carried out.
 bool windowManagerRuns(SDL_Window*) { return true; }
+
+bool handFullscreenToPage(bool) { return false; }
+int pageFullscreen() { return -1; }

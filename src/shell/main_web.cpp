@@ -132,6 +132,9 @@ int main(int argc, char** argv) {
         showStartupError("This browser cannot show the game's picture.");
         return 1;
     }
+    // A page opens in the browser's window whatever the settings say: only
+    // a key press or click may take it full screen.
+    player.current.fullscreen = window->fullscreen();
     auto audio = openAudioDevice();
 
     if (replay) {

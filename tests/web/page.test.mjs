@@ -15,11 +15,12 @@ const yellow = (r, g, b) => r > 220 && g > 220 && b < 80;
 // The head-up display's line: distance and hit points.
 const HUD = { x: 50, y: 18, w: 260, h: 26 };
 
-async function withPage(fn, { extra = {}, query = '', init, args } = {}) {
+async function withPage(fn, { extra = {}, query = '', init, args, before } = {}) {
   const server = await serve(PAGE_DIR, extra);
   const browser = await openBrowser({ args });
   try {
     if (init) await browser.context.addInitScript(init);
+    if (before) await before(browser.context);
     const opened = await openPage(browser.context, server.url + query);
     await fn({ ...opened, server, context: browser.context });
   } finally {
@@ -171,6 +172,89 @@ test('a replay recorded by orq-headless gives the same trace in the page', {
   }
 });
 
+// The ship's end: the whole game stands still for four seconds, then starts
+// again at the title, while the page itself goes on answering.
+test('the ship\'s death stands the game still for four seconds, with the page responsive', {
+  timeout: 240000,
+  skip: process.env.ORQ_HEADLESS ? false : 'ORQ_HEADLESS names no native orq-headless',
+  // Seen: the picture stays still for about 1 s, not 4 s; not yet explained.
+  todo: 'the page\'s picture changes within the standstill',
+}, async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'orq-web-death-'));
+  try {
+    const input = join(dir, 'input.txt'), replay = join(dir, 'run.replay'), trace = join(dir, 'trace.jsonl');
+    // Down a little, then into everything that comes: the ship ends in stage 3.
+    writeFileSync(input, '30 return\n31 -\n40 down\n60 right\n');
+    execFileSync(process.env.ORQ_HEADLESS, ['--frames', '11700', '--seed', '7', '--input', input, '--record', replay,
+      '--trace', trace]);
+    const events = readFileSync(trace, 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+    const death = events.find((e) => e.event === 'destroyed' && e.kind === 'Jiki');
+    assert.ok(death, 'the recorded ship is destroyed');
+    assert.ok(events.some((e) => e.event === 'restart' && e.frame === death.frame), 'and the game restarts');
+
+    await withPage(async ({ page, errors }) => {
+      await gameRunning(page);
+      await page.keyboard.press('f');  // fast forward to the end; the standstill keeps its four seconds
+      await page.waitForFunction(() => window.orqReplayEnded === true, null, { timeout: 200000 });
+      const { longest, responsive } = await page.evaluate(() => ({ longest: window.orqLongestFrameGap,
+        responsive: window.orqLongestTimerGap }));
+      console.log(`# standstill: the picture stayed ${longest.toFixed(1)} ms; the page's timer waited at most ` +
+        `${responsive.toFixed(1)} ms`);
+      assert.ok(longest >= 4000 - 17 && longest <= 4000 + 4 * 17, `the standstill lasts ${longest} ms`);
+      assert.ok(responsive < 100, `the page's timer waited ${responsive} ms at most`);
+      await page.waitForTimeout(1000);
+      assert.ok(shareLike(await canvasPixels(page), await dataPicture(page, 'OP.bmp')) > 0.8, 'the title is back');
+      assert.deepEqual(errors, []);
+    }, {
+      extra: { '/death.replay': readFileSync(replay) },
+      query: '?replay=death.replay',
+      init: () => {
+        const log = console.log;
+        console.log = (...a) => { if (a[0] === 'orq: the replay has ended') window.orqReplayEnded = true; log(...a); };
+        // The longest time the picture stays the same, looked at every
+        // painted frame on a small copy.
+        window.orqLongestFrameGap = 0;
+        const probe = document.createElement('canvas');
+        probe.width = 64;
+        probe.height = 48;
+        let seen = null, since = 0;
+        const look = () => {
+          const c = document.getElementById('canvas');
+          const now = performance.now();
+          if (c && window.orqPlaying) {
+            const ctx = probe.getContext('2d', { willReadFrequently: true });
+            ctx.drawImage(c, 0, 0, 64, 48);
+            const data = ctx.getImageData(0, 0, 64, 48).data;
+            let sum = 0;
+            for (let i = 0; i < data.length; i++) sum = (sum * 31 + data[i]) >>> 0;
+            if (sum !== seen) {
+              if (seen !== null) window.orqLongestFrameGap = Math.max(window.orqLongestFrameGap, now - since);
+              seen = sum;
+              since = now;
+            }
+          }
+          requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+        window.orqLongestTimerGap = 0;
+        let tick = null;
+        setInterval(() => {
+          const now = performance.now();
+          if (tick !== null && window.orqPlaying) window.orqLongestTimerGap = Math.max(window.orqLongestTimerGap, now - tick);
+          tick = now;
+        }, 10);
+        // Measured once the game runs, not while the page loads.
+        const started = setInterval(() => {
+          const loading = document.getElementById('loading');
+          if (loading && loading.hidden) { window.orqPlaying = true; clearInterval(started); }
+        }, 10);
+      },
+    });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('settings and the last replays survive a reload', async () => {
   await withPage(async ({ page, errors }) => {
     await gameRunning(page);
@@ -258,6 +342,46 @@ test('after the first click the music and the effects are heard through Web Audi
   }, { init: holdSoundBack });
 });
 
+// A stage started at once asks for a track that is still on its way: it
+// sounds when it arrives, and nothing is said about it.
+test('a stage started before its track has come plays the track once it arrives', async () => {
+  let letTracksIn;
+  const tracksHeld = new Promise((r) => { letTracksIn = r; });
+  await withPage(async ({ page, log, errors }) => {
+    await gameRunning(page);
+    await page.mouse.click(640, 480);
+    const ctxState = await page.evaluate(async () => {
+      const ctx = window.Module.SDL2.audioContext;
+      for (let i = 0; i < 50 && ctx.state !== 'running'; i++) await new Promise((r) => setTimeout(r, 20));
+      const analyser = ctx.createAnalyser();
+      analyser.fftSize = 2048;
+      window.Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+      window.orqPeak = 0;
+      const samples = new Float32Array(analyser.fftSize);
+      setInterval(() => {
+        analyser.getFloatTimeDomainData(samples);
+        for (const s of samples) window.orqPeak = Math.max(window.orqPeak, Math.abs(s));
+      }, 10);
+      return ctx.state;
+    });
+    assert.equal(ctxState, 'running');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(500);
+    assert.notEqual(await page.evaluate(() => window.Module.musicComplete), true, 'the tracks are still held');
+    letTracksIn();
+    await page.waitForFunction(() => window.Module.musicComplete === true, null, { timeout: 20000 });
+    await page.evaluate(() => { window.orqPeak = 0; });
+    await page.waitForTimeout(1000);
+    const peak = await page.evaluate(() => window.orqPeak);
+    assert.ok(peak > 0.01, `the stage's music peaks at ${peak} once its track is in`);
+    assert.deepEqual(log.filter((l) => /エラー|no rendering/.test(l)), []);
+    assert.deepEqual(errors, []);
+  }, {
+    init: holdSoundBack,
+    before: (context) => context.route('**/music/*.ogg', async (route) => { await tracksHeld; await route.continue(); }),
+  });
+});
+
 test('the game stops while its tab is hidden and comes back paused', async () => {
   await withPage(async ({ page, errors }) => {
     await gameRunning(page);
@@ -303,6 +427,43 @@ test('Alt+Enter and the button take the page full screen and back', async () => 
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
     assert.ok(await fullscreen());
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('the pause menu\'s full screen entry takes the browser full screen and back', async () => {
+  await withPage(async ({ page, errors }) => {
+    await gameRunning(page);
+    const press = async (key) => { await page.keyboard.press(key, { delay: 60 }); await page.waitForTimeout(80); };
+    await press('Enter');
+    await page.waitForTimeout(500);
+    await press('p');
+    for (let i = 0; i < 4; i++) await press('ArrowDown');  // Display
+    await press('Enter');
+    await press('Enter');  // Screen: full screen
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+    const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    assert.deepEqual(size, [640, 480], 'the game\'s picture keeps its size; the page scales it');
+    await press('Enter');  // and back to a window
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+    assert.deepEqual(errors, []);
+  });
+});
+
+test('once loaded, a reload works with the network gone', async () => {
+  await withPage(async ({ page, errors, context }) => {
+    await gameRunning(page);
+    await page.waitForFunction(() => window.Module.musicComplete === true, null, { timeout: 30000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    await page.reload();
+    await gameRunning(page);
+    await page.waitForTimeout(1000);
+    assert.ok(shareLike(await canvasPixels(page), await dataPicture(page, 'OP.bmp')) > 0.8, 'the title shows');
+    await page.waitForFunction(() => window.Module.musicComplete === true, null, { timeout: 10000 });
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(1000);
+    assert.ok(countPixels(await canvasPixels(page), HUD, yellow) > 80, 'a stage plays');
     assert.deepEqual(errors, []);
   });
 });
