@@ -2,10 +2,12 @@
 // old track, read the new file, make a fresh player) and on the audio thread
 // (the first block after the change, where the player reads the file and the
 // synthesizer brings in the samples of its instruments). The frame budget is
-// 16.7 ms; an audio block of 512 frames lasts 11.6 ms.
+// 16.7 ms; an audio block of 512 frames lasts 11.6 ms. And one second of each
+// of the game's own tracks, synthesised as the sound card asks for it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -78,26 +80,40 @@ std::unique_ptr<OfflineAudio> realAudio(benchmark::State& state) {
     return std::make_unique<OfflineAudio>(std::move(synth));
 }
 
-// What switchScene asks of the music on the game thread.
-void BM_TrackChangeOnTheGameThread(benchmark::State& state) {
+// The title's track and a stage track: no instrument in common but the drums,
+// so every change brings in the samples of five instruments.
+const std::vector<std::string> kSceneChange = {"brave.mid", "crystal_r.mid"};
+
+// What switchScene asks of the music on the game thread: with the synthetic
+// tracks (the same instruments) and with the game's (other instruments).
+void BM_TrackChangeOnTheGameThread(benchmark::State& state, bool gameTracks) {
     auto audio = realAudio(state);
     if (!audio) return;
     Tracks tracks;
+    if (gameTracks) std::filesystem::current_path(ORQ_DATA_DIR);
+    const std::vector<std::string>& files = gameTracks ? kSceneChange : tracks.files;
     Music music;
     music.setDevice(audio.get());
+    std::vector<int16_t> block(512 * 2);
     size_t i = 0;
     for (auto _ : state) {
         music.StopMusic();
-        benchmark::DoNotOptimize(music.PlayMusic(tracks.files[i++ % 2]));
+        benchmark::DoNotOptimize(music.PlayMusic(files[i++ % 2]));
+        state.PauseTiming();
+        audio->render(block.data(), 512);
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_TrackChangeOnTheGameThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TrackChangeOnTheGameThread, same_instruments, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TrackChangeOnTheGameThread, game_tracks, true)->Unit(benchmark::kMicrosecond);
 
 // The first 512-frame block after a change, on the audio thread.
-void BM_FirstAudioBlockAfterTrackChange(benchmark::State& state) {
+void BM_FirstAudioBlockAfterTrackChange(benchmark::State& state, bool gameTracks) {
     auto audio = realAudio(state);
     if (!audio) return;
     Tracks tracks;
+    if (gameTracks) std::filesystem::current_path(ORQ_DATA_DIR);
+    const std::vector<std::string>& files = gameTracks ? kSceneChange : tracks.files;
     Music music;
     music.setDevice(audio.get());
     std::vector<int16_t> block(512 * 2);
@@ -105,13 +121,14 @@ void BM_FirstAudioBlockAfterTrackChange(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         music.StopMusic();
-        music.PlayMusic(tracks.files[i++ % 2]);
+        music.PlayMusic(files[i++ % 2]);
         state.ResumeTiming();
         audio->render(block.data(), 512);
         benchmark::DoNotOptimize(block.data());
     }
 }
-BENCHMARK(BM_FirstAudioBlockAfterTrackChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FirstAudioBlockAfterTrackChange, same_instruments, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FirstAudioBlockAfterTrackChange, game_tracks, true)->Unit(benchmark::kMicrosecond);
 
 // A block of steady playing, for comparison.
 void BM_AudioBlockWhilePlaying(benchmark::State& state) {
@@ -128,6 +145,45 @@ void BM_AudioBlockWhilePlaying(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AudioBlockWhilePlaying)->Unit(benchmark::kMicrosecond);
+
+// One second of a game track in 512-frame blocks, after its first five
+// seconds (its instruments are in by then): 100 ms here is a tenth of one
+// processor core while the track plays.
+void BM_TrackSecond(benchmark::State& state, const std::string& file) {
+    auto audio = realAudio(state);
+    if (!audio) return;
+    std::filesystem::current_path(ORQ_DATA_DIR);
+    Music music;
+    music.setDevice(audio.get());
+    if (music.PlayMusic(file) != 0) {
+        state.SkipWithError("the track does not play");
+        return;
+    }
+    constexpr int kBlock = 512;
+    std::vector<int16_t> block(kBlock * 2);
+    for (int i = 0; i < 5 * kAudioRate / kBlock; ++i) audio->render(block.data(), kBlock);
+    for (auto _ : state) {
+        for (int done = 0; done < kAudioRate; done += kBlock) audio->render(block.data(), kBlock);
+        benchmark::DoNotOptimize(block.data());
+    }
+}
+
+// Every track in the data folder, by name.
+const bool trackSecondsRegistered = [] {
+    std::error_code ec;
+    std::vector<std::string> tracks;
+    for (const auto& entry : fs::directory_iterator(ORQ_DATA_DIR, ec)) {
+        if (entry.path().extension() == ".mid") tracks.push_back(entry.path().filename().string());
+    }
+    std::sort(tracks.begin(), tracks.end());
+    for (const std::string& track : tracks) {
+        benchmark::RegisterBenchmark(("BM_TrackSecond/" + track.substr(0, track.size() - 4)).c_str(),
+                                     [track](benchmark::State& state) { BM_TrackSecond(state, track); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    }
+    return true;
+}();
 
 // Start-up: the synthesizer with the SoundFont, once per process.
 void BM_SynthesizerStartUp(benchmark::State& state) {

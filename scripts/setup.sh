@@ -15,7 +15,7 @@ play_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool libxtst-dev
   desktop-file-utils appstream lintian
 )
 

@@ -208,6 +208,32 @@ struct Standstill : ::testing::Test {
     PlayerSettings player;
 };
 
+// The loop waits for each frame's deadline before it reads the frame's
+// input, and shows the frame as soon as it is drawn: a key the pass reads is
+// in the picture that pass shows, with no deadline in between.
+TEST(Pacing, TheDeadlineComesBeforeTheInputIsReadNotBeforeTheFrameIsShown) {
+    struct OrderVideo : OffscreenVideo {
+        void awaitFrame() override { order += 'w'; }
+        std::string order;
+    } video;
+    LatchedInput input;
+    SimulatedClock clock;
+    OfflineAudio audio;
+    TraceSink trace;
+    Platform platform{video, input, clock, audio, trace};
+    constexpr int kShown = 5;
+    video.onNextEvent = [&] {
+        video.order += 'e';
+        clock.block(17);
+        return video.presents() >= kShown ? WindowEvent::Close : WindowEvent::None;
+    };
+    video.onPresent = [&](const Surface&) { video.order += 'p'; };
+    runGame(platform, 1, nullptr);
+    std::string expected;
+    for (int i = 0; i < kShown; ++i) expected += "wep";
+    EXPECT_EQ(video.order, expected + "we");
+}
+
 TEST_F(Standstill, LastsExactlyFourSecondsOfTheClockThenRestarts) {
     time.set(1000);
     destroyShip();

@@ -266,6 +266,7 @@ int runMainLoop() {
         run.game->video.present();
     }
     for (;;) {
+        run.game->video.awaitFrame();
         if (run.quitRequested || !handleEvent(run.game->video.nextEvent())) {
             releaseAndShutDown();
             return 0;

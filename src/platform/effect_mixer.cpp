@@ -19,9 +19,17 @@ SDL_AudioFormat sdlFormat(int bits) {
 
 }  // namespace
 
-bool convertToDeviceFormat(const PcmFormat& format, const uint8_t* data, size_t size, std::vector<int16_t>& out) {
+bool convertibleToDeviceFormat(const PcmFormat& format) {
     const SDL_AudioFormat from = sdlFormat(format.bitsPerSample);
     if (!from || format.channels < 1 || format.channels > 8 || format.samplesPerSecond <= 0) return false;
+    SDL_AudioCVT cvt;
+    return SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(format.channels), format.samplesPerSecond, AUDIO_S16SYS,
+                             kAudioChannels, kAudioRate) >= 0;
+}
+
+bool convertToDeviceFormat(const PcmFormat& format, const uint8_t* data, size_t size, std::vector<int16_t>& out) {
+    if (!convertibleToDeviceFormat(format)) return false;
+    const SDL_AudioFormat from = sdlFormat(format.bitsPerSample);
     const size_t frameBytes = static_cast<size_t>(format.channels) * static_cast<size_t>(format.bitsPerSample / 8);
     size = size / frameBytes * frameBytes;
     out.clear();
@@ -50,6 +58,11 @@ bool convertToDeviceFormat(const PcmFormat& format, const uint8_t* data, size_t 
 int EffectMixer::add(std::vector<int16_t> samples) {
     voices_.push_back(Voice{std::move(samples), 0, false});
     return static_cast<int>(voices_.size()) - 1;
+}
+
+void EffectMixer::replace(int sound, std::vector<int16_t> samples) {
+    if (sound < 0 || sound >= static_cast<int>(voices_.size())) return;
+    voices_[static_cast<size_t>(sound)] = Voice{std::move(samples), 0, false};
 }
 
 void EffectMixer::restart(int sound) {

@@ -9,6 +9,8 @@
 // False when the format is not one we can convert (bits other than 8, 16 or
 // 32, no channels, no rate); a trailing part-frame is dropped.
 bool convertToDeviceFormat(const PcmFormat& format, const uint8_t* data, size_t size, std::vector<int16_t>& out);
+// Whether convertToDeviceFormat takes sounds of this format; quick.
+bool convertibleToDeviceFormat(const PcmFormat& format);
 
 // A sound restarted while it still sounds fades its old play out over this
 // many frames (about 5 ms) under the new one, instead of stopping it dead.
@@ -20,6 +22,8 @@ class EffectMixer {
 public:
     // Takes interleaved stereo samples; returns the new sound's handle.
     int add(std::vector<int16_t> samples);
+    // Gives the sound other samples; it starts again from the beginning when restarted.
+    void replace(int sound, std::vector<int16_t> samples);
     void restart(int sound);
     void remove(int sound);
     // Adds every sounding voice into out (frames stereo frames, full scale 1.0).

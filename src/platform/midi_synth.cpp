@@ -3,21 +3,30 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "platform/data_file.h"
+#include "platform/midi_presets.h"
 #include "platform/printable.h"
 
 // The largest General MIDI SoundFonts are a few hundred MB; samples load as
 // presets are chosen, so this is a cap on a mistake, not on memory.
 constexpr size_t kMaxSoundFontBytes = size_t{2} << 30;
+
+// Channels beyond the sixteen a MIDI file can reach hold the presets of the
+// track about to play, one each, so that their samples are read in before it
+// plays and not on the audio thread when its program changes come.
+constexpr int kHoldingChannels = 16;
+constexpr int kSynthChannels = kMidiChannels + kHoldingChannels;
 
 namespace {
 
@@ -40,7 +49,71 @@ struct SynthState {
         // The loading thread owns the synthesizer until the font is in; it sets the gain then.
         if (!loading) fluid_synth_set_gain(synth, kMusicGain * volume * trackGain);
     }
+    // What each holding channel holds; touched by one thread at a time: the
+    // loading thread until the SoundFont is in, then the game's.
+    std::array<std::optional<MidiPreset>, kHoldingChannels> held;
 };
+
+// Brings in the samples of the presets the track plays with and lets go of
+// the others, outside the audio lock: the synthesizer takes its own, which
+// the audio thread does not wait on while no track plays. Channels the track
+// does not play on their default preset are given none.
+void bringInPresets(SynthState& state, const MidiPresetUse& use) {
+    if (state.soundFontId < 0) return;
+    std::vector<MidiPreset> wanted = use.chosen;
+    for (int c = 0; c < kMidiChannels; ++c) {
+        if (use.playsDefault[static_cast<size_t>(c)]) wanted.push_back(defaultPreset(c));
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    // Holders keep what is still wanted, so that nothing is read twice.
+    std::array<bool, kHoldingChannels> keep{};
+    for (int h = 0; h < kHoldingChannels; ++h) {
+        auto& held = state.held[static_cast<size_t>(h)];
+        auto it = held ? std::find(wanted.begin(), wanted.end(), *held) : wanted.end();
+        if (it == wanted.end()) continue;
+        keep[static_cast<size_t>(h)] = true;
+        wanted.erase(it);
+    }
+    int h = 0;
+    for (const MidiPreset& preset : wanted) {
+        while (h < kHoldingChannels && keep[static_cast<size_t>(h)]) ++h;
+        if (h == kHoldingChannels) break;  // the rest load as they are chosen
+        const int channel = kMidiChannels + h;
+        if (fluid_synth_program_select(state.synth, channel, state.soundFontId, preset.bank, preset.program) ==
+            FLUID_OK) {
+            state.held[static_cast<size_t>(h)] = preset;
+            keep[static_cast<size_t>(h)] = true;
+        }
+        ++h;
+    }
+    for (int k = 0; k < kHoldingChannels; ++k) {
+        if (keep[static_cast<size_t>(k)] || !state.held[static_cast<size_t>(k)]) continue;
+        fluid_synth_unset_program(state.synth, kMidiChannels + k);
+        state.held[static_cast<size_t>(k)].reset();
+    }
+    for (int c = 0; c < kMidiChannels; ++c) {
+        if (use.playsDefault[static_cast<size_t>(c)]) {
+            const MidiPreset preset = defaultPreset(c);
+            fluid_synth_program_select(state.synth, c, state.soundFontId, preset.bank, preset.program);
+        } else {
+            fluid_synth_unset_program(state.synth, c);
+        }
+    }
+}
+
+MidiPresetUse presetsOf(const std::vector<std::vector<uint8_t>>& tracks) {
+    MidiPresetUse all;
+    for (const std::vector<uint8_t>& track : tracks) {
+        const MidiPresetUse one = midiPresetUse(track.data(), track.size());
+        all.chosen.insert(all.chosen.end(), one.chosen.begin(), one.chosen.end());
+        for (int c = 0; c < kMidiChannels; ++c) {
+            all.playsDefault[static_cast<size_t>(c)] =
+                all.playsDefault[static_cast<size_t>(c)] || one.playsDefault[static_cast<size_t>(c)];
+        }
+    }
+    return all;
+}
 
 class FluidPlayer : public MidiPlayer {
 public:
@@ -60,6 +133,9 @@ public:
     FluidPlayer& operator=(const FluidPlayer&) = delete;
 
     bool load(const uint8_t* midi, size_t size) override {
+        // A player of its own means the SoundFont is in and this thread may
+        // change the synthesizer's channels; a waiting one leaves that to the loading thread.
+        if (player_) bringInPresets(state_, midiPresetUse(midi, size));
         LockGuard guard(state_.lock);
         if (!player_) {
             // FluidSynth only copies the file here too; it is read as it plays.
@@ -96,6 +172,8 @@ public:
         state_.applyGain();
     }
 
+    const std::vector<std::vector<uint8_t>>& tracks() const { return tracks_; }
+
     // Under the lock, once the SoundFont is in: the player proper, given the
     // tracks it was handed and started if it was asked to play.
     void begin() {
@@ -120,7 +198,8 @@ private:
 // The SoundFont's id in synth, or -1; without one, one line on standard error
 // says where it was looked for.
 int loadSoundFont(fluid_synth_t* synth, const std::string& path, const std::string& asked) {
-    const int id = path.empty() ? -1 : fluid_synth_sfload(synth, path.c_str(), 1);
+    // No channel is given a preset yet: each track chooses its own.
+    const int id = path.empty() ? -1 : fluid_synth_sfload(synth, path.c_str(), 0);
     if (id >= 0) return id;
     if (!path.empty()) {
         std::fprintf(stderr, "orq: %s is not a SoundFont FluidSynth can read; the music is silent\n",
@@ -151,8 +230,17 @@ bool soundFontFileUsable(const std::string& path) {
 
 // Done on the loading thread once the SoundFont is in, or has failed.
 void soundFontLoaded(SynthState& state, int id) {
+    // The samples of the tracks handed over meanwhile, read in while the
+    // audio thread still renders silence without the synthesizer.
+    std::vector<std::vector<uint8_t>> tracks;
+    {
+        LockGuard guard(state.lock);
+        state.soundFontId = id;
+        for (FluidPlayer* player : state.waiting)
+            tracks.insert(tracks.end(), player->tracks().begin(), player->tracks().end());
+    }
+    bringInPresets(state, presetsOf(tracks));
     LockGuard guard(state.lock);
-    state.soundFontId = id;
     state.loading = false;
     state.applyGain();
     for (FluidPlayer* player : state.waiting) player->begin();
@@ -253,6 +341,7 @@ std::unique_ptr<MidiSynth> MidiSynth::make(const AudioLock& lock) {
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(settings, "synth.lock-memory", 0);
     fluid_settings_setnum(settings, "synth.gain", kMusicGain);
+    fluid_settings_setint(settings, "synth.midi-channels", kSynthChannels);
     // A track that comes round again goes on like one continuous piece: the notes
     // still ringing at its end are not cut off at the seam.
     fluid_settings_setint(settings, "player.reset-synth", 0);

@@ -18,9 +18,12 @@ const std::vector<std::string>& soundFontPlaces();
 // The first of those that exists, or "" when none does.
 std::string findSoundFont();
 
-// One FluidSynth synthesizer at kAudioRate with the SoundFont loaded once
-// (samples loaded as presets are chosen). Every track gets a fresh player on
-// it. Without a SoundFont it still plays, in silence.
+// One FluidSynth synthesizer at kAudioRate with the SoundFont loaded once.
+// Only the samples of the presets the current track plays with are in memory:
+// they are read in on the thread that hands the player its track (or on the
+// loading thread), not on the audio thread, and no channel the track leaves
+// silent holds a preset. Every track gets a fresh player on it. Without a
+// SoundFont it still plays, in silence.
 class MidiSynth : public MusicSource {
 public:
     // Null when FluidSynth cannot make a synthesizer. soundFont "" searches

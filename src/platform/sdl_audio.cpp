@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/effect_mixer.h"
@@ -31,6 +34,8 @@ public:
         // thread no longer takes the device's lock once the synthesizer is gone.
         if (id_) SDL_PauseAudioDevice(id_, 1);
         synth_.reset();
+        // The conversions take the device's lock: they finish first.
+        for (auto& [sound, conversion] : converting_) conversion.wait();
         if (id_) SDL_CloseAudioDevice(id_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -56,20 +61,32 @@ public:
     AudioLock lock() { return {lockDevice, unlockDevice, this}; }
     void start() { SDL_PauseAudioDevice(id_, 0); }
 
+    // Converting a sound (resampling it, mostly) takes milliseconds: it is
+    // done on a thread of its own, so the first frame does not wait for the
+    // effects, and a sound asked for before it is converted waits for it.
     int addSound(const PcmFormat& format, const uint8_t* data, size_t size) override {
-        std::vector<int16_t> samples;
-        if (!convertToDeviceFormat(format, data, size, samples)) return -1;
+        if (!convertibleToDeviceFormat(format)) return -1;
         SDL_LockAudioDevice(id_);
-        const int sound = mixer_.add(std::move(samples));
+        const int sound = mixer_.add({});
         SDL_UnlockAudioDevice(id_);
+        converting_[sound] = std::async(std::launch::async | std::launch::deferred,
+                                        [this, sound, format, bytes = std::vector<uint8_t>(data, data + size)] {
+                                            std::vector<int16_t> samples;
+                                            convertToDeviceFormat(format, bytes.data(), bytes.size(), samples);
+                                            SDL_LockAudioDevice(id_);
+                                            mixer_.replace(sound, std::move(samples));
+                                            SDL_UnlockAudioDevice(id_);
+                                        });
         return sound;
     }
     void restartSound(int sound) override {
+        converted(sound);
         SDL_LockAudioDevice(id_);
         mixer_.restart(sound);
         SDL_UnlockAudioDevice(id_);
     }
     void removeSound(int sound) override {
+        converted(sound);
         SDL_LockAudioDevice(id_);
         mixer_.remove(sound);
         SDL_UnlockAudioDevice(id_);
@@ -94,6 +111,14 @@ public:
     }
 
 private:
+    // Returns once the sound's samples are in the mixer.
+    void converted(int sound) {
+        const auto it = converting_.find(sound);
+        if (it == converting_.end()) return;
+        it->second.get();
+        converting_.erase(it);
+    }
+
     static void lockDevice(void* self) { SDL_LockAudioDevice(static_cast<SdlAudio*>(self)->id_); }
     static void unlockDevice(void* self) { SDL_UnlockAudioDevice(static_cast<SdlAudio*>(self)->id_); }
 
@@ -101,6 +126,7 @@ private:
     std::unique_ptr<MusicSource> synth_;
     EffectMixer mixer_;
     OutputMix output_;
+    std::map<int, std::future<void>> converting_;  // by sound; touched only by the game's thread
 };
 
 std::unique_ptr<AudioDevice> silent(const std::string& why) {

@@ -156,9 +156,17 @@ void SdlVideo::present() {
     if (++unshown_ < speed_) return;
     unshown_ = 0;
     drawPicture();
-    sdl_->pacer.wait();
     sdl_->presenter->show();
     sdl_->report.framePresented();
+    frameShown_ = true;
+}
+
+void SdlVideo::awaitFrame() {
+    // Only a shown frame waits: the frames a fast forward leaves out run in
+    // the time of the one shown, and while no frames run there is no deadline.
+    if (!frameShown_) return;
+    frameShown_ = false;
+    sdl_->pacer.wait();
 }
 
 void SdlVideo::redraw() {

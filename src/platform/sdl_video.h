@@ -43,6 +43,7 @@ public:
 
     Surface& backBuffer() override { return back_; }
     void present() override;
+    void awaitFrame() override;
     // Shows only every nth frame and paces only those: n frames go by in
     // the time of one (a replay's fast forward). 1 is normal speed.
     void setSpeed(int n) { speed_ = n < 1 ? 1 : n; }
@@ -72,6 +73,7 @@ private:
     std::deque<WindowEvent> pending_;
     int speed_ = 1;
     int unshown_ = 0;
+    bool frameShown_ = false;  // since the last deadline
     PictureDecoration* decoration_ = nullptr;
     Surface decorated_;
 };

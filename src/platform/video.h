@@ -39,8 +39,13 @@ class Video {
 public:
     virtual ~Video() = default;
     virtual Surface& backBuffer() = 0;
-    // Shows the back buffer and paces the game at 60 frames a second.
+    // Shows the back buffer at once.
     virtual void present() = 0;
+    // Paces the game at 60 frames a second: once a frame has been shown,
+    // returns at the next one's deadline. The main loop waits here before it
+    // reads the next frame's input, so what is pressed until the deadline is
+    // on the screen at the next present.
+    virtual void awaitFrame() {}
     // The next window event, or None; never more than one per call.
     virtual WindowEvent nextEvent() = 0;
     // While the game is inactive: waits for something to happen without spinning.

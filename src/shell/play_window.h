@@ -19,6 +19,7 @@ public:
 
     Surface& backBuffer() override { return window_.backBuffer(); }
     void present() override { window_.present(); }
+    void awaitFrame() override { window_.awaitFrame(); }
     WindowEvent nextEvent() override;
     void waitForEvents() override { window_.waitForEvents(); }
     void redraw() override { window_.redraw(); }

@@ -1,11 +1,18 @@
-// The MIDI structure check on any bytes.
+// The MIDI structure check, and the reading of the presets a track chooses,
+// on any bytes.
 #include <cstdint>
 #include <string>
 
 #include "media/midi_check.h"
+#include "platform/midi_presets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string why;
     if (!checkMidiFile(data, size, why) && why.empty()) __builtin_trap();  // every refusal says why
+    // Read before the check too, as the synthesizer reads whatever it is handed.
+    const MidiPresetUse use = midiPresetUse(data, size);
+    for (const MidiPreset& p : use.chosen) {
+        if (p.program < 0 || p.program > 127 || p.bank < 0 || p.bank > kDrumBank) __builtin_trap();
+    }
     return 0;
 }

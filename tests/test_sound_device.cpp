@@ -1,0 +1,78 @@
+// The real sound device, through SDL's disk driver into a file of the test's
+// own: an effect converts beside the start-up, and one played the moment it
+// is added is still heard whole, from its first sample.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Sets an environment variable for the test's lifetime.
+struct Env {
+    Env(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old, had_ = true;
+        setenv(name, value.c_str(), 1);
+    }
+    ~Env() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST(SoundDevice, AnEffectPlayedAsSoonAsItIsAddedIsHeardWhole) {
+    TempDir dir;
+    const std::string out = dir.file("audio.raw");
+    Env driver("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", out);
+    // A tenth of a second of a loud 441 Hz tone, mono at 22.05 kHz: it is resampled.
+    constexpr int kRate = 22050, kFrames = kRate / 10;
+    std::vector<uint8_t> pcm;
+    for (int i = 0; i < kFrames; ++i) {
+        const auto v = static_cast<int16_t>(20000 * std::sin(2 * M_PI * 441 * i / kRate));
+        pcm.push_back(static_cast<uint8_t>(v & 0xFF));
+        pcm.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    }
+    const PcmFormat format{1, kRate, kRate * 2, 2, 16};
+    {
+        auto device = openAudioDevice(dir.file("no-soundfont.sf2"));
+        ASSERT_TRUE(device->audible()) << "SDL's disk driver did not open";
+        device->setVolumes(1, 1);
+        const int sound = device->addSound(format, pcm.data(), pcm.size());
+        ASSERT_GE(sound, 0);
+        device->restartSound(sound);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    const std::string written = readWholeFile(out);
+    const auto* samples = reinterpret_cast<const int16_t*>(written.data());
+    const size_t count = written.size() / 2;
+    // Loud stereo frames, from the first to the last.
+    size_t first = count, last = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (std::abs(samples[i]) < 2000) continue;
+        first = std::min(first, i / 2);
+        last = i / 2;
+    }
+    ASSERT_LT(first, last) << "the effect was not heard (" << count / 2 << " frames written)";
+    const double heard = double(last - first + 1) / kAudioRate;
+    EXPECT_NEAR(heard, 0.1, 0.005) << "seconds of the tone heard";
+}
+
+TEST(SoundDevice, AFormatItCannotPlayIsRefusedAtOnce) {
+    TempDir dir;
+    Env driver("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", dir.file("audio.raw"));
+    auto device = openAudioDevice(dir.file("no-soundfont.sf2"));
+    ASSERT_TRUE(device->audible());
+    const uint8_t bytes[12] = {};
+    EXPECT_EQ(device->addSound(PcmFormat{1, 22050, 66150, 3, 24}, bytes, sizeof bytes), -1);
+    EXPECT_EQ(device->addSound(PcmFormat{0, 22050, 0, 0, 16}, bytes, sizeof bytes), -1);
+}
+
+}  // namespace
