@@ -21,7 +21,9 @@ toolchain="$root/cmake/toolchain-mingw64.cmake"
 args=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DORQ_DEPS_PREFIX="$prefix" -DBUILD_SHARED_LIBS=ON
   -DSDL_SHARED=ON -DSDL_STATIC=OFF)
 start=$SECONDS
-orq_build_deps "$prefix" "$(orq_deps_key "${args[@]}" "$(x86_64-w64-mingw32-gcc-posix -dumpversion)" \
-  "$(sha256sum "$toolchain")")" "${args[@]}" >&2
+# The key takes the toolchain file by its content, not its path, so every
+# clone of the project on this machine shares the cache.
+orq_build_deps "$prefix" "$(orq_deps_key "${args[@]:1}" "$(x86_64-w64-mingw32-gcc-posix -dumpversion)" \
+  "$(sha256sum <"$toolchain")")" "${args[@]}" >&2
 [ $((SECONDS - start)) -gt 1 ] && orq_log "libraries built in $((SECONDS - start)) s"
 echo "$prefix"

@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
     }
-    if (std::string error; !enterData(launch, options.dataDir.value_or(kPageDataFolder), error)) {
+    std::string error;
+    // The page's own folder is always named, so a refusal is a damaged package too.
+    if (bool refused = false; !enterData(launch, options.dataDir.value_or(kPageDataFolder), error, refused)) {
         showStartupError(
             "The game's data could not be read, so it cannot start. Reloading the page fetches it "
             "again.\n\n" +
