@@ -1,12 +1,14 @@
 // The real sound device, through SDL's disk driver into a file of the test's
 // own: an effect converts beside the start-up, and one played the moment it
-// is added is still heard whole, from its first sample.
+// is added is still heard whole, from its first sample; the music comes from
+// the path asked for and the data allows.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,5 +76,49 @@ TEST(SoundDevice, AFormatItCannotPlayIsRefusedAtOnce) {
     EXPECT_EQ(device->addSound(PcmFormat{1, 22050, 66150, 3, 24}, bytes, sizeof bytes), -1);
     EXPECT_EQ(device->addSound(PcmFormat{0, 22050, 0, 0, 16}, bytes, sizeof bytes), -1);
 }
+
+// Live synthesis is the default; rendered music is played when asked for,
+// unless a SoundFont of the player's own is given or the data has no renderings.
+// A rendered player refuses a track it has no rendering of; a live one takes any.
+struct MusicPathCase {
+    const char* name;
+    bool renderingsFolder;
+    MusicPath path;
+    bool soundFont;
+    bool live;
+};
+
+void PrintTo(const MusicPathCase& c, std::ostream* os) { *os << c.name; }
+
+class MusicPathChosen : public ::testing::TestWithParam<MusicPathCase> {};
+
+TEST_P(MusicPathChosen, AsAskedAndAsTheDataAllows) {
+    if (!ORQ_LIVE_MUSIC) GTEST_SKIP() << "the build plays only the renderings";
+    const MusicPathCase& c = GetParam();
+    TempDir dir;
+    Env driver("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", dir.file("audio.raw"));
+    if (c.renderingsFolder) std::filesystem::create_directory(dir.path / "music");
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    {
+        auto device = openAudioDevice(c.soundFont ? dir.file("no-soundfont.sf2") : "", c.path);
+        ASSERT_TRUE(device->audible());
+        auto player = device->newMidiPlayer();
+        ASSERT_TRUE(player);
+        // Half a second of middle C, one track.
+        const std::string midi = std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0\x0D", 22) +
+                                 std::string("\x00\x90\x3C\x64\x83\x60\x80\x3C\x00\x00\xFF\x2F\x00", 13);
+        EXPECT_EQ(player->load(reinterpret_cast<const uint8_t*>(midi.data()), midi.size()), c.live);
+    }
+    std::filesystem::current_path(was);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MusicPathChosen,
+                         ::testing::Values(MusicPathCase{"renderedAsked", true, MusicPath::Rendered, false, false},
+                                           MusicPathCase{"liveByDefault", true, MusicPath::Live, false, true},
+                                           MusicPathCase{"liveForASoundFont", true, MusicPath::Rendered, true, true},
+                                           MusicPathCase{"liveWithoutRenderings", false, MusicPath::Rendered, false,
+                                                         true}),
+                         [](const ::testing::TestParamInfo<MusicPathCase>& info) { return info.param.name; });
 
 }  // namespace

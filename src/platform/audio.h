@@ -70,9 +70,17 @@ public:
     virtual void setPaused(bool /*paused*/) {}
 };
 
+// Where the music comes from: the tracks rendered at build time (the same
+// synthesizer, SoundFont and gain, played back for a fraction of the cost),
+// or FluidSynth playing them live, for a SoundFont of the player's own.
+enum class MusicPath { Rendered, Live };
+
 // The real device when the sound card can be opened; otherwise a silent one,
-// and one line on standard error says so. The SoundFont is loaded once, on a
-// thread of its own; music started before it is in begins when it is.
-// Only the game's main opens it: tests and the runner use OfflineAudio.
-// soundFont "" looks in the standard places.
-std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont = "");
+// and one line on standard error says so. Played live, the SoundFont is
+// loaded once, on a thread of its own; music started before it is in begins
+// when it is. Rendered music is played live where the build has FluidSynth
+// and a soundFont is given or the data has no renderings; builds without
+// FluidSynth play the renderings whatever the path. Only the game's main
+// opens it: tests and the runner use OfflineAudio. soundFont "" looks in the
+// standard places.
+std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont = "", MusicPath path = MusicPath::Live);

@@ -44,7 +44,8 @@ public:
     virtual const std::string& soundFont() const = 0;
 };
 
-// The build's music for the sound card: FluidSynth with the SoundFont (""
-// searches the standard places), or the tracks rendered at build time where
-// there is no FluidSynth. lock is the audio thread's. Null when there is none.
-std::unique_ptr<MusicSource> openMusicSource(const AudioLock& lock, const std::string& soundFont);
+// The build's music for the sound card: the tracks rendered at build time,
+// or, where the build has FluidSynth and path is Live, a soundFont is given
+// ("" searches the standard places) or the data has no renderings,
+// FluidSynth. lock is the audio thread's. Null when there is none.
+std::unique_ptr<MusicSource> openMusicSource(const AudioLock& lock, const std::string& soundFont, MusicPath path);

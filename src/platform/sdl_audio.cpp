@@ -145,7 +145,7 @@ std::unique_ptr<AudioDevice> silent(const std::string& why) {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont) {
+std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont, MusicPath path) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(std::string("no sound device (") + SDL_GetError() + ")");
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0) {
@@ -158,9 +158,7 @@ std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont) {
         audio.reset();
         return silent(why);
     }
-    // The SoundFont takes a tenth of a second or more to load: the first
-    // frame does not wait for it, and music asked for meanwhile starts once it is in.
-    auto synth = openMusicSource(audio->lock(), soundFont);
+    auto synth = openMusicSource(audio->lock(), soundFont, path);
     if (!synth) std::fprintf(stderr, "orq: cannot start the music; it is silent\n");
     audio->setSynth(std::move(synth));
     audio->start();
