@@ -4,6 +4,7 @@
 #include "platform/music_source.h"
 #include "platform/rendered_music.h"
 
-std::unique_ptr<MusicSource> openMusicSource(const AudioLock& lock, const std::string& /*soundFont*/) {
+std::unique_ptr<MusicSource> openMusicSource(const AudioLock& lock, const std::string& /*soundFont*/,
+                                             MusicPath /*path*/) {
     return std::make_unique<RenderedMusic>(kRenderedMusicFolder, lock, /*awaitMissing=*/true);
 }
