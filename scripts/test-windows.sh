@@ -201,8 +201,8 @@ load=$(cut -d' ' -f1 /proc/loadavg)
 if awk -v l="$load" -v n="$(nproc)" 'BEGIN { exit !(l > n) }'; then
   echo "the machine is busy (load $load on $(nproc) cores): 59 frames a second at least is not judged"
 else
-  # Since the wait moved before the input read, Wine shows about 51 frames a
-  # second on an idle machine: an open fault, said here until it is mended.
+  # Under Wine the rate sometimes falls to about 51 on an idle machine: an
+  # open fault, said here until it is mended.
   todo "no frame is lost (at least 59 a second over 10 s)" awk -v r="${fps#* }" 'BEGIN { exit !(r >= 59) }'
 fi
 
