@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
         } else if (options.recordFile && keysChanged) {
             std::fprintf(stderr,
                          "orq: the keys were changed during the run, so it cannot be replayed; %s not written\n",
-                         recordFile.c_str());
+                         pathText(recordFile).c_str());
             code = 1;
         }
     }
