@@ -186,6 +186,11 @@ Report checkOne(const std::string& file, const RenderedCheckOptions& options, st
 
 void checkRenderedTracks(const std::vector<std::string>& tracks, const RenderedCheckOptions& options,
                          std::vector<std::string>& misses) {
+    if (!holdsRenderings(options.musicFolder)) {
+        // orq-musicrender has said why at build time: no SoundFont.
+        std::printf("\nno rendered music in %s: nothing to check\n", options.musicFolder.c_str());
+        return;
+    }
     std::vector<Report> reports(tracks.size());
     std::atomic<size_t> next{0};
     std::mutex loading;
