@@ -193,9 +193,10 @@ const bool trackSecondsRegistered = [] {
         for (const std::string& track : tracks) {
             const std::string name = std::string(rendered ? "BM_RenderedTrackSecond/" : "BM_TrackSecond/") +
                                      track.substr(0, track.size() - 4);
-            benchmark::RegisterBenchmark(name.c_str(), [track, rendered](benchmark::State& state) {
-                BM_TrackSecond(state, track, rendered);
-            })->Unit(benchmark::kMillisecond)->MinTime(rendered ? 0.5 : 2.0);
+            benchmark::RegisterBenchmark(
+                name.c_str(), [track, rendered](benchmark::State& state) { BM_TrackSecond(state, track, rendered); })
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(rendered ? 0.5 : 2.0);
         }
     }
     return true;

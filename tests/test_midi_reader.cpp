@@ -34,7 +34,8 @@ const std::string kEnd = bytes({0, 0xFF, 0x2F, 0});
 const std::string kEndAfter480 = bytes({0x83, 0x60, 0xFF, 0x2F, 0});
 const std::string kNoteFor960 = bytes({0, 0x90, 60, 100, 0x87, 0x40, 0x80, 60, 0});
 // Tempo changes: a quarter of 0.25 s at once, of 1 s from tick 480.
-const std::string kFastThenSlow = bytes({0, 0xFF, 0x51, 3, 0x03, 0xD0, 0x90, 0x83, 0x60, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40});
+const std::string kFastThenSlow =
+    bytes({0, 0xFF, 0x51, 3, 0x03, 0xD0, 0x90, 0x83, 0x60, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40});
 
 struct LengthCase {
     const char* name;
@@ -51,9 +52,7 @@ TEST_P(PlayLength, RunsToTheLatestEndOfTrack) {
     const std::optional<double> seconds =
         midiPlaySeconds(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size());
     ASSERT_EQ(seconds.has_value(), c.seconds.has_value());
-    if (c.seconds) {
-        EXPECT_NEAR(*seconds, *c.seconds, 1e-9);
-    }
+    if (c.seconds) { EXPECT_NEAR(*seconds, *c.seconds, 1e-9); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -165,15 +165,17 @@ std::string chunk(const char* id, const std::string& body) {
 // plays a quarter of 0.25 s, then from tick 480 of 1 s, and the strings' track
 // lets its note go at tick 1440, where it ends.
 std::vector<uint8_t> heldToTheEndMidi() {
-    const std::string conductor("\x00\xFF\x51\x03\x03\xD0\x90"
-                                "\x83\x60\xFF\x51\x03\x0F\x42\x40"
-                                "\x00\xFF\x2F\x00",
-                                19);
-    const std::string strings("\x00\xC0\x30"
-                              "\x00\x90\x3C\x64"
-                              "\x8B\x20\x80\x3C\x00"
-                              "\x00\xFF\x2F\x00",
-                              16);
+    const std::string conductor(
+        "\x00\xFF\x51\x03\x03\xD0\x90"
+        "\x83\x60\xFF\x51\x03\x0F\x42\x40"
+        "\x00\xFF\x2F\x00",
+        19);
+    const std::string strings(
+        "\x00\xC0\x30"
+        "\x00\x90\x3C\x64"
+        "\x8B\x20\x80\x3C\x00"
+        "\x00\xFF\x2F\x00",
+        16);
     return bytesOf(chunk("MThd", std::string("\0\x01\0\x02\x01\xE0", 6)) + chunk("MTrk", conductor) +
                    chunk("MTrk", strings));
 }

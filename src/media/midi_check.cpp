@@ -25,7 +25,8 @@ bool checkMidiFile(const uint8_t* bytes, size_t size, std::string& why) {
     why.clear();
     const std::optional<MidiHeader> header = readMidiHeader(bytes, size);
     if (!header) return fault(why, "not a standard MIDI file");
-    if (header->length < kHeaderContents || header->length > size - kChunkHeader) return fault(why, "the header chunk is cut short");
+    if (header->length < kHeaderContents || header->length > size - kChunkHeader)
+        return fault(why, "the header chunk is cut short");
     if (header->format > 2) return fault(why, "unknown format " + std::to_string(header->format));
     if (header->tracks == 0) return fault(why, "no tracks");
     if (header->division == 0) return fault(why, "a time division of 0");
@@ -40,8 +41,7 @@ bool checkMidiFile(const uint8_t* bytes, size_t size, std::string& why) {
         // Chunks of other kinds are skipped, as players do.
         if (!chunk.isTrack()) continue;
         MidiTrackReader reader(chunk.contents, chunk.size);
-        for (MidiEvent event; reader.next(event);) {
-        }
+        for (MidiEvent event; reader.next(event);) {}
         if (!reader.ended()) return fault(why, name + ": " + reader.fault());
         ++track;
     }

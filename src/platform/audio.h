@@ -83,5 +83,4 @@ enum class MusicPath { Rendered, Live };
 // error); builds without FluidSynth play the renderings whatever the path.
 // Only the game's main opens it: tests and the runner use OfflineAudio.
 // soundFont "" looks in the standard places.
-std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont = "",
-                                             MusicPath path = MusicPath::Rendered);
+std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont = "", MusicPath path = MusicPath::Rendered);

@@ -148,7 +148,8 @@ std::optional<double> midiPlaySeconds(const uint8_t* bytes, size_t size) {
         return static_cast<double>(end) / (framesPerSecond * ticksPerFrame);
     }
     // Tempo changes of every track hold for all of them, in the order they come.
-    std::stable_sort(tempo.begin(), tempo.end(), [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
+    std::stable_sort(tempo.begin(), tempo.end(),
+                     [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     double seconds = 0;
     uint64_t at = 0;
     uint32_t us = kDefaultMicrosecondsPerQuarter;

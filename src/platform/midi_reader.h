@@ -51,9 +51,9 @@ private:
 
 // One event of a track.
 struct MidiEvent {
-    uint64_t tick = 0;   // from the track's start
-    uint8_t status = 0;  // running status resolved; kMidiMeta, or a system-exclusive
-    uint8_t type = 0;    // a meta event's type
+    uint64_t tick = 0;              // from the track's start
+    uint8_t status = 0;             // running status resolved; kMidiMeta, or a system-exclusive
+    uint8_t type = 0;               // a meta event's type
     const uint8_t* data = nullptr;  // a channel message's one or two data bytes, or the event's contents
     uint32_t length = 0;
     size_t offset = 0;  // of data, in the track's contents

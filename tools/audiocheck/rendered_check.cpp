@@ -45,7 +45,9 @@ std::vector<uint8_t> readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool quiet(const Stereo& s, size_t f) { return std::abs(s[f * 2]) < kQuietLevel && std::abs(s[f * 2 + 1]) < kQuietLevel; }
+bool quiet(const Stereo& s, size_t f) {
+    return std::abs(s[f * 2]) < kQuietLevel && std::abs(s[f * 2 + 1]) < kQuietLevel;
+}
 
 // The longest run of quiet frames in [from, to).
 size_t longestQuiet(const Stereo& s, size_t from, size_t to) {
@@ -235,8 +237,8 @@ void checkRenderedTracks(const std::vector<std::string>& tracks, const RenderedC
             miss(r.file, text);
         }
         if (r.seamGapMs > r.ownRestMs + 1000.0 * kGapSlack / kAudioRate) {
-            std::snprintf(text, sizeof text, "a gap of %.0f ms at the seam, where the music rests %.0f ms",
-                          r.seamGapMs, r.ownRestMs);
+            std::snprintf(text, sizeof text, "a gap of %.0f ms at the seam, where the music rests %.0f ms", r.seamGapMs,
+                          r.ownRestMs);
             miss(r.file, text);
         }
         if (r.seamStep > r.ownStep) {

@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
     // Without a SoundFont the build goes on with no renderings, and the game
     // plays the tracks live (or in silence) and says why.
     if (soundFont.empty() && findSoundFont().empty()) {
-        std::printf("orq-musicrender: no General MIDI SoundFont in the standard places (Debian's "
-                    "fluid-soundfont-gm gives one): no music rendered; the game will play the tracks live\n");
+        std::printf(
+            "orq-musicrender: no General MIDI SoundFont in the standard places (Debian's "
+            "fluid-soundfont-gm gives one): no music rendered; the game will play the tracks live\n");
         return 0;
     }
     std::atomic<size_t> next{0};
