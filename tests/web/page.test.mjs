@@ -19,7 +19,7 @@ async function withPage(fn, { extra = {}, query = '', init, args, before } = {})
   const server = await serve(PAGE_DIR, extra);
   const browser = await openBrowser({ args });
   try {
-    if (init) await browser.context.addInitScript(init);
+    for (const script of [init].flat()) if (script) await browser.context.addInitScript(script);
     if (before) await before(browser.context);
     const opened = await openPage(browser.context, server.url + query);
     await fn({ ...opened, server, context: browser.context });
@@ -130,6 +130,15 @@ test('an injected standard pad starts the game and steers the ship', async () =>
   }, { init: injectPad });
 });
 
+// A watched replay's fast forward: frames played to a picture shown.
+const FAST_FORWARD = 4;
+
+// Sets window.orqReplayEnded once the page says the replay it watched is over.
+function noteReplayEnd() {
+  const log = console.log;
+  console.log = (...a) => { if (a[0] === 'orq: the replay has ended') window.orqReplayEnded = true; log(...a); };
+}
+
 // Plays the replay in the page with a trace; returns the trace's SHA-256.
 async function pageTraceHash(replay) {
   let hash = null;
@@ -144,10 +153,7 @@ async function pageTraceHash(replay) {
   }, {
     extra: { '/test.replay': replay },
     query: '?replay=test.replay&trace',
-    init: () => {
-      const log = console.log;
-      console.log = (...a) => { if (a[0] === 'orq: the replay has ended') window.orqReplayEnded = true; log(...a); };
-    },
+    init: noteReplayEnd,
   });
   return hash;
 }
@@ -173,12 +179,12 @@ test('a replay recorded by orq-headless gives the same trace in the page', {
 });
 
 // The ship's end: the whole game stands still for four seconds, then starts
-// again at the title, while the page itself goes on answering.
+// again at the title, while the page itself goes on answering. A watched
+// replay's fast forward shortens the standstill with everything else (to a
+// quarter), so the replay runs fast only until shortly before the ship's end.
 test('the ship\'s death stands the game still for four seconds, with the page responsive', {
   timeout: 240000,
   skip: process.env.ORQ_HEADLESS ? false : 'ORQ_HEADLESS names no native orq-headless',
-  // Seen: the picture stays still for about 1 s, not 4 s; not yet explained.
-  todo: 'the page\'s picture changes within the standstill',
 }, async () => {
   const dir = mkdtempSync(join(tmpdir(), 'orq-web-death-'));
   try {
@@ -194,7 +200,14 @@ test('the ship\'s death stands the game still for four seconds, with the page re
 
     await withPage(async ({ page, errors }) => {
       await gameRunning(page);
-      await page.keyboard.press('f');  // fast forward to the end; the standstill keeps its four seconds
+      await page.keyboard.press('f');
+      // Fast, a shown picture stands for four frames; a redraw is one more
+      // picture. So four times the pictures shown is never short of the
+      // frames played, and normal speed is back ten seconds before the end.
+      const normalFrom = death.frame - 600;
+      await page.waitForFunction(([n, fast]) => window.orqPictures * fast >= n, [normalFrom, FAST_FORWARD],
+        { timeout: 200000, polling: 50 });
+      await page.keyboard.press('f');
       await page.waitForFunction(() => window.orqReplayEnded === true, null, { timeout: 200000 });
       const { longest, responsive } = await page.evaluate(() => ({ longest: window.orqLongestFrameGap,
         responsive: window.orqLongestTimerGap }));
@@ -208,9 +221,14 @@ test('the ship\'s death stands the game still for four seconds, with the page re
     }, {
       extra: { '/death.replay': readFileSync(replay) },
       query: '?replay=death.replay',
-      init: () => {
-        const log = console.log;
-        console.log = (...a) => { if (a[0] === 'orq: the replay has ended') window.orqReplayEnded = true; log(...a); };
+      init: [noteReplayEnd, () => {
+        // Every picture the game shows reaches the canvas through putImageData.
+        window.orqPictures = 0;
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+          window.orqPictures++;
+          return put.apply(this, args);
+        };
         // The longest time the picture stays the same, looked at every
         // painted frame on a small copy.
         window.orqLongestFrameGap = 0;
@@ -248,7 +266,7 @@ test('the ship\'s death stands the game still for four seconds, with the page re
           const loading = document.getElementById('loading');
           if (loading && loading.hidden) { window.orqPlaying = true; clearInterval(started); }
         }, 10);
-      },
+      }],
     });
   } finally {
     rmSync(dir, { recursive: true, force: true });
