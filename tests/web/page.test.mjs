@@ -468,11 +468,16 @@ test('the pause menu\'s full screen entry takes the browser full screen and back
   });
 });
 
-test('once loaded, a reload works with the network gone', async () => {
-  await withPage(async ({ page, errors, context }) => {
+// The page's files are kept as they come: only the page itself, which came
+// before its service worker, is fetched again.
+test('once loaded, a reload works with the network gone, each file sent once', async () => {
+  await withPage(async ({ page, errors, context, server }) => {
     await gameRunning(page);
-    await page.waitForFunction(() => window.Module.musicComplete === true, null, { timeout: 30000 });
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => window.Module.keptOffline === true, null, { timeout: 30000 });
+    const again = Object.entries(server.stats.sent).filter(([, n]) => n > 1).map(([name]) => name).sort();
+    assert.deepEqual(again.filter((name) => !['/index.html', '/page.js', '/page.css'].includes(name)), [],
+      'sent more than once');
+    assert.ok(server.stats.sent['/music/index.json'] && server.stats.sent['/orq.js'], 'the files did come');
     await context.setOffline(true);
     await page.reload();
     await gameRunning(page);
