@@ -310,6 +310,24 @@ function holdSoundBack() {
   };
 }
 
+// Waits for the page's sound to run and listens to what goes out: from then
+// on window.orqPeak is the highest level since it was last set to 0. Returns
+// the audio context's state.
+const listenToOutput = (page) => page.evaluate(async () => {
+  const ctx = window.Module.SDL2.audioContext;
+  for (let i = 0; i < 50 && ctx.state !== 'running'; i++) await new Promise((r) => setTimeout(r, 20));
+  const analyser = ctx.createAnalyser();
+  analyser.fftSize = 2048;
+  window.Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+  window.orqPeak = 0;
+  const samples = new Float32Array(analyser.fftSize);
+  setInterval(() => {
+    analyser.getFloatTimeDomainData(samples);
+    for (const s of samples) window.orqPeak = Math.max(window.orqPeak, Math.abs(s));
+  }, 10);
+  return ctx.state;
+});
+
 test('after the first click the music and the effects are heard through Web Audio', async () => {
   await withPage(async ({ page, errors }) => {
     await gameRunning(page);
@@ -318,21 +336,7 @@ test('after the first click the music and the effects are heard through Web Audi
     assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), 'suspended');
     await page.mouse.click(640, 480);
     assert.ok(await page.isHidden('#start'), 'the prompt goes with the click');
-    const state = await page.evaluate(async () => {
-      const ctx = window.Module.SDL2.audioContext;
-      for (let i = 0; i < 50 && ctx.state !== 'running'; i++) await new Promise((r) => setTimeout(r, 20));
-      const analyser = ctx.createAnalyser();
-      analyser.fftSize = 2048;
-      window.Module.SDL2.audio.scriptProcessorNode.connect(analyser);
-      window.orqPeak = 0;
-      const samples = new Float32Array(analyser.fftSize);
-      setInterval(() => {
-        analyser.getFloatTimeDomainData(samples);
-        for (const s of samples) window.orqPeak = Math.max(window.orqPeak, Math.abs(s));
-      }, 10);
-      return ctx.state;
-    });
-    assert.equal(state, 'running');
+    assert.equal(await listenToOutput(page), 'running');
     const peakOver = async (ms) => {
       await page.evaluate(() => { window.orqPeak = 0; });
       await page.waitForTimeout(ms);
@@ -368,21 +372,7 @@ test('a stage started before its track has come plays the track once it arrives'
   await withPage(async ({ page, log, errors }) => {
     await gameRunning(page);
     await page.mouse.click(640, 480);
-    const ctxState = await page.evaluate(async () => {
-      const ctx = window.Module.SDL2.audioContext;
-      for (let i = 0; i < 50 && ctx.state !== 'running'; i++) await new Promise((r) => setTimeout(r, 20));
-      const analyser = ctx.createAnalyser();
-      analyser.fftSize = 2048;
-      window.Module.SDL2.audio.scriptProcessorNode.connect(analyser);
-      window.orqPeak = 0;
-      const samples = new Float32Array(analyser.fftSize);
-      setInterval(() => {
-        analyser.getFloatTimeDomainData(samples);
-        for (const s of samples) window.orqPeak = Math.max(window.orqPeak, Math.abs(s));
-      }, 10);
-      return ctx.state;
-    });
-    assert.equal(ctxState, 'running');
+    assert.equal(await listenToOutput(page), 'running');
     await page.keyboard.press('Enter');
     await page.waitForTimeout(500);
     assert.notEqual(await page.evaluate(() => window.Module.musicComplete), true, 'the tracks are still held');
