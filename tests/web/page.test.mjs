@@ -209,10 +209,19 @@ test('the ship\'s death stands the game still for four seconds, with the page re
         { timeout: 200000, polling: 50 });
       await page.keyboard.press('f');
       await page.waitForFunction(() => window.orqReplayEnded === true, null, { timeout: 200000 });
-      const { longest, responsive } = await page.evaluate(() => ({ longest: window.orqLongestFrameGap,
-        responsive: window.orqLongestTimerGap }));
+      // The page's timer, looked at within the standstill only: a fast
+      // forward's turns are longer, and are no standstill.
+      const { longest, responsive } = await page.evaluate(() => {
+        const [from, to] = window.orqStill;
+        let most = 0;
+        const ticks = window.orqTimerTicks;
+        for (let i = 1; i < ticks.length; i++) {
+          if (ticks[i - 1] >= from && ticks[i] <= to) most = Math.max(most, ticks[i] - ticks[i - 1]);
+        }
+        return { longest: to - from, responsive: most };
+      });
       console.log(`# standstill: the picture stayed ${longest.toFixed(1)} ms; the page's timer waited at most ` +
-        `${responsive.toFixed(1)} ms`);
+        `${responsive.toFixed(1)} ms within it`);
       assert.ok(longest >= 4000 - 17 && longest <= 4000 + 4 * 17, `the standstill lasts ${longest} ms`);
       assert.ok(responsive < 100, `the page's timer waited ${responsive} ms at most`);
       await page.waitForTimeout(1000);
@@ -229,9 +238,9 @@ test('the ship\'s death stands the game still for four seconds, with the page re
           window.orqPictures++;
           return put.apply(this, args);
         };
-        // The longest time the picture stays the same, looked at every
-        // painted frame on a small copy.
-        window.orqLongestFrameGap = 0;
+        // The longest time the picture stays the same, [from, to], looked at
+        // every painted frame on a small copy.
+        window.orqStill = [0, 0];
         const probe = document.createElement('canvas');
         probe.width = 64;
         probe.height = 48;
@@ -246,7 +255,8 @@ test('the ship\'s death stands the game still for four seconds, with the page re
             let sum = 0;
             for (let i = 0; i < data.length; i++) sum = (sum * 31 + data[i]) >>> 0;
             if (sum !== seen) {
-              if (seen !== null) window.orqLongestFrameGap = Math.max(window.orqLongestFrameGap, now - since);
+              const [from, to] = window.orqStill;
+              if (seen !== null && now - since > to - from) window.orqStill = [since, now];
               seen = sum;
               since = now;
             }
@@ -254,13 +264,8 @@ test('the ship\'s death stands the game still for four seconds, with the page re
           requestAnimationFrame(look);
         };
         requestAnimationFrame(look);
-        window.orqLongestTimerGap = 0;
-        let tick = null;
-        setInterval(() => {
-          const now = performance.now();
-          if (tick !== null && window.orqPlaying) window.orqLongestTimerGap = Math.max(window.orqLongestTimerGap, now - tick);
-          tick = now;
-        }, 10);
+        window.orqTimerTicks = [];
+        setInterval(() => { if (window.orqPlaying) window.orqTimerTicks.push(performance.now()); }, 10);
         // Measured once the game runs, not while the page loads.
         const started = setInterval(() => {
           const loading = document.getElementById('loading');
@@ -284,7 +289,16 @@ test('settings and the last replays survive a reload', async () => {
     await page.waitForTimeout(500);
     const written = await readFile(page, settings);
     assert.match(written || '', /^mute\s*=\s*(1|true|yes|on)\s*$/m);
-    const replays = await listFolder(page, HOME + '/.local/share/orq/replays');
+    // The replay's write waits for the browser's storage before its rename:
+    // until then its temporary file is beside it.
+    const folder = HOME + '/.local/share/orq/replays';
+    await page.waitForFunction((f) => {
+      try {
+        const names = window.Module.FS.readdir(f).filter((n) => n !== '.' && n !== '..');
+        return names.length > 0 && names.every((n) => !n.startsWith('.'));
+      } catch { return false; }
+    }, folder, { timeout: 10000 });
+    const replays = await listFolder(page, folder);
     assert.ok(replays.length >= 1, 'the play is kept as a replay');
     // The title is back: Escape did not end the page.
     await page.waitForTimeout(1000);
@@ -293,7 +307,7 @@ test('settings and the last replays survive a reload', async () => {
     await page.reload();
     await gameRunning(page);
     assert.equal(await readFile(page, settings), written);
-    assert.deepEqual(await listFolder(page, HOME + '/.local/share/orq/replays'), replays);
+    assert.deepEqual(await listFolder(page, folder), replays);
     assert.deepEqual(errors, []);
   });
 });
