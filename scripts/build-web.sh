@@ -37,8 +37,10 @@ orq_log "building the page's program"
 emcmake cmake -S . -B "$OBJ" -DCMAKE_BUILD_TYPE=Release -DORQ_WEB_DEPS="$ORQ_DEPS_CACHE/emscripten" >/dev/null
 cmake --build "$OBJ" -j"$JOBS"
 
-if ! compgen -G "$DATA/music/*.ogg" >/dev/null; then
-  echo "build-web: $DATA/music holds no rendered music (the native build's orq_music target makes it)" >&2
+# The page takes its own, smaller encoding of the rendered music.
+MUSIC=$DATA/music-web
+if ! compgen -G "$MUSIC/*.ogg" >/dev/null; then
+  echo "build-web: $MUSIC holds no rendered music (the native build's orq_music target makes it)" >&2
   exit 1
 fi
 
@@ -51,9 +53,9 @@ stage=$OBJ/page-data
 rm -rf "$stage"
 mkdir -p "$stage/music"
 find "$DATA" -maxdepth 1 -type f ! -name '.*' -exec cp {} "$stage/" \;
-python3 - "$DATA" "$stage/music" "$OUT/music" <<'PY'
+python3 - "$DATA" "$MUSIC" "$stage/music" "$OUT/music" <<'PY'
 import json, os, shutil, sys
-data, title_dir, later_dir = sys.argv[1:]
+data, music, title_dir, later_dir = sys.argv[1:]
 def rendering(midi):  # the rendered track's file name: FNV-1a of the MIDI file's bytes
     h = 0xcbf29ce484222325
     for b in open(os.path.join(data, midi), 'rb').read():
@@ -61,10 +63,10 @@ def rendering(midi):  # the rendered track's file name: FNV-1a of the MIDI file'
     return '%016x.ogg' % h
 title = {rendering(m) for m in ('brave.mid', 'P-07.mid')}
 later = []
-for name in sorted(os.listdir(os.path.join(data, 'music'))):
+for name in sorted(os.listdir(music)):
     if not name.endswith('.ogg'):
         continue
-    shutil.copy(os.path.join(data, 'music', name), title_dir if name in title else later_dir)
+    shutil.copy(os.path.join(music, name), title_dir if name in title else later_dir)
     if name not in title:
         later.append(name)
 missing = title - set(os.listdir(title_dir))

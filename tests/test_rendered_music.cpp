@@ -38,8 +38,9 @@ RenderedTrack madeUpTrack(int passFrames, int tailFrames) {
     return t;
 }
 
-void writeRendering(const TempDir& dir, const std::vector<uint8_t>& midi, const RenderedTrack& track) {
-    const std::vector<uint8_t> ogg = musicrender::encodeVorbis(track);
+void writeRendering(const TempDir& dir, const std::vector<uint8_t>& midi, const RenderedTrack& track,
+                    float quality = musicrender::kVorbisQuality) {
+    const std::vector<uint8_t> ogg = musicrender::encodeVorbis(track, quality);
     ASSERT_FALSE(ogg.empty());
     std::ofstream(dir.file(renderedTrackName(midi.data(), midi.size())), std::ios::binary)
         .write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
@@ -72,12 +73,15 @@ double rmsDb(const std::vector<float>& s, size_t from, size_t to) {
     return 10 * std::log10(sum / static_cast<double>((to - from) * 2) + 1e-20);
 }
 
-TEST(RenderedMusic, RepeatsWithTheTailOverTheNextPassAndRingsOutAfterTheLast) {
+// At the desktop's quality and at the web page's.
+class RenderedMusicAtQuality : public testing::TestWithParam<float> {};
+
+TEST_P(RenderedMusicAtQuality, RepeatsWithTheTailOverTheNextPassAndRingsOutAfterTheLast) {
     TempDir dir;
     const std::vector<uint8_t> midi = bytesOf("a track");
     constexpr int kPass = kRate, kTail = kRate / 4;
     const RenderedTrack track = madeUpTrack(kPass, kTail);
-    writeRendering(dir, midi, track);
+    writeRendering(dir, midi, track, GetParam());
 
     RenderedMusic music(dir.path.string(), {});
     auto player = music.newPlayer();
@@ -97,6 +101,9 @@ TEST(RenderedMusic, RepeatsWithTheTailOverTheNextPassAndRingsOutAfterTheLast) {
     for (size_t f = 2 * kPass + kTail; f < out.size() / 2; ++f) ASSERT_EQ(out[f * 2], 0.0f) << "frame " << f;
     EXPECT_TRUE(player->finished());
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndWeb, RenderedMusicAtQuality,
+                         testing::Values(musicrender::kVorbisQuality, musicrender::kWebVorbisQuality));
 
 TEST(RenderedMusic, StopSilencesAtOnceAndVolumeScales) {
     TempDir dir;

@@ -383,6 +383,7 @@ TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
     }
     for (const DataFile& file : kDataFiles) listed.insert(file.name);
     EXPECT_EQ(installed, listed);
+    EXPECT_FALSE(std::filesystem::exists(data / "music-web")) << "the web page's encoding of the music is installed";
     for (const char* file : {"share/applications/example.orq.orq.desktop", "share/metainfo/example.orq.orq.metainfo.xml",
                              "share/man/man6/orq.6.gz", "share/icons/hicolor/32x32/apps/orq.png",
                              "share/icons/hicolor/256x256/apps/orq.png", "share/doc/orq/copyright"}) {

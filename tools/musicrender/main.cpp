@@ -1,7 +1,8 @@
 // orq-musicrender: renders every MIDI track of a data folder through the
 // game's synthesizer, SoundFont and gain into Ogg Vorbis files, for builds
 // that have no synthesizer and for the desktop game's default music. Usage:
-// orq-musicrender [--soundfont FILE] DATA OUT
+// orq-musicrender [--soundfont FILE] [--web WEB_OUT] DATA OUT
+// --web also writes the web page's smaller set, from the same rendering.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -21,8 +22,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One track into out; false with a line on standard error when it fails.
-bool renderOne(const fs::path& midiFile, const fs::path& out, const std::string& soundFont) {
+// A set of renderings to write: its folder and its Vorbis quality.
+struct OutputSet {
+    fs::path folder;
+    float quality;
+};
+
+// data as file, by way of a part file so that no half-written rendering is
+// ever taken for a whole one.
+bool writeFile(const fs::path& file, const std::vector<uint8_t>& data) {
+    const fs::path part = file.string() + ".part";
+    {
+        std::ofstream o(part, std::ios::binary);
+        o.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        if (!o) {
+            std::fprintf(stderr, "orq-musicrender: cannot write %s\n", part.string().c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(part, file, ec);
+    return !ec;
+}
+
+// One track, rendered once and encoded into every set; false with a line on
+// standard error when it fails.
+bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, const std::string& soundFont) {
     std::vector<uint8_t> midi;
     std::string why;
     if (!readDataFile(midiFile.string(), midi, why)) {
@@ -37,27 +62,24 @@ bool renderOne(const fs::path& midiFile, const fs::path& out, const std::string&
     // At the level the game gives this track on this SoundFont.
     const float level = trackGain(synth->soundFont(), midiFile.filename().string());
     const std::optional<musicrender::RenderedTrack> track = musicrender::renderTrack(*synth, midi, level);
-    const std::vector<uint8_t> ogg = track ? musicrender::encodeVorbis(*track) : std::vector<uint8_t>();
-    if (ogg.empty()) {
+    if (!track) {
         std::fprintf(stderr, "orq-musicrender: %s: cannot render it\n", midiFile.string().c_str());
         return false;
     }
-    const fs::path file = out / renderedTrackName(midi.data(), midi.size());
-    const fs::path part = file.string() + ".part";
-    {
-        std::ofstream o(part, std::ios::binary);
-        o.write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
-        if (!o) {
-            std::fprintf(stderr, "orq-musicrender: cannot write %s\n", part.string().c_str());
+    const std::string name = renderedTrackName(midi.data(), midi.size());
+    std::string sizes;
+    for (const OutputSet& set : sets) {
+        const std::vector<uint8_t> ogg = musicrender::encodeVorbis(*track, set.quality);
+        if (ogg.empty()) {
+            std::fprintf(stderr, "orq-musicrender: %s: cannot encode it\n", midiFile.string().c_str());
             return false;
         }
+        if (!writeFile(set.folder / name, ogg)) return false;
+        sizes += (sizes.empty() ? "" : ", ") + std::to_string(ogg.size() / 1024) + " kB";
     }
-    std::error_code ec;
-    fs::rename(part, file, ec);
-    if (ec) return false;
-    std::printf("%s -> %s (%.1f s, tail %.1f s, %zu kB)\n", midiFile.filename().string().c_str(),
-                file.filename().string().c_str(), static_cast<double>(track->passFrames) / kAudioRate,
-                static_cast<double>(track->frames() - track->passFrames) / kAudioRate, ogg.size() / 1024);
+    std::printf("%s -> %s (%.1f s, tail %.1f s, %s)\n", midiFile.filename().string().c_str(), name.c_str(),
+                static_cast<double>(track->passFrames) / kAudioRate,
+                static_cast<double>(track->frames() - track->passFrames) / kAudioRate, sizes.c_str());
     return true;
 }
 
@@ -65,16 +87,19 @@ bool renderOne(const fs::path& midiFile, const fs::path& out, const std::string&
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string soundFont;
-    if (args.size() >= 2 && args[0] == "--soundfont") {
-        soundFont = args[1];
+    std::string soundFont, web;
+    while (args.size() >= 2 && (args[0] == "--soundfont" || args[0] == "--web")) {
+        (args[0] == "--soundfont" ? soundFont : web) = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: orq-musicrender [--soundfont FILE] DATA_FOLDER OUT_FOLDER\n");
+        std::fprintf(stderr,
+                     "usage: orq-musicrender [--soundfont FILE] [--web WEB_OUT_FOLDER] DATA_FOLDER OUT_FOLDER\n");
         return 2;
     }
-    const fs::path data = args[0], out = args[1];
+    const fs::path data = args[0];
+    std::vector<OutputSet> sets{{args[1], musicrender::kVorbisQuality}};
+    if (!web.empty()) sets.push_back({web, musicrender::kWebVorbisQuality});
     std::vector<fs::path> tracks;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(data, ec)) {
@@ -85,10 +110,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orq-musicrender: no MIDI files in %s\n", data.string().c_str());
         return 1;
     }
-    fs::create_directories(out, ec);
-    // Stale renderings of tracks that changed go.
-    for (const fs::directory_entry& entry : fs::directory_iterator(out, ec)) {
-        if (entry.path().extension() == ".ogg") fs::remove(entry.path(), ec);
+    for (const OutputSet& set : sets) {
+        fs::create_directories(set.folder, ec);
+        // Stale renderings of tracks that changed go.
+        for (const fs::directory_entry& entry : fs::directory_iterator(set.folder, ec)) {
+            if (entry.path().extension() == ".ogg") fs::remove(entry.path(), ec);
+        }
     }
     // Without a SoundFont the build goes on with no renderings, and the game
     // plays the tracks live (or in silence) and says why.
@@ -105,7 +132,7 @@ int main(int argc, char** argv) {
     for (unsigned w = 0; w < count; ++w) {
         workers.emplace_back([&] {
             for (size_t i; (i = next++) < tracks.size();) {
-                if (!renderOne(tracks[i], out, soundFont)) ok = false;
+                if (!renderOne(tracks[i], sets, soundFont)) ok = false;
             }
         });
     }

@@ -22,8 +22,6 @@ constexpr float kQuiet = 3.2e-5f;
 constexpr int64_t kQuietFrames = kAudioRate / 4;
 // A tail longer than this is cut (a held note without an end).
 constexpr int64_t kLongestTail = int64_t{kAudioRate} * 15;
-// About 120 kbit/s: no audible loss on synthesised music.
-constexpr float kVorbisQuality = 0.4f;
 // The longest track we expect, to stop on a file that never ends.
 constexpr int64_t kLongestPass = int64_t{kAudioRate} * 60 * 20;
 
@@ -66,11 +64,11 @@ std::optional<RenderedTrack> renderTrack(MidiSynth& synth, const std::vector<uin
     return track;
 }
 
-std::vector<uint8_t> encodeVorbis(const RenderedTrack& track) {
+std::vector<uint8_t> encodeVorbis(const RenderedTrack& track, float quality) {
     std::vector<uint8_t> out;
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, kAudioChannels, kAudioRate, kVorbisQuality) != 0) {
+    if (vorbis_encode_init_vbr(&info, kAudioChannels, kAudioRate, quality) != 0) {
         vorbis_info_clear(&info);
         return out;
     }

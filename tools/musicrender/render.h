@@ -33,7 +33,14 @@ int64_t passFramesOf(double seconds);
 // the file or it would play for more than 20 minutes.
 std::optional<RenderedTrack> renderTrack(MidiSynth& synth, const std::vector<uint8_t>& midi, float level = 1);
 
+// Vorbis quality (-0.1 to 1) of the renderings the desktop game plays: about
+// 120 kbit/s, no audible loss on synthesised music.
+constexpr float kVorbisQuality = 0.4f;
+// The web page's own set: the highest quality whose files keep the page's
+// whole download within 25 MB.
+constexpr float kWebVorbisQuality = 0.12f;
+
 // The track as an Ogg Vorbis file that RenderedMusic plays.
-std::vector<uint8_t> encodeVorbis(const RenderedTrack& track);
+std::vector<uint8_t> encodeVorbis(const RenderedTrack& track, float quality = kVorbisQuality);
 
 }  // namespace musicrender
