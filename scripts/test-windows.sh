@@ -20,7 +20,7 @@ if [ -n "${1:-}" ]; then
   zip=$(ORQ_NATIVE_BUILD="$native" scripts/build-windows.sh | tail -n 1)
 else
   zip=$(scripts/build-windows.sh | tail -n 1)
-  native="$root/build-windows/native"
+  native="${ORQ_WINDOWS_BUILD:-$root/build-windows}/native"
 fi
 headless_exe="$(dirname "$zip")/orq-headless.exe"
 
