@@ -261,10 +261,10 @@ const DrumPattern& patternOf(Groove g, Meter meter)
     // The calm piece keeps its top dark: a pedal hi-hat on the beat, no ride.
     static const DrumPattern ballad{.kick = "x.......x.......", .snare = "....x.......x...",
                                    .hat = "..x.......x.....", .accent = "....x.......x...", .accentKey = 44, .ride = false};
-    // The same in 6/8: the kick on the first beat, the rim on the second, the
-    // pedal hi-hat on the last eighth of each.
+    // The same in 6/8, as sparse: the kick on the first beat, the rim on the
+    // second, the pedal hi-hat on the bar's last eighth.
     static const DrumPattern balladLilt{.kick = "x...........", .snare = "......x.....",
-                                   .hat = "....x.....x.", .accent = "............", .accentKey = 44, .ride = false};
+                                   .hat = "..........x.", .accent = "............", .accentKey = 44, .ride = false};
     if (meter == Meter::Compound) return balladLilt;
     switch (g) {
     case Groove::Rock: return rock;
@@ -450,6 +450,14 @@ void Composer::writeBass()
             break;
         case BassStyle::Long: {
             const int half = grid_.half, last = grid_.bar - 2;
+            if (compound_) {
+                // A chord lasts two bars: its root held through the first,
+                // its fifth through the second, the phrase's last leading on.
+                const bool second = bar % 2 == 1 && chordAt(bar, 0) == chordAt(bar - 1, 0);
+                play(0, lastOfPhrase ? last : grid_.bar, second ? fifth(0) : root(0), second ? 74 : 84);
+                if (lastOfPhrase) play(last, 2, nextRoot, 70);
+                break;
+            }
             play(0, half, root(0), 84);
             play(half, half - 2, chordAt(bar, half) == chordAt(bar, 0) ? fifth(half) : root(half), 74);
             play(last, 2, lastOfPhrase ? nextRoot : root(last) + 12, 70);
@@ -505,8 +513,17 @@ void Composer::writePadAndFigure()
         const Section& section = sectionAt(static_cast<int>(bar));
         const bool chorus = section.letter == 'B';
         const int padVelocity = chorus ? 80 : section.letter == 'D' ? 74 : 66;
+        // In 6/8 a chord that lasts two bars is held through both.
+        const auto sameChordAs = [&](size_t other) {
+            return other < chordOfBar_.size() && chordAt(static_cast<int>(other), 0) == chordAt(static_cast<int>(bar), 0) &&
+                   chordAt(static_cast<int>(other), grid_.half) == chordAt(static_cast<int>(other), 0) &&
+                   sectionOfBar_[other] == sectionOfBar_[bar];
+        };
+        const bool held = compound_ && halves[0] == halves[1] && bar % 2 == 1 && sameChordAs(bar - 1);
+        const bool holds = compound_ && halves[0] == halves[1] && bar % 2 == 0 && sameChordAs(bar + 1);
         if (halves[0] == halves[1]) {
-            for (int key : halves[0]) pad_.note(start, barTicks_ - 20, kPad, key, padVelocity);
+            if (!held)
+                for (int key : halves[0]) pad_.note(start, (holds ? 2 : 1) * barTicks_ - 20, kPad, key, padVelocity);
         } else {
             for (int half = 0; half < 2; ++half)
                 for (int key : halves[half])
@@ -558,12 +575,17 @@ void Composer::writePadAndFigure()
             break;
         }
         case Figure::Broken: {
-            // In 6/8 it rolls up and back down over each beat.
-            static const int order[8] = {0, 2, 1, 2, 3, 2, 1, 2}, lilt[6] = {0, 1, 2, 3, 2, 1};
-            for (int s = 0; s < grid_.bar; s += 2) {
-                const int tone = compound_ ? lilt[s / 2] : order[s / 2];
-                play(s, 4, arpAt(s)[static_cast<size_t>(tone)] - (s == 0 ? 12 : 0), s == 0 ? 70 : s % grid_.beat == 0 ? 60 : 54);
+            static const int order[8] = {0, 2, 1, 2, 3, 2, 1, 2};
+            if (compound_) {
+                // In 6/8 it rocks, a quarter and an eighth to each beat: no
+                // busier than in common time.
+                static const int lilt[4][2] = {{0, 4}, {4, 2}, {6, 4}, {10, 2}};
+                static const int tones[4] = {0, 2, 3, 1};
+                for (int n = 0; n < 4; ++n)
+                    play(lilt[n][0], lilt[n][1], arpAt(lilt[n][0])[static_cast<size_t>(tones[n])] - (n == 0 ? 12 : 0), n == 0 ? 70 : n == 2 ? 60 : 54);
+                break;
             }
+            for (int s = 0; s < 16; s += 2) play(s, 4, arpAt(s)[static_cast<size_t>(order[s / 2])] - (s == 0 ? 12 : 0), s == 0 ? 70 : 54);
             break;
         }
         }
@@ -584,10 +606,10 @@ const std::vector<Rhythm>& Composer::rhythmsFor(int density)
     static const std::vector<int> lengths[3] = {{2, 4, 4, 6, 8}, {2, 2, 3, 4, 4, 6}, {1, 2, 2, 2, 3, 4}};
     Random rnd(plan_.seed * 7919 + static_cast<std::uint64_t>(density) * 104729 + 17);
     const std::vector<int>& choice = lengths[density];
-    // In 6/8 each beat takes one of the lilt's figures, or, at the calmest,
-    // the bar is one long note.
+    // In 6/8 each beat takes one of the lilt's figures, or a bar is one long
+    // note: with beats half as long, about as few notes a second as in 4/4.
     static const std::vector<std::vector<int>> lilts[3] = {
-        {{6}, {4, 2}, {4, 2}, {12}}, {{4, 2}, {2, 2, 2}, {6}, {2, 4}}, {{2, 2, 2}, {1, 1, 2, 2}, {3, 1, 2}, {4, 2}}};
+        {{6}, {6}, {12}, {4, 2}}, {{4, 2}, {6}, {6}, {2, 4}, {12}}, {{2, 2, 2}, {1, 1, 2, 2}, {3, 1, 2}, {4, 2}}};
     for (int c = 0; c < 6 && compound_; ++c) {
         Rhythm cell;
         for (int step = 0; step < grid_.bar;) {

@@ -117,7 +117,7 @@ const std::vector<SongPlan>& songCatalogue()
             .instruments = {.lead = 73, .counter = 0, .pad = 49, .figure = 0, .bass = 33},
             .groove = Ballad,
             .percussion = {.key = 45, .pattern = "x.........x.", .velocity = 40},
-            .bass = Long, .figure = Broken, .density = 0, .seed = 1313, .levelDb = 0.4f, .drumsDb = 5.0f, .arc = 0.5f,
+            .bass = Long, .figure = Broken, .density = 0, .seed = 1313, .levelDb = 0.2f, .drumsDb = 5.0f, .arc = 0.5f,
             .meter = Compound,
         },
     };
