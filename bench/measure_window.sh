@@ -66,26 +66,15 @@ if [ -n "$peer" ] && [ ! -x /usr/games/starfighter ]; then
 fi
 
 ticks=$(getconf CLK_TCK)
+. "$root/bench/xvfb.sh"
 scratch=$(mktemp -d)
-xvfb=""
 game=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  xvfbStop
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-# Starts a private X server of the given size; sets display.
-startX() {
-  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }
-  rm -f "$scratch/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-  [ -s "$scratch/display" ] || { echo "measure_window: Xvfb did not start" >&2; exit 1; }
-  display=":$(cat "$scratch/display")"
-}
 
 # The track the game starts with this seed: on the title, or in stage 1.
 trackFor() {
@@ -111,16 +100,16 @@ measure() {
   [ "$audio" = disk ] && driver=disk
   start=$(date +%s.%N)
   # Settings, replays, the OpenGL driver's cache and the sound stay in the scratch folder.
-  DISPLAY=$display HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
+  HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
     XDG_CACHE_HOME="$scratch/cache" SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE="$scratch/audio.raw" \
     ORQ_REPORT_FRAMES=1 "$@" >/dev/null 2>"$log" &
   game=$!
   if [ "$scene" = play ]; then
     local window
-    window=$(DISPLAY=$display timeout 10 xdotool search --sync --name '^ORQ$' | head -1) || true
-    [ -n "$window" ] && DISPLAY=$display xdotool windowfocus --sync "$window"
+    window=$(timeout 10 xdotool search --sync --name '^ORQ$' | head -1) || true
+    [ -n "$window" ] && xdotool windowfocus --sync "$window"
     sleep 1
-    DISPLAY=$display xdotool key Return keydown x
+    xdotool key Return keydown x
   fi
   sleep "$warmup"
   if ! kill -0 "$game" 2>/dev/null; then
@@ -133,15 +122,15 @@ measure() {
   local ask=true
   [ "$name" = ORQ ] && ask="kill -USR1 $game"
   cpu0=$(cpuTicks "$game")
-  x0=$(cpuTicks "$xvfb")
+  x0=$(cpuTicks "$xvfbPid")
   $ask 2>/dev/null || true
   sleep "$seconds"
   cpu1=$(cpuTicks "$game")
-  x1=$(cpuTicks "$xvfb")
+  x1=$(cpuTicks "$xvfbPid")
   $ask 2>/dev/null || true
   rss=$(rssMb "$game")
   sleep 0.2
-  [ "$scene" = play ] && DISPLAY=$display xdotool keyup x
+  [ "$scene" = play ] && xdotool keyup x
   kill -TERM "$game" 2>/dev/null || true
   wait "$game" 2>/dev/null || true
   game=""
@@ -168,7 +157,7 @@ echo "| program            | screen    | audio | scene | track       | game     
 echo "|--------------------|-----------|-------|-------|-------------|----------|----------|----------|---------|--------|-----------|"
 # ORQ's name carries the present path it chose (gl or surface).
 for size in "${sizes[@]}"; do
-  startX "$size"
+  xvfbStart "$size"
   for audio in "${audios[@]}"; do
     for scene in "${scenes[@]}"; do
       for round in $(seq "$rounds"); do
