@@ -179,19 +179,63 @@
       }, Promise.resolve());
     }).then(function () {
       Module.musicComplete = true;
-      keepForOffline();
+      keepForOffline(Module);
     }).catch(function (err) {
       console.warn('orq: some of the music could not be loaded (' + err.message + '); those tracks stay silent');
     });
   }
 
-  // Once everything has come, a service worker keeps it for the next visit,
-  // which then works without the network too.
-  function keepForOffline() {
-    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
-    navigator.serviceWorker.register('sw.js').catch(function (err) {
+  // A service worker keeps every file of the build as the page fetches it,
+  // so the next visit works without the network too. On the first visit it
+  // comes before anything else is fetched: each file then comes once.
+  var keeping = 'serviceWorker' in navigator && /^https?:$/.test(location.protocol);
+  var WORKER_WAIT_MS = 1000;  // past this, the page loads without it
+
+  function serviceWorkerReady() {
+    if (!keeping) return Promise.resolve();
+    var workers = navigator.serviceWorker;
+    var registered = workers.register('sw.js').catch(function (err) {
+      keeping = false;
       console.warn('orq: the page cannot be kept for play offline: ' + err.message);
     });
+    if (workers.controller) return Promise.resolve();
+    return new Promise(function (resolve) {
+      workers.addEventListener('controllerchange', resolve);
+      registered.then(function (registration) {
+        if (!registration) return resolve();
+        // A worker already there (after a reload that passed it by) takes the page when asked.
+        return workers.ready.then(function (ready) { ready.active.postMessage('claim'); });
+      });
+      setTimeout(resolve, WORKER_WAIT_MS);
+    });
+  }
+
+  // Once everything has come, the worker fetches what passed it by (the
+  // page itself, on the first visit); Module.keptOffline says it is done.
+  function keepForOffline(Module) {
+    if (!keeping) return;
+    navigator.serviceWorker.ready.then(function (registration) {
+      return new Promise(function (resolve, reject) {
+        var channel = new MessageChannel();
+        channel.port1.onmessage = function (e) { if (e.data === true) resolve(); else reject(new Error(e.data)); };
+        registration.active.postMessage('keep', [channel.port2]);
+      });
+    }).then(function () { Module.keptOffline = true; }).catch(function (err) {
+      console.warn('orq: the page cannot be kept for play offline: ' + err.message);
+    });
+  }
+
+  // Files that arrived damaged are not kept: reloading fetches them again.
+  function forgetKeptFiles() {
+    if (!keeping || !window.caches) return;
+    caches.keys().then(function (keys) {
+      keys.forEach(function (key) { if (key.indexOf('orq-') === 0) caches.delete(key); });
+    }).catch(function () {});
+  }
+
+  function failedToLoad(text) {
+    forgetKeptFiles();
+    showMessage(text);
   }
 
   function start(data, program, replay) {
@@ -210,7 +254,7 @@
         WebAssembly.instantiate(program, imports).then(function (made) {
           program = null;
           receive(made.instance, made.module);
-        }).catch(function (err) { showMessage('The game could not be started: ' + err.message); });
+        }).catch(function (err) { failedToLoad('The game could not be started: ' + err.message); });
         return {};
       },
       printErr: function (text) { console.warn(text); },
@@ -289,14 +333,19 @@
         'The page needs data.data.gz, data.js, orq.js and orq.wasm.gz beside index.html.');
     });
   };
-  Promise.all([
-    packed('data.data.gz'),
-    packed('orq.wasm.gz'),
-    replayUrl ? fetchBytes(replayUrl).catch(function (err) {
-      throw new Error('The replay could not be loaded (' + err.message + ').');
-    }) : null,
-  ]).then(function (loaded) {
+  serviceWorkerReady().then(function () {
+    return Promise.all([
+      packed('data.data.gz'),
+      packed('orq.wasm.gz'),
+      replayUrl ? fetchBytes(replayUrl).catch(function (err) {
+        throw Object.assign(new Error('The replay could not be loaded (' + err.message + ').'), { replay: true });
+      }) : null,
+    ]);
+  }).then(function (loaded) {
     byId('loading-text').textContent = 'Starting ORQ';
     return start(loaded[0], loaded[1], loaded[2]);
-  }).catch(function (err) { showMessage(err.message); });
+  }).catch(function (err) {
+    if (err.replay) showMessage(err.message);
+    else failedToLoad(err.message);
+  });
 })();

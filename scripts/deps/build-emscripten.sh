@@ -27,42 +27,30 @@ JOBS=${ORQ_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 ORQ_EM_CFLAGS="-O2"
 mkdir -p "$PREFIX" "$WORK"
 
-# cmake_dep NAME PACKAGE [CMAKE OPTIONS...]
-cmake_dep() {
-  local name=$1 pkg=$2
-  shift 2
+# build_dep cmake|configure NAME PACKAGE [OPTIONS...]: a library built by
+# its CMake files, or by its own configure script in a copy of the source (the
+# source stays as fetched), with the options given to either.
+build_dep() {
+  local how=$1 name=$2 pkg=$3
+  shift 3
   local stamp="$PREFIX/.$name.stamp"
   local want="${ORQ_DEP_VERSION[$pkg]} $ORQ_EM_CFLAGS $*"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then return 0; fi
-  local src
+  local src log="$WORK/$name.log"
   src=$(orq_fetch_source "$pkg")
   orq_log "building $name for the browser"
   rm -rf "$WORK/$name"
-  emcmake cmake -S "$src" -B "$WORK/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-    -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_C_FLAGS="$ORQ_EM_CFLAGS" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$WORK/$name.log" 2>&1 ||
-    { tail -30 "$WORK/$name.log" >&2; return 1; }
-  cmake --build "$WORK/$name" -j"$JOBS" >>"$WORK/$name.log" 2>&1 || { tail -30 "$WORK/$name.log" >&2; return 1; }
-  cmake --install "$WORK/$name" >>"$WORK/$name.log" 2>&1 || { tail -30 "$WORK/$name.log" >&2; return 1; }
-  echo "$want" >"$stamp"
-}
-
-# configure_dep NAME PACKAGE [CONFIGURE OPTIONS...]: a library built by its
-# own configure script, in a copy of the source (the source stays as fetched).
-configure_dep() {
-  local name=$1 pkg=$2
-  shift 2
-  local stamp="$PREFIX/.$name.stamp"
-  local want="${ORQ_DEP_VERSION[$pkg]} $ORQ_EM_CFLAGS $*"
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then return 0; fi
-  local src
-  src=$(orq_fetch_source "$pkg")
-  orq_log "building $name for the browser"
-  rm -rf "$WORK/$name"
-  cp -a "$src" "$WORK/$name"
-  (cd "$WORK/$name" && CFLAGS="$ORQ_EM_CFLAGS" PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" \
-    emconfigure ./configure --prefix="$PREFIX" "$@" && emmake make -j"$JOBS" && emmake make install) \
-    >"$WORK/$name.log" 2>&1 || { tail -30 "$WORK/$name.log" >&2; return 1; }
+  if [ "$how" = cmake ]; then
+    emcmake cmake -S "$src" -B "$WORK/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+      -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_C_FLAGS="$ORQ_EM_CFLAGS" \
+      -DBUILD_SHARED_LIBS=OFF "$@" >"$log" 2>&1 &&
+      cmake --build "$WORK/$name" -j"$JOBS" >>"$log" 2>&1 &&
+      cmake --install "$WORK/$name" >>"$log" 2>&1
+  else
+    cp -a "$src" "$WORK/$name"
+    (cd "$WORK/$name" && CFLAGS="$ORQ_EM_CFLAGS" PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" \
+      emconfigure ./configure --prefix="$PREFIX" "$@" && emmake make -j"$JOBS" && emmake make install) >"$log" 2>&1
+  fi || { tail -30 "$log" >&2; return 1; }
   echo "$want" >"$stamp"
 }
 
@@ -76,25 +64,25 @@ for pkg in zlib freetype libsdl2 libsdl2-ttf libogg libvorbis; do orq_fetch_sour
 # Three chains at once: SDL's configure step alone makes hundreds of checks,
 # one compiler run each.
 (
-  configure_dep zlib zlib --static
+  build_dep configure zlib zlib --static
   # FreeType is pointed at zlib's archive itself.
-  cmake_dep freetype freetype -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE \
+  build_dep cmake freetype freetype -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE \
     -DFT_DISABLE_BROTLI=TRUE -DFT_REQUIRE_ZLIB=TRUE -DZLIB_INCLUDE_DIR="$PREFIX/include" \
     -DZLIB_LIBRARY="$PREFIX/lib/libz.a"
 ) &
 fonts=$!
-cmake_dep sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF &
+build_dep cmake sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF &
 sdl=$!
 (
-  configure_dep ogg libogg --host=wasm32-unknown-linux-gnu --disable-shared --enable-static
-  configure_dep vorbis libvorbis --host=wasm32-unknown-linux-gnu --disable-shared --enable-static --disable-oggtest \
+  build_dep configure ogg libogg --host=wasm32-unknown-linux-gnu --disable-shared --enable-static
+  build_dep configure vorbis libvorbis --host=wasm32-unknown-linux-gnu --disable-shared --enable-static --disable-oggtest \
     --disable-docs --disable-examples --with-ogg="$PREFIX"
 ) &
 sound=$!
 failed=0
 for job in $fonts $sdl $sound; do wait "$job" || failed=1; done
 [ "$failed" -eq 0 ] || { orq_log "a browser library did not build"; exit 1; }
-cmake_dep sdl2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+build_dep cmake sdl2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" -DFREETYPE_INCLUDE_DIRS="$PREFIX/include/freetype2" \
   -DFREETYPE_LIBRARY="$PREFIX/lib/libfreetype.a"
 orq_log "browser libraries are in $PREFIX"

@@ -15,16 +15,9 @@
 #include "platform/music_source.h"
 #include "platform/offline_audio.h"
 #include "platform/output_stage.h"
+#include "platform/sdl_audio_tuning.h"
 
 namespace {
-
-#ifdef __EMSCRIPTEN__
-// A page mixes on its main thread, between the game's frames: more than a
-// frame's worth, so a frame's work never starves the sound.
-constexpr int kDeviceFrames = 1024;
-#else
-constexpr int kDeviceFrames = 512;  // about 12 ms: a shot is heard with the frame that fires it
-#endif
 
 class SdlAudio : public AudioDevice {
 public:
@@ -51,7 +44,7 @@ public:
         want.freq = kAudioRate;
         want.format = AUDIO_S16SYS;
         want.channels = kAudioChannels;
-        want.samples = kDeviceFrames;
+        want.samples = kAudioDeviceFrames;
         want.callback = callback;
         want.userdata = this;
         // No changes allowed: SDL converts to whatever the card wants.
@@ -77,14 +70,14 @@ public:
         SDL_LockAudioDevice(id_);
         const int sound = mixer_.add({});
         SDL_UnlockAudioDevice(id_);
-        converting_[sound] = std::async(kConversionLaunch,
-                                        [this, sound, format, bytes = std::vector<uint8_t>(data, data + size)] {
-                                            std::vector<int16_t> samples;
-                                            convertToDeviceFormat(format, bytes.data(), bytes.size(), samples);
-                                            SDL_LockAudioDevice(id_);
-                                            mixer_.replace(sound, std::move(samples));
-                                            SDL_UnlockAudioDevice(id_);
-                                        });
+        converting_[sound] =
+            std::async(kEffectConversionLaunch, [this, sound, format, bytes = std::vector<uint8_t>(data, data + size)] {
+                std::vector<int16_t> samples;
+                convertToDeviceFormat(format, bytes.data(), bytes.size(), samples);
+                SDL_LockAudioDevice(id_);
+                mixer_.replace(sound, std::move(samples));
+                SDL_UnlockAudioDevice(id_);
+            });
         return sound;
     }
     void restartSound(int sound) override {
@@ -120,13 +113,6 @@ public:
     }
 
 private:
-#ifdef __EMSCRIPTEN__
-    // The page has no threads: a sound is converted when it is first played.
-    static constexpr std::launch kConversionLaunch = std::launch::deferred;
-#else
-    static constexpr std::launch kConversionLaunch = std::launch::async | std::launch::deferred;
-#endif
-
     // The synthesizer, once made; the callback takes it up under the lock.
     MusicSource* synth() const {
         if (synthPending_) {

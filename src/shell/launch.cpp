@@ -1,12 +1,18 @@
 #include "shell/launch.h"
 
+#include <optional>
+
 #include "config/data_checksum.h"
 #include "config/data_search.h"
+#include "game/json_trace.h"
+#include "game/main_loop.h"
 #include "game/play_checksum.h"
 #include "platform/atomic_write.h"
 #include "platform/path_text.h"
 #include "platform/printable.h"
 #include "platform/process.h"
+#include "replay/replay_player.h"
+#include "shell/play_window.h"
 
 #ifndef ORQ_VERSION
 #define ORQ_VERSION "0.0.0"
@@ -105,4 +111,31 @@ bool outputIsInput(const Launch& launch, const std::vector<std::string>& inputs,
         }
     }
     return false;
+}
+
+void traceQuit(JsonTrace* trace, int code, ReplayEnd end) {
+    if (trace) trace->quit(code, trace->frame() + (end == ReplayEnd::Escape ? 1 : 0));
+}
+
+int watchReplayInWindow(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys, AudioDevice& audio,
+                        JsonTrace* trace, PlayerSettings& settings) {
+    TraceSink noTrace;
+    LatchedInput gameKeys;
+    ReplayPlayer player(replay, gameKeys, trace ? static_cast<TraceSink&>(*trace) : noTrace);
+    PlayWindow video(window);
+    video.watchReplay(player, replay.end, windowKeys);
+    SystemClock wallClock;
+    AnsweringClock answering(wallClock);
+    player.onBlock = [&](uint32_t ms) { answering.block(ms / video.speed()); };
+    std::optional<PauseTracingClock> tracedClock;
+    if (trace) tracedClock.emplace(player.clock(), *trace);
+    Platform platform{video, gameKeys, tracedClock ? static_cast<ClockSource&>(*tracedClock) : player.clock(), audio,
+                      player.trace()};
+    if (trace) trace->countFrom(replay.start.frame);
+    platform.keys = replayKeys(replay);
+    platform.stickThreshold = replay.stickThreshold;
+    startGameAt(platform, replay.start, &settings);
+    const int code = runMainLoop();
+    traceQuit(trace, code, video.end());
+    return code;
 }

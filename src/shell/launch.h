@@ -8,6 +8,12 @@
 
 #include "replay/replay_file.h"
 
+class AudioDevice;
+class JsonTrace;
+class LatchedInput;
+class SdlVideo;
+struct PlayerSettings;
+
 // What orq and orq-headless share as they start and end: the trace file, the
 // data folder, the replay to play or the one recorded. Each failure is said
 // on standard error as "PROGRAM: what went wrong".
@@ -50,3 +56,17 @@ Replay recordingHeader(uint32_t seed);
 
 // Writes a recorded replay; false, and said, when it is lost.
 bool saveReplay(const Launch& launch, const std::filesystem::path& path, const Replay& replay);
+
+// The trace's quit line, if there is a trace: it carries the frame number the
+// runner gives it, after the last frame for a closed window, the one that did
+// not run for Escape.
+void traceQuit(JsonTrace* trace, int code, ReplayEnd end);
+
+// Watches the replay in the game's window until it ends, the player presses
+// Escape or closes the window; returns the main loop's exit code. The game
+// reads the recorded keys; windowKeys, the player's own, only steer the
+// watching (fast forward, pause, steps). The ship's death pause is waited out
+// as in the game (quicker when fast), with the window still answering. With
+// a trace, every frame is traced and the quit line ends it.
+int watchReplayInWindow(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys, AudioDevice& audio,
+                        JsonTrace* trace, PlayerSettings& settings);

@@ -35,38 +35,6 @@ constexpr int kExitNoWindow = 1;
 
 const Launch launch{"orq"};
 
-// The quit line carries the number the runner gives it: after the last frame
-// for a closed window, the one that did not run for Escape.
-void traceQuit(JsonTrace* trace, int code, ReplayEnd end) {
-    if (trace) trace->quit(code, trace->frame() + (end == ReplayEnd::Escape ? 1 : 0));
-}
-
-int watchReplay(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys, AudioDevice& audio,
-                JsonTrace* trace, PlayerSettings& settings) {
-    TraceSink noTrace;
-    LatchedInput gameKeys;  // what the game reads; the player's own keys only steer the replay
-    ReplayPlayer player(replay, gameKeys, trace ? static_cast<TraceSink&>(*trace) : noTrace);
-    PlayWindow video(window);
-    video.watchReplay(player, replay.end, windowKeys);
-    // The ship's death pause, waited out as in the game (quicker when fast),
-    // with the window still answering: Escape or closing it ends the replay.
-    SystemClock wallClock;
-    AnsweringClock answering(wallClock);
-    player.onBlock = [&](uint32_t ms) { answering.block(ms / video.speed()); };
-    std::optional<PauseTracingClock> tracedClock;
-    if (trace) tracedClock.emplace(player.clock(), *trace);
-    Platform platform{video, gameKeys, tracedClock ? static_cast<ClockSource&>(*tracedClock) : player.clock(), audio,
-                      player.trace()};
-    if (trace) trace->countFrom(replay.start.frame);
-    // The recorded keys, not the player's own.
-    platform.keys = replayKeys(replay);
-    platform.stickThreshold = replay.stickThreshold;
-    startGameAt(platform, replay.start, &settings);
-    const int code = runMainLoop();
-    traceQuit(trace, code, video.end());
-    return code;
-}
-
 void preloadTitlePictures() {
     std::vector<PictureFile> pictures;
     for (Kind kind : TitleKinds()) {
@@ -157,7 +125,7 @@ int main(int argc, char** argv) {
     std::optional<JsonTrace> trace;
     if (traceFile) trace.emplace(traceFile.get());
     JsonTrace* tracing = trace ? &*trace : nullptr;
-    if (replay) return watchReplay(*replay, *window, keys, *audio, tracing, player);
+    if (replay) return watchReplayInWindow(*replay, *window, keys, *audio, tracing, player);
 
     SystemClock systemClock;
     AnsweringClock answering(systemClock);

@@ -37,23 +37,7 @@ void watchReplay(const Replay& replay, SdlVideo& window, LatchedInput& windowKey
     TraceFile traceFile(traceName ? openTrace(launch, *traceName) : TraceFile(nullptr, std::fclose));
     std::optional<JsonTrace> trace;
     if (traceFile) trace.emplace(traceFile.get());
-    TraceSink noTrace;
-    LatchedInput gameKeys;
-    ReplayPlayer player(replay, gameKeys, trace ? static_cast<TraceSink&>(*trace) : noTrace);
-    PlayWindow video(window);
-    video.watchReplay(player, replay.end, windowKeys);
-    SystemClock wallClock;
-    AnsweringClock answering(wallClock);
-    player.onBlock = [&](uint32_t ms) { answering.block(ms / video.speed()); };
-    std::optional<PauseTracingClock> tracedClock;
-    if (trace) tracedClock.emplace(player.clock(), *trace);
-    Platform platform{video, gameKeys, tracedClock ? static_cast<ClockSource&>(*tracedClock) : player.clock(), audio,
-                      player.trace()};
-    if (trace) trace->countFrom(replay.start.frame);
-    platform.keys = replayKeys(replay);
-    startGameAt(platform, replay.start, &settings);
-    const int code = runMainLoop();
-    if (trace) trace->quit(code, trace->frame() + (video.end() == ReplayEnd::Escape ? 1 : 0));
+    watchReplayInWindow(replay, window, windowKeys, audio, trace ? &*trace : nullptr, settings);
 }
 
 // One play from the title until Escape, recorded into the replay folder.

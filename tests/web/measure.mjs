@@ -53,7 +53,9 @@ try {
   const gaps = gapsOf(frames), paintedGaps = gapsOf(painted);
   const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
   const ms = (v) => v.toFixed(1) + ' ms';
-  console.log(`download as sent: ${(loaded / 1e6).toFixed(2)} MB (${loaded} bytes)`);
+  const mb = (n) => `${(n / 1e6).toFixed(2)} MB (${n} bytes)`;
+  console.log(`download as sent by the title's third second: ${mb(loaded)}`);
+  console.log(`the whole first visit as sent, the service worker's fetches included: ${mb(server.stats.bytes)}`);
   console.log(`page open to the title's first frame: ${ms(firstFrame)}`);
   console.log(`stage 1, ${seconds} s at 1280x960: ${(frames.length / ((end - start) / 1000)).toFixed(2)} frames a second`);
   const spread = (g) => `p50 ${ms(percentile(g, 50))}, p95 ${ms(percentile(g, 95))}, ` +

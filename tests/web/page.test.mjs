@@ -19,7 +19,7 @@ async function withPage(fn, { extra = {}, query = '', init, args, before } = {})
   const server = await serve(PAGE_DIR, extra);
   const browser = await openBrowser({ args });
   try {
-    if (init) await browser.context.addInitScript(init);
+    for (const script of [init].flat()) if (script) await browser.context.addInitScript(script);
     if (before) await before(browser.context);
     const opened = await openPage(browser.context, server.url + query);
     await fn({ ...opened, server, context: browser.context });
@@ -130,6 +130,15 @@ test('an injected standard pad starts the game and steers the ship', async () =>
   }, { init: injectPad });
 });
 
+// A watched replay's fast forward: frames played to a picture shown.
+const FAST_FORWARD = 4;
+
+// Sets window.orqReplayEnded once the page says the replay it watched is over.
+function noteReplayEnd() {
+  const log = console.log;
+  console.log = (...a) => { if (a[0] === 'orq: the replay has ended') window.orqReplayEnded = true; log(...a); };
+}
+
 // Plays the replay in the page with a trace; returns the trace's SHA-256.
 async function pageTraceHash(replay) {
   let hash = null;
@@ -144,10 +153,7 @@ async function pageTraceHash(replay) {
   }, {
     extra: { '/test.replay': replay },
     query: '?replay=test.replay&trace',
-    init: () => {
-      const log = console.log;
-      console.log = (...a) => { if (a[0] === 'orq: the replay has ended') window.orqReplayEnded = true; log(...a); };
-    },
+    init: noteReplayEnd,
   });
   return hash;
 }
@@ -173,12 +179,12 @@ test('a replay recorded by orq-headless gives the same trace in the page', {
 });
 
 // The ship's end: the whole game stands still for four seconds, then starts
-// again at the title, while the page itself goes on answering.
+// again at the title, while the page itself goes on answering. A watched
+// replay's fast forward shortens the standstill with everything else (to a
+// quarter), so the replay runs fast only until shortly before the ship's end.
 test('the ship\'s death stands the game still for four seconds, with the page responsive', {
   timeout: 240000,
   skip: process.env.ORQ_HEADLESS ? false : 'ORQ_HEADLESS names no native orq-headless',
-  // Seen: the picture stays still for about 1 s, not 4 s; not yet explained.
-  todo: 'the page\'s picture changes within the standstill',
 }, async () => {
   const dir = mkdtempSync(join(tmpdir(), 'orq-web-death-'));
   try {
@@ -194,12 +200,28 @@ test('the ship\'s death stands the game still for four seconds, with the page re
 
     await withPage(async ({ page, errors }) => {
       await gameRunning(page);
-      await page.keyboard.press('f');  // fast forward to the end; the standstill keeps its four seconds
+      await page.keyboard.press('f');
+      // Fast, a shown picture stands for four frames; a redraw is one more
+      // picture. So four times the pictures shown is never short of the
+      // frames played, and normal speed is back ten seconds before the end.
+      const normalFrom = death.frame - 600;
+      await page.waitForFunction(([n, fast]) => window.orqPictures * fast >= n, [normalFrom, FAST_FORWARD],
+        { timeout: 200000, polling: 50 });
+      await page.keyboard.press('f');
       await page.waitForFunction(() => window.orqReplayEnded === true, null, { timeout: 200000 });
-      const { longest, responsive } = await page.evaluate(() => ({ longest: window.orqLongestFrameGap,
-        responsive: window.orqLongestTimerGap }));
+      // The page's timer, looked at within the standstill only: a fast
+      // forward's turns are longer, and are no standstill.
+      const { longest, responsive } = await page.evaluate(() => {
+        const [from, to] = window.orqStill;
+        let most = 0;
+        const ticks = window.orqTimerTicks;
+        for (let i = 1; i < ticks.length; i++) {
+          if (ticks[i - 1] >= from && ticks[i] <= to) most = Math.max(most, ticks[i] - ticks[i - 1]);
+        }
+        return { longest: to - from, responsive: most };
+      });
       console.log(`# standstill: the picture stayed ${longest.toFixed(1)} ms; the page's timer waited at most ` +
-        `${responsive.toFixed(1)} ms`);
+        `${responsive.toFixed(1)} ms within it`);
       assert.ok(longest >= 4000 - 17 && longest <= 4000 + 4 * 17, `the standstill lasts ${longest} ms`);
       assert.ok(responsive < 100, `the page's timer waited ${responsive} ms at most`);
       await page.waitForTimeout(1000);
@@ -208,12 +230,17 @@ test('the ship\'s death stands the game still for four seconds, with the page re
     }, {
       extra: { '/death.replay': readFileSync(replay) },
       query: '?replay=death.replay',
-      init: () => {
-        const log = console.log;
-        console.log = (...a) => { if (a[0] === 'orq: the replay has ended') window.orqReplayEnded = true; log(...a); };
-        // The longest time the picture stays the same, looked at every
-        // painted frame on a small copy.
-        window.orqLongestFrameGap = 0;
+      init: [noteReplayEnd, () => {
+        // Every picture the game shows reaches the canvas through putImageData.
+        window.orqPictures = 0;
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+          window.orqPictures++;
+          return put.apply(this, args);
+        };
+        // The longest time the picture stays the same, [from, to], looked at
+        // every painted frame on a small copy.
+        window.orqStill = [0, 0];
         const probe = document.createElement('canvas');
         probe.width = 64;
         probe.height = 48;
@@ -228,7 +255,8 @@ test('the ship\'s death stands the game still for four seconds, with the page re
             let sum = 0;
             for (let i = 0; i < data.length; i++) sum = (sum * 31 + data[i]) >>> 0;
             if (sum !== seen) {
-              if (seen !== null) window.orqLongestFrameGap = Math.max(window.orqLongestFrameGap, now - since);
+              const [from, to] = window.orqStill;
+              if (seen !== null && now - since > to - from) window.orqStill = [since, now];
               seen = sum;
               since = now;
             }
@@ -236,19 +264,14 @@ test('the ship\'s death stands the game still for four seconds, with the page re
           requestAnimationFrame(look);
         };
         requestAnimationFrame(look);
-        window.orqLongestTimerGap = 0;
-        let tick = null;
-        setInterval(() => {
-          const now = performance.now();
-          if (tick !== null && window.orqPlaying) window.orqLongestTimerGap = Math.max(window.orqLongestTimerGap, now - tick);
-          tick = now;
-        }, 10);
+        window.orqTimerTicks = [];
+        setInterval(() => { if (window.orqPlaying) window.orqTimerTicks.push(performance.now()); }, 10);
         // Measured once the game runs, not while the page loads.
         const started = setInterval(() => {
           const loading = document.getElementById('loading');
           if (loading && loading.hidden) { window.orqPlaying = true; clearInterval(started); }
         }, 10);
-      },
+      }],
     });
   } finally {
     rmSync(dir, { recursive: true, force: true });
@@ -266,7 +289,16 @@ test('settings and the last replays survive a reload', async () => {
     await page.waitForTimeout(500);
     const written = await readFile(page, settings);
     assert.match(written || '', /^mute\s*=\s*(1|true|yes|on)\s*$/m);
-    const replays = await listFolder(page, HOME + '/.local/share/orq/replays');
+    // The replay's write waits for the browser's storage before its rename:
+    // until then its temporary file is beside it.
+    const folder = HOME + '/.local/share/orq/replays';
+    await page.waitForFunction((f) => {
+      try {
+        const names = window.Module.FS.readdir(f).filter((n) => n !== '.' && n !== '..');
+        return names.length > 0 && names.every((n) => !n.startsWith('.'));
+      } catch { return false; }
+    }, folder, { timeout: 10000 });
+    const replays = await listFolder(page, folder);
     assert.ok(replays.length >= 1, 'the play is kept as a replay');
     // The title is back: Escape did not end the page.
     await page.waitForTimeout(1000);
@@ -275,7 +307,7 @@ test('settings and the last replays survive a reload', async () => {
     await page.reload();
     await gameRunning(page);
     assert.equal(await readFile(page, settings), written);
-    assert.deepEqual(await listFolder(page, HOME + '/.local/share/orq/replays'), replays);
+    assert.deepEqual(await listFolder(page, folder), replays);
     assert.deepEqual(errors, []);
   });
 });
@@ -292,6 +324,24 @@ function holdSoundBack() {
   };
 }
 
+// Waits for the page's sound to run and listens to what goes out: from then
+// on window.orqPeak is the highest level since it was last set to 0. Returns
+// the audio context's state.
+const listenToOutput = (page) => page.evaluate(async () => {
+  const ctx = window.Module.SDL2.audioContext;
+  for (let i = 0; i < 50 && ctx.state !== 'running'; i++) await new Promise((r) => setTimeout(r, 20));
+  const analyser = ctx.createAnalyser();
+  analyser.fftSize = 2048;
+  window.Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+  window.orqPeak = 0;
+  const samples = new Float32Array(analyser.fftSize);
+  setInterval(() => {
+    analyser.getFloatTimeDomainData(samples);
+    for (const s of samples) window.orqPeak = Math.max(window.orqPeak, Math.abs(s));
+  }, 10);
+  return ctx.state;
+});
+
 test('after the first click the music and the effects are heard through Web Audio', async () => {
   await withPage(async ({ page, errors }) => {
     await gameRunning(page);
@@ -300,21 +350,7 @@ test('after the first click the music and the effects are heard through Web Audi
     assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), 'suspended');
     await page.mouse.click(640, 480);
     assert.ok(await page.isHidden('#start'), 'the prompt goes with the click');
-    const state = await page.evaluate(async () => {
-      const ctx = window.Module.SDL2.audioContext;
-      for (let i = 0; i < 50 && ctx.state !== 'running'; i++) await new Promise((r) => setTimeout(r, 20));
-      const analyser = ctx.createAnalyser();
-      analyser.fftSize = 2048;
-      window.Module.SDL2.audio.scriptProcessorNode.connect(analyser);
-      window.orqPeak = 0;
-      const samples = new Float32Array(analyser.fftSize);
-      setInterval(() => {
-        analyser.getFloatTimeDomainData(samples);
-        for (const s of samples) window.orqPeak = Math.max(window.orqPeak, Math.abs(s));
-      }, 10);
-      return ctx.state;
-    });
-    assert.equal(state, 'running');
+    assert.equal(await listenToOutput(page), 'running');
     const peakOver = async (ms) => {
       await page.evaluate(() => { window.orqPeak = 0; });
       await page.waitForTimeout(ms);
@@ -350,21 +386,7 @@ test('a stage started before its track has come plays the track once it arrives'
   await withPage(async ({ page, log, errors }) => {
     await gameRunning(page);
     await page.mouse.click(640, 480);
-    const ctxState = await page.evaluate(async () => {
-      const ctx = window.Module.SDL2.audioContext;
-      for (let i = 0; i < 50 && ctx.state !== 'running'; i++) await new Promise((r) => setTimeout(r, 20));
-      const analyser = ctx.createAnalyser();
-      analyser.fftSize = 2048;
-      window.Module.SDL2.audio.scriptProcessorNode.connect(analyser);
-      window.orqPeak = 0;
-      const samples = new Float32Array(analyser.fftSize);
-      setInterval(() => {
-        analyser.getFloatTimeDomainData(samples);
-        for (const s of samples) window.orqPeak = Math.max(window.orqPeak, Math.abs(s));
-      }, 10);
-      return ctx.state;
-    });
-    assert.equal(ctxState, 'running');
+    assert.equal(await listenToOutput(page), 'running');
     await page.keyboard.press('Enter');
     await page.waitForTimeout(500);
     assert.notEqual(await page.evaluate(() => window.Module.musicComplete), true, 'the tracks are still held');
@@ -450,11 +472,16 @@ test('the pause menu\'s full screen entry takes the browser full screen and back
   });
 });
 
-test('once loaded, a reload works with the network gone', async () => {
-  await withPage(async ({ page, errors, context }) => {
+// The page's files are kept as they come: only the page itself, which came
+// before its service worker, is fetched again.
+test('once loaded, a reload works with the network gone, each file sent once', async () => {
+  await withPage(async ({ page, errors, context, server }) => {
     await gameRunning(page);
-    await page.waitForFunction(() => window.Module.musicComplete === true, null, { timeout: 30000 });
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => window.Module.keptOffline === true, null, { timeout: 30000 });
+    const again = Object.entries(server.stats.sent).filter(([, n]) => n > 1).map(([name]) => name).sort();
+    assert.deepEqual(again.filter((name) => !['/index.html', '/page.js', '/page.css'].includes(name)), [],
+      'sent more than once');
+    assert.ok(server.stats.sent['/music/index.json'] && server.stats.sent['/orq.js'], 'the files did come');
     await context.setOffline(true);
     await page.reload();
     await gameRunning(page);

@@ -15,9 +15,10 @@ const TYPES = {
 };
 
 // Serves dir, and any extra files (URL path -> Buffer) in front of it.
-// Returns { url, close, sent } where sent counts the bytes of every answer.
+// Returns { url, close, stats }: stats.bytes counts the bytes of every answer,
+// stats.sent how many times each path was answered.
 export function serve(dir = PAGE_DIR, extra = {}) {
-  const stats = { bytes: 0 };
+  const stats = { bytes: 0, sent: {} };
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const name = path.endsWith('/') ? path + 'index.html' : path;
@@ -35,6 +36,7 @@ export function serve(dir = PAGE_DIR, extra = {}) {
     }
     if (body === null) { res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found'); return; }
     stats.bytes += body.length;
+    stats.sent[name] = (stats.sent[name] || 0) + 1;
     res.writeHead(200, { 'Content-Type': TYPES[extname(name)] || 'application/octet-stream',
       'Content-Length': body.length, 'Cache-Control': 'no-store' });
     res.end(body);
