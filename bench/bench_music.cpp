@@ -3,7 +3,8 @@
 // (the first block after the change, where the player reads the file and the
 // synthesizer brings in the samples of its instruments). The frame budget is
 // 16.7 ms; an audio block of 512 frames lasts 11.6 ms. And one second of each
-// of the game's own tracks, synthesised as the sound card asks for it.
+// of the game's own tracks as the sound card asks for it, synthesised live
+// and decoded from the rendering made at build time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -16,6 +17,7 @@
 #include "media/music.h"
 #include "platform/midi_synth.h"
 #include "platform/offline_audio.h"
+#include "platform/rendered_music.h"
 
 namespace {
 
@@ -147,11 +149,22 @@ void BM_AudioBlockWhilePlaying(benchmark::State& state) {
 BENCHMARK(BM_AudioBlockWhilePlaying)->Unit(benchmark::kMicrosecond);
 
 // One second of a game track in 512-frame blocks, after its first five
-// seconds (its instruments are in by then): 100 ms here is a tenth of one
-// processor core while the track plays.
-void BM_TrackSecond(benchmark::State& state, const std::string& file) {
-    auto audio = realAudio(state);
-    if (!audio) return;
+// seconds (its instruments are in by then), through the device's mixer and
+// limiter: synthesised live, or decoded from its rendering. 100 ms here is a
+// tenth of one processor core while the track plays.
+void BM_TrackSecond(benchmark::State& state, const std::string& file, bool rendered) {
+    std::unique_ptr<OfflineAudio> audio;
+    if (rendered) {
+        const std::string folder = std::string(ORQ_DATA_DIR) + "/" + kRenderedMusicFolder;
+        if (!holdsRenderings(folder)) {
+            state.SkipWithError("no rendered music in the data");
+            return;
+        }
+        audio = std::make_unique<OfflineAudio>(std::make_unique<RenderedMusic>(folder, AudioLock{}));
+    } else {
+        audio = realAudio(state);
+        if (!audio) return;
+    }
     std::filesystem::current_path(ORQ_DATA_DIR);
     Music music;
     music.setDevice(audio.get());
@@ -168,7 +181,7 @@ void BM_TrackSecond(benchmark::State& state, const std::string& file) {
     }
 }
 
-// Every track in the data folder, by name.
+// Every track in the data folder, by name, both ways.
 const bool trackSecondsRegistered = [] {
     std::error_code ec;
     std::vector<std::string> tracks;
@@ -176,11 +189,15 @@ const bool trackSecondsRegistered = [] {
         if (entry.path().extension() == ".mid") tracks.push_back(entry.path().filename().string());
     }
     std::sort(tracks.begin(), tracks.end());
-    for (const std::string& track : tracks) {
-        benchmark::RegisterBenchmark(("BM_TrackSecond/" + track.substr(0, track.size() - 4)).c_str(),
-                                     [track](benchmark::State& state) { BM_TrackSecond(state, track); })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(2.0);
+    for (const bool rendered : {false, true}) {
+        for (const std::string& track : tracks) {
+            const std::string name = std::string(rendered ? "BM_RenderedTrackSecond/" : "BM_TrackSecond/") +
+                                     track.substr(0, track.size() - 4);
+            benchmark::RegisterBenchmark(
+                name.c_str(), [track, rendered](benchmark::State& state) { BM_TrackSecond(state, track, rendered); })
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(rendered ? 0.5 : 2.0);
+        }
     }
     return true;
 }();

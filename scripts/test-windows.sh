@@ -258,7 +258,10 @@ record_title() {  # record_title NAME COMMAND...: 10 s of the title's sound into
 }
 rm -f "$appdata/settings.ini"  # the checks above left it muted
 OUT=$(winpath "$tmp/windows.raw") record_title music-windows wine "$game/orq.exe" --windowed --scale 1 --seed 11
-# The Linux game keeps its settings and replays in the temporary folder too.
+# The Linux game keeps its settings and replays in the temporary folder too,
+# and plays live: the rendering is held against the synthesizer.
+mkdir -p "$tmp/config/orq"
+printf 'music = live\n' >"$tmp/config/orq/settings.ini"
 OUT="$tmp/linux.raw" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/share" \
   record_title music-linux "$native/orq" --windowed --scale 1 --seed 11 --data "$native/data"
 # The same stretch of both: from the second second, eight seconds long.

@@ -156,6 +156,63 @@ TEST(RenderedMusic, AnAwaitedTrackBeginsWhenItsRenderingArrives) {
     EXPECT_FALSE(desktop.newPlayer()->load(absent.data(), absent.size()));
 }
 
+std::string chunk(const char* id, const std::string& body) {
+    const auto n = static_cast<uint32_t>(body.size());
+    return std::string(id, 4) + char(n >> 24) + char(n >> 16) + char(n >> 8) + char(n) + body;
+}
+
+// Strings held to the very end of the file, 2.25 s in: a conductor track
+// plays a quarter of 0.25 s, then from tick 480 of 1 s, and the strings' track
+// lets its note go at tick 1440, where it ends.
+std::vector<uint8_t> heldToTheEndMidi() {
+    const std::string conductor(
+        "\x00\xFF\x51\x03\x03\xD0\x90"
+        "\x83\x60\xFF\x51\x03\x0F\x42\x40"
+        "\x00\xFF\x2F\x00",
+        19);
+    const std::string strings(
+        "\x00\xC0\x30"
+        "\x00\x90\x3C\x64"
+        "\x8B\x20\x80\x3C\x00"
+        "\x00\xFF\x2F\x00",
+        16);
+    return bytesOf(chunk("MThd", std::string("\0\x01\0\x02\x01\xE0", 6)) + chunk("MTrk", conductor) +
+                   chunk("MTrk", strings));
+}
+
+// A pass is the file's own length, so the track comes round on the beat; what
+// rings on past it is the tail, heard over the next pass's start.
+TEST(RenderedMusic, APassEndsAtTheEndOfTrackAndWhatRingsOnSoundsOverTheNext) {
+    auto synth = MidiSynth::create();
+    if (!synth || !synth->hasSoundFont()) GTEST_SKIP() << "no SoundFont";
+    const std::vector<uint8_t> midi = heldToTheEndMidi();
+    const std::optional<RenderedTrack> track = musicrender::renderTrack(*synth, midi);
+    ASSERT_TRUE(track);
+    constexpr int64_t kPass = 99264;  // 2.25 s is 99225 frames, up to the player's step of 64
+    ASSERT_EQ(track->passFrames, kPass);
+    constexpr size_t kShort = kRate / 20;
+    EXPECT_GT(rmsDb(track->samples, kPass - kShort, kPass), -40) << "the note sounds to the end";
+    ASSERT_GT(track->frames() - kPass, static_cast<int64_t>(kShort)) << "no tail";
+    EXPECT_GT(rmsDb(track->samples, kPass, kPass + kShort), -50) << "the tail is silent";
+
+    TempDir dir;
+    writeRendering(dir, midi, *track);
+    RenderedMusic music(dir.path.string(), {});
+    auto player = music.newPlayer();
+    ASSERT_TRUE(player->load(midi.data(), midi.size()));
+    player->play(2);
+    const size_t tail = static_cast<size_t>(track->frames() - kPass);
+    const std::vector<float> out = renderFrames(music, static_cast<int>(2 * kPass) + static_cast<int>(tail));
+    std::vector<float> want(out.size(), 0.0f), startOnly(out.size(), 0.0f);
+    for (size_t i = 0; i < track->samples.size(); ++i) {
+        want[i] += track->samples[i];
+        want[kPass * 2 + i] += track->samples[i];
+        if (i < kPass * 2) startOnly[kPass * 2 + i] = track->samples[i];
+    }
+    EXPECT_LT(strayOf(out, kPass, want, kPass, kShort), 0.1) << "the seam is the tail over the start";
+    EXPECT_GT(strayOf(out, kPass, startOnly, kPass, kShort), 0.5) << "the seam lacks the tail";
+}
+
 // A generated track through the renderer and the player sounds as the game's
 // live synthesizer plays it: the same level, the same length of a pass.
 TEST(RenderedMusic, AGeneratedTrackSoundsAsTheSynthesizerPlaysIt) {

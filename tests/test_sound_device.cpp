@@ -77,12 +77,15 @@ TEST(SoundDevice, AFormatItCannotPlayIsRefusedAtOnce) {
     EXPECT_EQ(device->addSound(PcmFormat{0, 22050, 0, 0, 16}, bytes, sizeof bytes), -1);
 }
 
-// Live synthesis is the default; rendered music is played when asked for,
-// unless a SoundFont of the player's own is given or the data has no renderings.
-// A rendered player refuses a track it has no rendering of; a live one takes any.
+// Rendered music is the default; live synthesis is played when asked for, for
+// a SoundFont of the player's own, or when the data has no renderings (a
+// build that found no SoundFont makes an empty folder). A rendered player
+// refuses a track it has no rendering of; a live one takes any.
+enum class Renderings { None, EmptyFolder, Some };
+
 struct MusicPathCase {
     const char* name;
-    bool renderingsFolder;
+    Renderings renderings;
     MusicPath path;
     bool soundFont;
     bool live;
@@ -97,7 +100,8 @@ TEST_P(MusicPathChosen, AsAskedAndAsTheDataAllows) {
     const MusicPathCase& c = GetParam();
     TempDir dir;
     Env driver("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", dir.file("audio.raw"));
-    if (c.renderingsFolder) std::filesystem::create_directory(dir.path / "music");
+    if (c.renderings != Renderings::None) std::filesystem::create_directory(dir.path / "music");
+    if (c.renderings == Renderings::Some) dir.write("music/0123456789abcdef.ogg", "of another track");
     const std::filesystem::path was = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
     {
@@ -113,12 +117,14 @@ TEST_P(MusicPathChosen, AsAskedAndAsTheDataAllows) {
     std::filesystem::current_path(was);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MusicPathChosen,
-                         ::testing::Values(MusicPathCase{"renderedAsked", true, MusicPath::Rendered, false, false},
-                                           MusicPathCase{"liveByDefault", true, MusicPath::Live, false, true},
-                                           MusicPathCase{"liveForASoundFont", true, MusicPath::Rendered, true, true},
-                                           MusicPathCase{"liveWithoutRenderings", false, MusicPath::Rendered, false,
-                                                         true}),
-                         [](const ::testing::TestParamInfo<MusicPathCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MusicPathChosen,
+    ::testing::Values(MusicPathCase{"renderedAsked", Renderings::Some, MusicPath::Rendered, false, false},
+                      MusicPathCase{"liveAsked", Renderings::Some, MusicPath::Live, false, true},
+                      MusicPathCase{"liveForASoundFont", Renderings::Some, MusicPath::Rendered, true, true},
+                      MusicPathCase{"liveWithoutRenderings", Renderings::None, MusicPath::Rendered, false, true},
+                      MusicPathCase{"liveWithAnEmptyFolder", Renderings::EmptyFolder, MusicPath::Rendered, false,
+                                    true}),
+    [](const ::testing::TestParamInfo<MusicPathCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -52,9 +52,10 @@ KeyList defaultKeys(Action action);
     SETTING(bool, mute, "mute", false, "true: no sound at all (M switches)")                                         \
     SETTING(std::string, soundFont, "soundfont", "",                                                                 \
             "a General MIDI SoundFont (.sf2) for the music; empty: the first one installed")                         \
-    SETTING(std::string, music, "music", "live",                                                                     \
-            "live: the tracks played by FluidSynth; rendered: as rendered when the game was built (less processor "  \
-            "time and memory)")                                                                                      \
+    SETTING(std::string, music, "music", "rendered",                                                                 \
+            "rendered: the tracks as rendered when the game was built, with the same synthesizer and "               \
+            "SoundFont (the least processor time and memory); live: played by FluidSynth as they go, as "            \
+            "they also are whenever soundfont names one")                                                            \
     SETTING(bool, pauseAudioWhenInactive, "pause_audio_when_inactive", true,                                         \
             "true: music and effects pause while another window has the focus")                                      \
     SETTING(bool, pauseWhenInactive, "pause_when_inactive", true,                                                    \

@@ -12,13 +12,13 @@ struct TrackTrim {
 
 // Measured with orq-audiocheck (--soundfont) through the game's own path:
 // every track at about -17 LUFS on either SoundFont, and its loudest moment
-// at least 1.5 dB under full scale, clear of the limiter (which holds a few
-// of TimGM6mb's a little under -17).
+// clear of the limiter's ceiling, 1 dB under full scale (which holds a few of
+// TimGM6mb's a little under -17).
 constexpr TrackTrim kTrims[] = {
-    {"crystal_r.mid", -2.2f, 6.0f}, {"db.mid", -2.2f, 6.7f},      {"Ravin'_U.mid", -3.6f, 4.5f},
+    {"crystal_r.mid", -2.2f, 6.0f}, {"db.mid", -2.2f, 6.55f},     {"Ravin'_U.mid", -3.6f, 4.5f},
     {"samurai.mid", 2.9f, 3.1f},    {"sigh3.mid", 2.6f, 2.4f},    {"prophesy.mid", -0.1f, 1.1f},
     {"BetheWind.mid", 2.3f, 5.3f},  {"brave.mid", 3.0f, 1.2f},    {"int01.mid", 0.5f, 9.2f},
-    {"2.mid", -2.9f, 5.35f},        {"battle2.mid", -2.5f, 5.5f}, {"P-07.mid", 1.9f, 7.3f},
+    {"2.mid", -2.9f, 5.15f},        {"battle2.mid", -2.5f, 5.5f}, {"P-07.mid", 1.9f, 7.3f},
     {"ENDING.mid", 0.9f, 2.4f},
 };
 

@@ -79,8 +79,8 @@ enum class MusicPath { Rendered, Live };
 // and one line on standard error says so. Played live, the SoundFont is
 // loaded once, on a thread of its own; music started before it is in begins
 // when it is. Rendered music is played live where the build has FluidSynth
-// and a soundFont is given or the data has no renderings; builds without
-// FluidSynth play the renderings whatever the path. Only the game's main
-// opens it: tests and the runner use OfflineAudio. soundFont "" looks in the
-// standard places.
-std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont = "", MusicPath path = MusicPath::Live);
+// and a soundFont is given or the data has no renderings (said on standard
+// error); builds without FluidSynth play the renderings whatever the path.
+// Only the game's main opens it: tests and the runner use OfflineAudio.
+// soundFont "" looks in the standard places.
+std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont = "", MusicPath path = MusicPath::Rendered);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <set>
 
 #include "platform/data_file.h"
@@ -78,7 +80,44 @@ private:
     bool open_ = false;
 };
 
+// The length of one pass, from the rendering's comment; why says what is wrong when it cannot be played.
+std::optional<int64_t> passFramesOf(Decoder& decoder, std::string& why) {
+    vorbis_comment* comment = ov_comment(&decoder.file(), -1);
+    vorbis_info* info = ov_info(&decoder.file(), -1);
+    const char* value = comment ? vorbis_comment_query(comment, kPassFramesTag, 0) : nullptr;
+    if (!info || info->rate != kAudioRate || info->channels < 1) {
+        why = "not at the device's rate";
+        return std::nullopt;
+    }
+    if (!value) {
+        why = std::string("no ") + kPassFramesTag + " in it";
+        return std::nullopt;
+    }
+    const int64_t passFrames = std::strtoll(value, nullptr, 10);
+    const int64_t total = ov_pcm_total(&decoder.file(), -1);
+    if (passFrames <= 0 || total < passFrames) {
+        why = "its pass is longer than the file";
+        return std::nullopt;
+    }
+    return passFrames;
+}
+
 }  // namespace
+
+bool holdsRenderings(const std::string& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".ogg") return true;
+    }
+    return false;
+}
+
+std::optional<int64_t> renderedPassFrames(const std::vector<uint8_t>& ogg) {
+    Decoder decoder;
+    std::string why;
+    if (!decoder.open(ogg)) return std::nullopt;
+    return passFramesOf(decoder, why);
+}
 
 std::string renderedTrackName(const uint8_t* midi, size_t size) {
     uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
@@ -184,8 +223,11 @@ private:
     static std::unique_ptr<Track> readTrack(const std::string& path, std::string& why) {
         auto track = std::make_unique<Track>();
         if (!readDataFile(path, track->bytes, why) || !track->pass.open(track->bytes) ||
-            !track->tail.open(track->bytes) || !readPassFrames(*track, why))
+            !track->tail.open(track->bytes))
             return nullptr;
+        const std::optional<int64_t> passFrames = passFramesOf(track->pass, why);
+        if (!passFrames) return nullptr;
+        track->passFrames = *passFrames;
         return track;
     }
 
@@ -202,27 +244,6 @@ private:
         }
         awaited_.clear();
         return track_ != nullptr;
-    }
-
-    static bool readPassFrames(Track& track, std::string& why) {
-        vorbis_comment* comment = ov_comment(&track.pass.file(), -1);
-        vorbis_info* info = ov_info(&track.pass.file(), -1);
-        const char* value = comment ? vorbis_comment_query(comment, kPassFramesTag, 0) : nullptr;
-        if (!info || info->rate != kAudioRate || info->channels < 1) {
-            why = "not at the device's rate";
-            return false;
-        }
-        if (!value) {
-            why = std::string("no ") + kPassFramesTag + " in it";
-            return false;
-        }
-        track.passFrames = std::strtoll(value, nullptr, 10);
-        const int64_t total = ov_pcm_total(&track.pass.file(), -1);
-        if (track.passFrames <= 0 || total < track.passFrames) {
-            why = "its pass is longer than the file";
-            return false;
-        }
-        return true;
     }
 
     // The next pass starts with the last one's tail sounding over it.

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ constexpr const char* kRenderedMusicFolder = "music";
 // The file name of the rendering of this MIDI file: a hash of its bytes, so
 // a changed track is never played from a stale rendering.
 std::string renderedTrackName(const uint8_t* midi, size_t size);
+
+// Whether folder holds any rendering: a build that found no SoundFont makes none.
+bool holdsRenderings(const std::string& folder);
+
+// The length of one pass of a rendering (in frames); nothing when it is not
+// a rendering the player can play.
+std::optional<int64_t> renderedPassFrames(const std::vector<uint8_t>& ogg);
 
 class RenderedMusic : public MusicSource {
 public:

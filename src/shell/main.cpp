@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     auto window = SdlVideo::open(keys, windowOptions);
     if (!window) return kExitNoWindow;
     setWindowIcon(*window);
-    auto audio = openAudioDevice(s.soundFont, s.music == "rendered" ? MusicPath::Rendered : MusicPath::Live);
+    auto audio = openAudioDevice(s.soundFont, s.music == "live" ? MusicPath::Live : MusicPath::Rendered);
     std::optional<JsonTrace> trace;
     if (traceFile) trace.emplace(traceFile.get());
     JsonTrace* tracing = trace ? &*trace : nullptr;

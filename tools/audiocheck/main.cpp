@@ -25,6 +25,7 @@
 #include "media/music.h"
 #include "media/sound_effects.h"
 #include "midi_file.h"
+#include "rendered_check.h"
 #include "platform/midi_synth.h"
 #include "platform/offline_audio.h"
 
@@ -473,13 +474,17 @@ struct Options {
     std::string stageTrace;
     std::string rawOut;
     std::vector<std::string> only;
+    // The renderings alone: their seams, and with compareLive their sound against live play.
+    bool rendered = false, compareLive = false;
+    std::string musicFolder = "music";
 };
 
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "orq-audiocheck: %s\nusage: orq-audiocheck [--data DIR] [--soundfont SF2] [--stage TRACE.jsonl] "
                  "[--raw-out DIR] "
-                 "[FILE...]\n",
+                 "[FILE...]\n"
+                 "       orq-audiocheck --rendered|--seams [--data DIR] [--music DIR] [--soundfont SF2] [FILE...]\n",
                  why);
     std::exit(2);
 }
@@ -502,6 +507,11 @@ Options parse(int argc, char** argv) {
             o.stageTrace = std::filesystem::absolute(value()).string();
         } else if (arg == "--raw-out") {
             o.rawOut = std::filesystem::absolute(value()).string();
+        } else if (arg == "--rendered" || arg == "--seams") {
+            o.rendered = true;
+            o.compareLive = arg == "--rendered";
+        } else if (arg == "--music") {
+            o.musicFolder = std::filesystem::absolute(value()).string();
         } else if (arg == "--help" || arg == "-h") {
             usage("help");
         } else if (!arg.empty() && arg[0] == '-') {
@@ -564,6 +574,24 @@ int main(int argc, char** argv) {
     };
 
     std::vector<std::string> files;
+    for (const char* f : kTracks)
+        if (wanted(options, f)) files.push_back(f);
+    if (options.rendered) {
+        audiocheck::checkRenderedTracks(files,
+                                        {.musicFolder = options.musicFolder,
+                                         .soundFont = gSoundFont,
+                                         .compareLive = options.compareLive,
+                                         .threads = std::max(1u, std::min(6u, std::thread::hardware_concurrency()))},
+                                        misses);
+        if (misses.empty()) {
+            std::printf("\nevery figure in range\n");
+            return 0;
+        }
+        std::printf("\nmisses (%zu):\n", misses.size());
+        for (const std::string& m : misses) std::printf("  %s\n", m.c_str());
+        return 1;
+    }
+    files.clear();
     for (const char* f : kTracks)
         if (wanted(options, f)) files.push_back(f);
     // Any other MIDI file named is measured the same way.

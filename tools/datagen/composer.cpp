@@ -17,7 +17,12 @@ namespace datagen {
 namespace {
 
 constexpr std::uint32_t kStep = kTicksPerQuarter / 4;  // one sixteenth
-constexpr std::uint32_t kBar = kStep * 16;
+
+// A bar's grid in sixteenths: the bar, its half, and its felt beat.
+struct Grid {
+    int bar, half, beat;
+};
+Grid gridOf(Meter meter) { return meter == Meter::Compound ? Grid{12, 6, 6} : Grid{16, 8, 4}; }
 
 enum Channel { kLead = 0, kCounter = 1, kPad = 2, kFigure = 3, kBass = 4, kDrums = 9 };
 
@@ -107,7 +112,11 @@ int totalBars(const SongPlan& plan)
 
 class Composer {
 public:
-    explicit Composer(const SongPlan& plan) : plan_(plan), steps_(scaleSteps(plan.scale)), rnd_(plan.seed) {}
+    explicit Composer(const SongPlan& plan)
+        : plan_(plan), steps_(scaleSteps(plan.scale)), rnd_(plan.seed), grid_(gridOf(plan.meter)),
+          barTicks_(static_cast<std::uint32_t>(grid_.bar) * kStep), compound_(plan.meter == Meter::Compound)
+    {
+    }
 
     std::vector<MidiTrack> run();
     // "" when the piece has the shape asked of it: every four-bar phrase of
@@ -120,6 +129,9 @@ private:
     const SongPlan& plan_;
     const std::array<int, 7>& steps_;
     Random rnd_;
+    const Grid grid_;
+    const std::uint32_t barTicks_;
+    const bool compound_;
     std::vector<int> chordOfBar_;
     // Two chords a bar: the second half of a chorus bar may move on.
     std::vector<int> chordOfHalf_;
@@ -132,9 +144,9 @@ private:
     void leadNote(std::uint32_t tick, std::uint32_t length, int key, int velocity)
     {
         lead_.note(tick, length, kLead, key, velocity);
-        const size_t bar = tick / kBar;
+        const size_t bar = tick / barTicks_;
         if (leadBars_.size() <= bar) leadBars_.resize(bar + 1);
-        leadBars_[bar].push_back({tick % kBar, static_cast<std::uint32_t>(key), length});
+        leadBars_[bar].push_back({tick % barTicks_, static_cast<std::uint32_t>(key), length});
     }
     float velocityScale_[16] = {};
     int kickExtra_ = -1;  // the step of the track's own extra kick
@@ -148,7 +160,7 @@ private:
         return tones;
     }
     int humanise(int velocity) { return std::clamp(velocity + rnd_.below(9) - 4, 1, 127); }
-    int chordAt(int bar, int step) const { return chordOfHalf_[static_cast<size_t>(bar * 2 + (step >= 8 ? 1 : 0))]; }
+    int chordAt(int bar, int step) const { return chordOfHalf_[static_cast<size_t>(bar * 2 + (step >= grid_.half ? 1 : 0))]; }
     const Section& sectionAt(int bar) const { return sections_[static_cast<size_t>(sectionOfBar_[static_cast<size_t>(bar)])]; }
     const std::vector<Rhythm>& rhythmsFor(int density);
     std::vector<MotifNote> makeMotif(Random& rnd, int density);
@@ -226,7 +238,7 @@ struct DrumPattern {
     bool ride;
 };
 
-const DrumPattern& patternOf(Groove g)
+const DrumPattern& patternOf(Groove g, Meter meter)
 {
     static const DrumPattern rock{.kick = "x.......x.x.....", .snare = "....x.......x...",
                                    .hat = "x.x.x.x.x.x.x.x.", .accent = "..............x.", .accentKey = 46, .ride = false};
@@ -249,6 +261,11 @@ const DrumPattern& patternOf(Groove g)
     // The calm piece keeps its top dark: a pedal hi-hat on the beat, no ride.
     static const DrumPattern ballad{.kick = "x.......x.......", .snare = "....x.......x...",
                                    .hat = "..x.......x.....", .accent = "....x.......x...", .accentKey = 44, .ride = false};
+    // The same in 6/8, as sparse: the kick on the first beat, the rim on the
+    // second, the pedal hi-hat on the bar's last eighth.
+    static const DrumPattern balladLilt{.kick = "x...........", .snare = "......x.....",
+                                   .hat = "..........x.", .accent = "............", .accentKey = 44, .ride = false};
+    if (meter == Meter::Compound) return balladLilt;
     switch (g) {
     case Groove::Rock: return rock;
     case Groove::Rock16: return rock16;
@@ -266,8 +283,8 @@ const DrumPattern& patternOf(Groove g)
 
 void Composer::drumBar(int bar, const Section& section, bool lastBar, bool firstBar)
 {
-    const DrumPattern& p = patternOf(plan_.groove);
-    const std::uint32_t start = static_cast<std::uint32_t>(bar) * kBar;
+    const DrumPattern& p = patternOf(plan_.groove, plan_.meter);
+    const std::uint32_t start = static_cast<std::uint32_t>(bar) * barTicks_;
     const bool calm = plan_.groove == Groove::Ballad;
     const bool intro = section.letter == 'I';
     const bool bridge = section.letter == 'C';
@@ -282,8 +299,8 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
     };
     // The track's own percussion colour runs through every bar, fills included.
     const Percussion& colour = plan_.percussion;
-    for (int step = 0; step < 16; ++step)
-        if (colour.pattern[step] == 'x' && (!lastBar || step < 8) && !build)
+    for (int step = 0; step < grid_.bar; ++step)
+        if (colour.pattern[step] == 'x' && (!lastBar || step < grid_.half) && !build)
             hit(step, colour.key, colour.velocity + (chorus ? 8 : breakdown ? -14 : 0));
     const int inSection = bar - section.firstBar;
     // The breakdown drops the kit to a heartbeat under the track's own colour;
@@ -295,19 +312,23 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
     // The build runs up to the last chorus: kick on the beat, the snare
     // doubling its pace every bar and rising.
     if (build) {
-        const int every = std::max(1, 8 >> inSection);
-        for (int step = 0; step < 16; ++step) {
-            if (step % 4 == 0) hit(step, 36, calm ? 40 : 100);
+        // (In 6/8 the snare goes from the beat to the eighth.)
+        const int every = compound_ ? (inSection < 2 ? grid_.beat : 2) : std::max(1, 8 >> inSection);
+        for (int step = 0; step < grid_.bar; ++step) {
+            if (step % grid_.beat == 0) hit(step, 36, calm ? 40 : 100);
             if (step % every == 0) hit(step, calm ? 37 : 38, std::min(127, (calm ? 40 : 64) + inSection * 12 + step));
         }
         return;
     }
 
     // The last bar of a section turns into a fill over its second half.
-    const int fillFrom = lastBar ? (section.letter == 'C' || plan_.groove == Groove::Ballad ? 12 : 8) : 16;
+    const int fillFrom = !lastBar                                                 ? grid_.bar
+                         : compound_                                               ? grid_.half
+                         : section.letter == 'C' || plan_.groove == Groove::Ballad ? 12
+                                                                                   : 8;
     const int toms[] = {50, 48, 47, 45, 43, 41, 43, 41};
-    for (int step = 0; step < 16; ++step) {
-        bool strong = step % 4 == 0;
+    for (int step = 0; step < grid_.bar; ++step) {
+        bool strong = step % grid_.beat == 0;
         if (step >= fillFrom) {
             if (section.letter == 'C' && !calm) {
                 hit(step, 38, 60 + (step - fillFrom) * 12);  // rising snare roll
@@ -333,7 +354,7 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
         if (p.kick[step] == 'x' || extraKick)
             hit(step, 36, calm ? (strong ? 32 : 28) : introHush && step == 0 ? 84 : strong ? 108 : 94);
         if (p.snare[step] == 'x' && !introHush) {
-            bool backbeat = step == 4 || step == 12 || (plan_.groove == Groove::HalfTime && step == 8);
+            bool backbeat = compound_ ? step == grid_.half : step == 4 || step == 12 || (plan_.groove == Groove::HalfTime && step == 8);
             hit(step, snareKey, backbeat ? (calm ? 84 : 112) : (calm ? 40 : 64));
         }
         bool accent = p.accent[step] == 'x' && !introHush;
@@ -376,7 +397,7 @@ void Composer::writeBass()
     for (int bar = 0; bar < bars; ++bar) {
         const Section& section = sectionAt(bar);
         int nextRoot = rootOf(chordOfBar_[static_cast<size_t>((bar + 1) % bars)]);
-        const std::uint32_t start = static_cast<std::uint32_t>(bar) * kBar;
+        const std::uint32_t start = static_cast<std::uint32_t>(bar) * barTicks_;
         // Root and fifth of the chord under each step.
         auto root = [&](int step) { return rootOf(chordAt(bar, step)); };
         auto fifth = [&](int step) {
@@ -390,8 +411,8 @@ void Composer::writeBass()
         bool lastOfPhrase = bar % 4 == 3;
         // The breakdown holds the roots, one to a half bar.
         if (section.letter == 'D') {
-            play(0, 8, root(0), 80);
-            play(8, 8, root(8), 72);
+            play(0, grid_.half, root(0), 80);
+            play(grid_.half, grid_.half, root(grid_.half), 72);
             continue;
         }
         switch (plan_.bass) {
@@ -427,11 +448,21 @@ void Composer::writeBass()
                 play(beat * 4 + 3, 1, beat == 3 && lastOfPhrase ? nextRoot : r, 90);
             }
             break;
-        case BassStyle::Long:
-            play(0, 8, root(0), 84);
-            play(8, 6, chordAt(bar, 8) == chordAt(bar, 0) ? fifth(8) : root(8), 74);
-            play(14, 2, lastOfPhrase ? nextRoot : root(14) + 12, 70);
+        case BassStyle::Long: {
+            const int half = grid_.half, last = grid_.bar - 2;
+            if (compound_) {
+                // A chord lasts two bars: its root held through the first,
+                // its fifth through the second, the phrase's last leading on.
+                const bool second = bar % 2 == 1 && chordAt(bar, 0) == chordAt(bar - 1, 0);
+                play(0, lastOfPhrase ? last : grid_.bar, second ? fifth(0) : root(0), second ? 74 : 84);
+                if (lastOfPhrase) play(last, 2, nextRoot, 70);
+                break;
+            }
+            play(0, half, root(0), 84);
+            play(half, half - 2, chordAt(bar, half) == chordAt(bar, 0) ? fifth(half) : root(half), 74);
+            play(last, 2, lastOfPhrase ? nextRoot : root(last) + 12, 70);
             break;
+        }
         }
     }
 }
@@ -474,27 +505,36 @@ void Composer::writePadAndFigure()
         std::vector<int> halves[2];
         for (int half = 0; half < 2; ++half) {
             std::vector<int> pcs;
-            for (int idx : chordTones(chordAt(static_cast<int>(bar), half * 8))) pcs.push_back(keyOf(idx) % 12);
+            for (int idx : chordTones(chordAt(static_cast<int>(bar), half * grid_.half))) pcs.push_back(keyOf(idx) % 12);
             voicing = voiceLead(pcs, voicing);
             halves[half] = voicing;
         }
-        const std::uint32_t start = static_cast<std::uint32_t>(bar) * kBar;
+        const std::uint32_t start = static_cast<std::uint32_t>(bar) * barTicks_;
         const Section& section = sectionAt(static_cast<int>(bar));
         const bool chorus = section.letter == 'B';
         const int padVelocity = chorus ? 80 : section.letter == 'D' ? 74 : 66;
+        // In 6/8 a chord that lasts two bars is held through both.
+        const auto sameChordAs = [&](size_t other) {
+            return other < chordOfBar_.size() && chordAt(static_cast<int>(other), 0) == chordAt(static_cast<int>(bar), 0) &&
+                   chordAt(static_cast<int>(other), grid_.half) == chordAt(static_cast<int>(other), 0) &&
+                   sectionOfBar_[other] == sectionOfBar_[bar];
+        };
+        const bool held = compound_ && halves[0] == halves[1] && bar % 2 == 1 && sameChordAs(bar - 1);
+        const bool holds = compound_ && halves[0] == halves[1] && bar % 2 == 0 && sameChordAs(bar + 1);
         if (halves[0] == halves[1]) {
-            for (int key : halves[0]) pad_.note(start, kBar - 20, kPad, key, padVelocity);
+            if (!held)
+                for (int key : halves[0]) pad_.note(start, (holds ? 2 : 1) * barTicks_ - 20, kPad, key, padVelocity);
         } else {
             for (int half = 0; half < 2; ++half)
                 for (int key : halves[half])
-                    pad_.note(start + static_cast<std::uint32_t>(half) * kBar / 2, kBar / 2 - 20, kPad, key, padVelocity);
+                    pad_.note(start + static_cast<std::uint32_t>(half) * barTicks_ / 2, barTicks_ / 2 - 20, kPad, key, padVelocity);
         }
 
         auto play = [&](int step, int length, int key, int velocity) {
             figure_.note(start + static_cast<std::uint32_t>(step) * kStep, static_cast<std::uint32_t>(length) * kStep - 12, kFigure, key,
                          humanise(velocity));
         };
-        auto voicingAt = [&](int step) -> const std::vector<int>& { return halves[step >= 8 ? 1 : 0]; };
+        auto voicingAt = [&](int step) -> const std::vector<int>& { return halves[step >= grid_.half ? 1 : 0]; };
         auto arpAt = [&](int step) {
             const std::vector<int>& v = voicingAt(step);
             return std::vector<int>{v[0], v[1], v[2], v[0] + 12};
@@ -536,6 +576,15 @@ void Composer::writePadAndFigure()
         }
         case Figure::Broken: {
             static const int order[8] = {0, 2, 1, 2, 3, 2, 1, 2};
+            if (compound_) {
+                // In 6/8 it rocks, a quarter and an eighth to each beat: no
+                // busier than in common time.
+                static const int lilt[4][2] = {{0, 4}, {4, 2}, {6, 4}, {10, 2}};
+                static const int tones[4] = {0, 2, 3, 1};
+                for (int n = 0; n < 4; ++n)
+                    play(lilt[n][0], lilt[n][1], arpAt(lilt[n][0])[static_cast<size_t>(tones[n])] - (n == 0 ? 12 : 0), n == 0 ? 70 : n == 2 ? 60 : 54);
+                break;
+            }
             for (int s = 0; s < 16; s += 2) play(s, 4, arpAt(s)[static_cast<size_t>(order[s / 2])] - (s == 0 ? 12 : 0), s == 0 ? 70 : 54);
             break;
         }
@@ -557,7 +606,24 @@ const std::vector<Rhythm>& Composer::rhythmsFor(int density)
     static const std::vector<int> lengths[3] = {{2, 4, 4, 6, 8}, {2, 2, 3, 4, 4, 6}, {1, 2, 2, 2, 3, 4}};
     Random rnd(plan_.seed * 7919 + static_cast<std::uint64_t>(density) * 104729 + 17);
     const std::vector<int>& choice = lengths[density];
-    for (int c = 0; c < 6; ++c) {
+    // In 6/8 each beat takes one of the lilt's figures, or a bar is one long
+    // note: with beats half as long, about as few notes a second as in 4/4.
+    static const std::vector<std::vector<int>> lilts[3] = {
+        {{6}, {6}, {12}, {4, 2}}, {{4, 2}, {6}, {6}, {2, 4}, {12}}, {{2, 2, 2}, {1, 1, 2, 2}, {3, 1, 2}, {4, 2}}};
+    for (int c = 0; c < 6 && compound_; ++c) {
+        Rhythm cell;
+        for (int step = 0; step < grid_.bar;) {
+            const std::vector<int>& lilt = lilts[density][static_cast<size_t>(rnd.below(static_cast<int>(lilts[density].size())))];
+            if (lilt.front() > grid_.bar - step) continue;
+            for (int length : lilt) {
+                // A rest now and then, never on the downbeat nor at the bar's end.
+                if (!(step > 0 && step + length < grid_.bar && rnd.chance(0.12f))) cell.push_back({step, length});
+                step += length;
+            }
+        }
+        cells.push_back(cell);
+    }
+    for (int c = 0; c < 6 && !compound_; ++c) {
         Rhythm cell;
         int step = 0;
         while (step < 16) {
@@ -588,11 +654,11 @@ std::vector<MotifNote> Composer::makeMotif(Random& rnd, int density)
         for (auto [step, length] : bar == 0 ? first : second) {
             int move = motif.empty() ? 0 : moves[rnd.below(12)] * direction;
             if (rnd.chance(0.25f)) direction = -direction;
-            motif.push_back({step + bar * 16, length, move});
+            motif.push_back({step + bar * grid_.bar, length, move});
         }
     // The motif closes on a held note.
     MotifNote& last = motif.back();
-    last.length = 32 - last.step;
+    last.length = 2 * grid_.bar - last.step;
     return motif;
 }
 
@@ -619,7 +685,7 @@ void Composer::melodySection(const Section& section)
         restated.clear();
         for (const MotifNote& note : motif) {
             // A long note becomes a note and a neighbour that leads back.
-            if (note.length >= 4 && note.step + note.length < 32 && develop.chance(0.7f)) {
+            if (note.length >= 4 && note.step + note.length < 2 * grid_.bar && develop.chance(0.7f)) {
                 int neighbour = develop.chance(0.5f) ? 1 : -1;
                 restated.push_back({note.step, note.length / 2, note.move});
                 restated.push_back({note.step + note.length / 2, note.length - note.length / 2, neighbour});
@@ -649,7 +715,7 @@ void Composer::melodySection(const Section& section)
     // From the third return on, the whole line also sits a third higher.
     const int shift = section.occurrence % 4 >= 2 ? 2 : 0;
     const int velocity = chorus ? 100 : breakdown ? 80 : 90;
-    std::uint32_t sectionStart = static_cast<std::uint32_t>(section.firstBar) * kBar;
+    std::uint32_t sectionStart = static_cast<std::uint32_t>(section.firstBar) * barTicks_;
     const std::vector<MotifNote>* phrases[4] = {&motif, &restated, &variant, &answer};
     // Each two-bar phrase swells to its middle and falls away; over the
     // section the third phrase is the peak and the cadence the softest.
@@ -662,12 +728,12 @@ void Composer::melodySection(const Section& section)
         const bool cadence = phrase == 3;
         for (size_t n = 0; n < notes.size(); ++n) {
             const MotifNote& note = notes[n];
-            int bar = section.firstBar + phrase * 2 + note.step / 16;
-            int chord = chordAt(bar, note.step % 16);
+            int bar = section.firstBar + phrase * 2 + note.step / grid_.bar;
+            int chord = chordAt(bar, note.step % grid_.bar);
             int next = current + note.move;
             if (next > high || next < low) next = current - note.move;
             // Strong beats land on a tone of the chord beneath.
-            if (note.step % 8 == 0) {
+            if (note.step % grid_.half == 0) {
                 int best = next, bestDistance = 99;
                 for (int tone : chordTones(chord))
                     for (int octave = -2; octave <= 2; ++octave) {
@@ -688,10 +754,10 @@ void Composer::melodySection(const Section& section)
                 next = target;
             }
             current = next;
-            std::uint32_t tick = sectionStart + static_cast<std::uint32_t>(phrase * 2 * 16 + note.step) * kStep;
+            std::uint32_t tick = sectionStart + static_cast<std::uint32_t>(phrase * 2 * grid_.bar + note.step) * kStep;
             std::uint32_t length = static_cast<std::uint32_t>(note.length) * kStep;
-            int accent = note.step % 4 == 0 ? 6 : 0;
-            const double along = (note.step + note.length * 0.5) / 32.0;
+            int accent = note.step % grid_.beat == 0 ? 6 : 0;
+            const double along = (note.step + note.length * 0.5) / (2.0 * grid_.bar);
             // The calm piece shapes its phrases more gently.
             const int depth = plan_.density == 0 ? 2 : 1;
             const int swell = static_cast<int>(std::lround(10 * std::sin(std::numbers::pi * along))) / depth - 5 / depth;
@@ -725,13 +791,14 @@ void Composer::bridgeLine(const Section& section, bool leadSings)
                     }
                 }
             current = best;
-            std::uint32_t tick = static_cast<std::uint32_t>(bar) * kBar + static_cast<std::uint32_t>(half) * 8 * kStep;
+            const std::uint32_t halfTicks = static_cast<std::uint32_t>(grid_.half) * kStep;
+            std::uint32_t tick = static_cast<std::uint32_t>(bar) * barTicks_ + static_cast<std::uint32_t>(half) * halfTicks;
             const int swell = i % 2 == 0 ? half * 6 : 6 - half * 8;
             if (leadSings) {
-                leadNote(tick, 8 * kStep - 30, keyOf(current), humanise(84 + swell));
-                counter_.note(tick, 8 * kStep - 30, kCounter, keyOf(current - 2), humanise(72));
+                leadNote(tick, halfTicks - 30, keyOf(current), humanise(84 + swell));
+                counter_.note(tick, halfTicks - 30, kCounter, keyOf(current - 2), humanise(72));
             } else {
-                counter_.note(tick, 8 * kStep - 30, kCounter, keyOf(current), humanise(80 + swell));
+                counter_.note(tick, halfTicks - 30, kCounter, keyOf(current), humanise(80 + swell));
             }
         }
     }
@@ -756,7 +823,7 @@ void Composer::leadLine(int firstBar, int bars, int from, int direction, int vel
                 }
             }
         current = best;
-        leadNote(static_cast<std::uint32_t>(bar) * kBar, kBar - 40, keyOf(current), humanise(velocity + i * 5));
+        leadNote(static_cast<std::uint32_t>(bar) * barTicks_, barTicks_ - 40, keyOf(current), humanise(velocity + i * 5));
     }
 }
 
@@ -781,21 +848,23 @@ void Composer::writeMelody()
 void Composer::writeExpression(const std::vector<MidiTrack*>& parts, const std::vector<int>& channels)
 {
     const int bars = static_cast<int>(chordOfBar_.size());
+    // The level moves four times a bar, whatever the metre.
+    const int pulse = grid_.bar / 4, half = grid_.half;
     const int closingBeats = 16;
     int previous = -1;
     for (int bar = 0; bar < bars; ++bar) {
         const Section& section = sectionAt(bar);
-        for (int sixteenth = 0; sixteenth < 16; ++sixteenth) {
-            const int beat = sixteenth / 4;
+        for (int sixteenth = 0; sixteenth < grid_.bar; ++sixteenth) {
+            const int beat = sixteenth / pulse;
             const int fromEnd = (bars - bar) * 4 - beat;  // beats left, this one included
-            if (sixteenth % 4 != 0 && !(bar == 0 && sixteenth < 8)) continue;
+            if (sixteenth % pulse != 0 && !(bar == 0 && sixteenth < half)) continue;
             double db = sectionDb(section, bar - section.firstBar, beat) * plan_.arc;
             if (fromEnd <= closingBeats) db -= kTurnaroundDb * (closingBeats - fromEnd + 1) / closingBeats;
-            if (bar == 0 && sixteenth < 8) db -= kOpeningSwellDb * (8 - sixteenth) / 8;
+            if (bar == 0 && sixteenth < half) db -= kOpeningSwellDb * (half - sixteenth) / half;
             const int expression = static_cast<int>(std::lround(127 * std::pow(10.0, db / 40)));
             if (expression == previous) continue;
             previous = expression;
-            const std::uint32_t tick = static_cast<std::uint32_t>(bar) * kBar + static_cast<std::uint32_t>(sixteenth) * kStep;
+            const std::uint32_t tick = static_cast<std::uint32_t>(bar) * barTicks_ + static_cast<std::uint32_t>(sixteenth) * kStep;
             for (size_t p = 0; p < parts.size(); ++p) parts[p]->control(tick, channels[p], 11, expression);
         }
     }
@@ -825,13 +894,17 @@ std::vector<MidiTrack> Composer::run()
     writePadAndFigure();
     writeMelody();
 
-    const std::uint32_t end = static_cast<std::uint32_t>(chordOfBar_.size()) * kBar;
+    const std::uint32_t end = static_cast<std::uint32_t>(chordOfBar_.size()) * barTicks_;
     writeExpression({&lead_, &counter_, &pad_, &figure_, &bass_, &drums_}, {kLead, kCounter, kPad, kFigure, kBass, kDrums});
     MidiTrack tempo;
     tempo.name(plan_.title);
-    tempo.timeSignature(0, 4, 2);
+    // A 6/8 bar is three quarters, its beat a dotted quarter (36 MIDI clocks).
+    if (compound_)
+        tempo.timeSignature(0, 6, 3, 36);
+    else
+        tempo.timeSignature(0, 4, 2);
     tempo.keySignature(0, keySignatureOf(plan_.tonic, plan_.scale), plan_.scale != Scale::Major);
-    tempo.tempo(0, plan_.bpm);
+    tempo.tempo(0, compound_ ? plan_.bpm * 1.5 : plan_.bpm);
     lead_.scaleVelocities(velocityScale_[kLead]);
     counter_.scaleVelocities(velocityScale_[kCounter]);
     pad_.scaleVelocities(velocityScale_[kPad]);
@@ -852,7 +925,7 @@ std::string Composer::shapeFault() const
         std::vector<std::array<std::uint32_t, 3>> phrase;
         for (int b = at; b < at + 4; ++b) {
             if (static_cast<size_t>(b) < leadBars_.size())
-                for (auto note : leadBars_[static_cast<size_t>(b)]) phrase.push_back({note[0] + static_cast<std::uint32_t>(b - at) * kBar, note[1], note[2]});
+                for (auto note : leadBars_[static_cast<size_t>(b)]) phrase.push_back({note[0] + static_cast<std::uint32_t>(b - at) * barTicks_, note[1], note[2]});
         }
         if (phrase.empty()) continue;
         ++slots;
@@ -868,19 +941,37 @@ std::string Composer::shapeFault() const
         return std::string("form ") + plan_.form + " has no intro, breakdown or build into its last chorus";
     if (plan_.density > 0)
         for (int bar = 0; bar < bars; ++bar)
-            if (sectionAt(bar).letter == 'B' && chordAt(bar, 0) == chordAt(bar, 8))
+            if (sectionAt(bar).letter == 'B' && chordAt(bar, 0) == chordAt(bar, grid_.half))
                 return "chorus bar " + std::to_string(bar) + " holds one chord";
     return "";
 }
 
 }  // namespace
 
-double lengthInSeconds(const SongPlan& plan) { return totalBars(plan) * 4 * 60.0 / plan.bpm; }
+double lengthInSeconds(const SongPlan& plan)
+{
+    const Grid grid = gridOf(plan.meter);
+    return totalBars(plan) * (grid.bar / grid.beat) * 60.0 / plan.bpm;
+}
+
+// "" when the plan's parts can play in its metre: 6/8 is known to the calm
+// styles only, and the percussion pattern fills one bar.
+std::string meterFault(const SongPlan& plan)
+{
+    const Grid grid = gridOf(plan.meter);
+    if (std::string(plan.percussion.pattern).size() != static_cast<size_t>(grid.bar))
+        return std::string(plan.file) + ": its percussion pattern is not one bar long";
+    if (plan.meter == Meter::Compound &&
+        (plan.groove != Groove::Ballad || plan.bass != BassStyle::Long || plan.figure != Figure::Broken))
+        return std::string(plan.file) + ": 6/8 is for the Ballad groove, the Long bass and the Broken figure";
+    return "";
+}
 
 std::vector<MidiTrack> compose(const SongPlan& plan)
 {
     double seconds = lengthInSeconds(plan);
     if (seconds < kShortestSeconds || seconds > kLongestSeconds) throw std::runtime_error("track length out of range: " + std::to_string(seconds));
+    if (std::string fault = meterFault(plan); !fault.empty()) throw std::runtime_error(fault);
     Composer composer(plan);
     std::vector<MidiTrack> tracks = composer.run();
     if (std::string fault = composer.shapeFault(); !fault.empty()) throw std::runtime_error(fault);

@@ -16,6 +16,10 @@ enum class Scale { Major, Minor, Dorian, Phrygian, HarmonicMinor };
 enum class Groove { Rock, Rock16, FourFloor, Breakbeat, Metal, Blast, HalfTime, March, Taiko, Ballad };
 enum class BassStyle { Eighths, Octaves, RootFifth, Syncopated, Gallop, Long };
 enum class Figure { Arpeggio16, Arpeggio8, Stabs, PowerChords, Strum, Broken };
+// Common time, four quarter beats a bar; or compound 6/8, two dotted-quarter
+// beats a bar, each of three eighths (a lilt for the calm piece only: the
+// Ballad groove, the Long bass and the Broken figure know it).
+enum class Meter { Common, Compound };
 
 struct Instruments {
     int lead;     // General MIDI program numbers, 0-based
@@ -28,14 +32,14 @@ struct Instruments {
 // A percussion voice of the track's own, on these sixteenths of every bar.
 struct Percussion {
     int key;              // General MIDI percussion key
-    const char* pattern;  // 16 steps, 'x' for a hit, at least one in the first half
+    const char* pattern;  // a sixteenth a step over one bar, 'x' for a hit, at least one in the first half
     int velocity;
 };
 
 struct SongPlan {
     const char* file;
     const char* title;
-    int bpm;
+    int bpm;  // felt beats a minute: quarters in common time, dotted quarters in 6/8
     int tonic;  // MIDI key of the tonic in the melody's octave
     Scale scale;
     // Sections, one letter each: I intro (4 bars), A verse, B chorus, C bridge,
@@ -66,6 +70,7 @@ struct SongPlan {
     // How far the sections' levels move apart (1: as the form's table says):
     // a track whose parts already thin out much moves less.
     float arc = 0.8f;
+    Meter meter = Meter::Common;
 };
 
 constexpr int kTicksPerQuarter = 480;

@@ -40,9 +40,9 @@ void MidiTrack::tempo(std::uint32_t tick, double bpm)
                                  static_cast<std::uint8_t>(us)}});
 }
 
-void MidiTrack::timeSignature(std::uint32_t tick, int numerator, int denominatorPower)
+void MidiTrack::timeSignature(std::uint32_t tick, int numerator, int denominatorPower, int clocksPerBeat)
 {
-    events_.push_back({tick, 1, {0xFF, 0x58, 0x04, clamp7(numerator), clamp7(denominatorPower), 24, 8}});
+    events_.push_back({tick, 1, {0xFF, 0x58, 0x04, clamp7(numerator), clamp7(denominatorPower), clamp7(clocksPerBeat), 8}});
 }
 
 void MidiTrack::keySignature(std::uint32_t tick, int sharps, bool minor)

@@ -11,7 +11,8 @@ class MidiTrack {
 public:
     void name(const std::string& text);
     void tempo(std::uint32_t tick, double bpm);
-    void timeSignature(std::uint32_t tick, int numerator, int denominatorPower);
+    // clocksPerBeat: MIDI clocks (24 a quarter) in the metronome's beat.
+    void timeSignature(std::uint32_t tick, int numerator, int denominatorPower, int clocksPerBeat = 24);
     void keySignature(std::uint32_t tick, int sharps, bool minor);
     void program(std::uint32_t tick, int channel, int program);
     void control(std::uint32_t tick, int channel, int controller, int value);

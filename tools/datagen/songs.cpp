@@ -10,6 +10,7 @@ const std::vector<SongPlan>& songCatalogue()
     using enum Groove;
     using enum BassStyle;
     using enum Figure;
+    using enum Meter;
     // Instruments are General MIDI program numbers, 0-based.
     static const std::vector<SongPlan> catalogue = {
         {
@@ -109,12 +110,15 @@ const std::vector<SongPlan>& songCatalogue()
             .bass = Syncopated, .figure = Arpeggio16, .density = 1, .seed = 1212, .levelDb = -1.6f, .drumsDb = 1.5f,
         },
         {
-            .file = "ENDING.mid", .title = "Home Again", .bpm = 78, .tonic = 62, .scale = Major, .form = "IABDABEB",
-            .verseChords = {0, 2, 3, 0}, .chorusChords = {3, 0, 1, 4}, .bridgeChords = {5, 1, 3, 4},
+            // A lullaby in 6/8, rocking in two beats a bar: its four-bar phrases are
+            // a breath long, and a chord lasts two bars, so it moves no faster.
+            .file = "ENDING.mid", .title = "Home Again", .bpm = 78, .tonic = 62, .scale = Major, .form = "IAABBDAABCEBB",
+            .verseChords = {0, 0, 2, 2, 3, 3, 0, 0}, .chorusChords = {3, 3, 0, 0, 1, 1, 4, 4}, .bridgeChords = {5, 5, 1, 1, 3, 3, 4, 4},
             .instruments = {.lead = 73, .counter = 0, .pad = 49, .figure = 0, .bass = 33},
             .groove = Ballad,
-            .percussion = {.key = 45, .pattern = "x.......x.....x.", .velocity = 40},
-            .bass = Long, .figure = Broken, .density = 0, .seed = 1313, .levelDb = 0.8f, .drumsDb = 5.0f, .arc = 0.0f,
+            .percussion = {.key = 45, .pattern = "x.........x.", .velocity = 40},
+            .bass = Long, .figure = Broken, .density = 0, .seed = 1313, .levelDb = 0.2f, .drumsDb = 5.0f, .arc = 0.5f,
+            .meter = Compound,
         },
     };
     return catalogue;

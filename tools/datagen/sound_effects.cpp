@@ -185,8 +185,8 @@ Samples finished(Samples s, Finish f)
 // output's limiter.
 constexpr float kBlastPeak = 0.75f;
 
-Samples finishedShot() { return finished(playerShot(), {.peak = 0.8f, .levelDb = -24.0f}); }
-Samples finishedTick() { return finished(hitTick(), {.peak = 0.6f, .levelDb = -19.5f}); }
+Samples finishedShot() { return finished(playerShot(), {.peak = 0.8f, .levelDb = -25.0f}); }
+Samples finishedTick() { return finished(hitTick(), {.peak = 0.6f, .levelDb = -21.5f}); }
 Samples finishedSmall() { return finished(smallExplosion(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
 Samples finishedBig() { return finished(bigExplosion(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
 Samples finishedDeath() { return finished(playerDeath(), {.peak = kBlastPeak, .levelDb = -13.0f}); }

@@ -1,6 +1,7 @@
 // orq-musicrender: renders every MIDI track of a data folder through the
 // game's synthesizer, SoundFont and gain into Ogg Vorbis files, for builds
-// that have no synthesizer. Usage: orq-musicrender [--soundfont FILE] DATA OUT
+// that have no synthesizer and for the desktop game's default music. Usage:
+// orq-musicrender [--soundfont FILE] DATA OUT
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -88,6 +89,14 @@ int main(int argc, char** argv) {
     // Stale renderings of tracks that changed go.
     for (const fs::directory_entry& entry : fs::directory_iterator(out, ec)) {
         if (entry.path().extension() == ".ogg") fs::remove(entry.path(), ec);
+    }
+    // Without a SoundFont the build goes on with no renderings, and the game
+    // plays the tracks live (or in silence) and says why.
+    if (soundFont.empty() && findSoundFont().empty()) {
+        std::printf(
+            "orq-musicrender: no General MIDI SoundFont in the standard places (Debian's "
+            "fluid-soundfont-gm gives one): no music rendered; the game will play the tracks live\n");
+        return 0;
     }
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};

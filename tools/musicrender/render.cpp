@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/audio.h"
+#include "platform/midi_reader.h"
 #include "platform/midi_synth.h"
 #include "platform/rendered_music.h"
 
@@ -15,8 +16,7 @@ namespace musicrender {
 
 namespace {
 
-// FluidSynth moves its MIDI player on every 64 frames: a pass ends on one.
-constexpr int kPlayerBlock = 64;
+constexpr int kPlayerBlock = kMidiPlayerBlock;
 // A tail has rung out once it stays under -90 dBFS for a quarter of a second.
 constexpr float kQuiet = 3.2e-5f;
 constexpr int64_t kQuietFrames = kAudioRate / 4;
@@ -29,19 +29,28 @@ constexpr int64_t kLongestPass = int64_t{kAudioRate} * 60 * 20;
 
 }  // namespace
 
+int64_t passFramesOf(double seconds) {
+    const auto blocks = static_cast<int64_t>(std::ceil(seconds * kAudioRate / kPlayerBlock - 1e-9));
+    return std::max<int64_t>(blocks, 1) * kPlayerBlock;
+}
+
 std::optional<RenderedTrack> renderTrack(MidiSynth& synth, const std::vector<uint8_t>& midi, float level) {
+    const std::optional<double> seconds = midiPlaySeconds(midi.data(), midi.size());
+    if (!seconds || *seconds * kAudioRate > static_cast<double>(kLongestPass)) return std::nullopt;
     std::unique_ptr<MidiPlayer> player = synth.newPlayer();
     if (!player || !player->load(midi.data(), midi.size())) return std::nullopt;
     player->setLevel(level);
     player->play(1);
     RenderedTrack track;
+    track.passFrames = passFramesOf(*seconds);
+    track.samples.reserve(static_cast<size_t>(track.passFrames + kAudioRate) * 2);
     float block[kPlayerBlock * 2];
-    while (!player->finished()) {
-        if (track.frames() > kLongestPass) return std::nullopt;
+    while (track.frames() < track.passFrames) {
         synth.render(block, kPlayerBlock);
         track.samples.insert(track.samples.end(), block, block + kPlayerBlock * 2);
     }
-    track.passFrames = track.frames();
+    // What rings on past the end of the file: the tail, which a repeat lays
+    // over the next pass's start.
     int64_t quiet = 0;
     int64_t tail = 0;
     while (quiet < kQuietFrames && tail < kLongestTail) {

@@ -18,10 +18,19 @@ struct RenderedTrack {
     int64_t frames() const { return static_cast<int64_t>(samples.size() / 2); }
 };
 
+// FluidSynth moves its MIDI player on every 64 frames: a pass ends on one.
+constexpr int kMidiPlayerBlock = 64;
+
+// The frames of a pass of so many seconds: up to the player's step in which
+// the file ends.
+int64_t passFramesOf(double seconds);
+
 // Plays the track once on synth, as the game does, at the track's own level
-// (trackGain of media/music_levels.h for the synthesizer's SoundFont), and
-// keeps going until its ringing notes have died away. Nothing when the
-// synthesizer refuses it.
+// (trackGain of media/music_levels.h for the synthesizer's SoundFont). The
+// pass lasts to the file's end of track (midiPlaySeconds), where a repeat
+// starts it again; the notes that ring on past it are rendered after it, as
+// its tail, until they have died away. Nothing when the synthesizer refuses
+// the file or it would play for more than 20 minutes.
 std::optional<RenderedTrack> renderTrack(MidiSynth& synth, const std::vector<uint8_t>& midi, float level = 1);
 
 // The track as an Ogg Vorbis file that RenderedMusic plays.
