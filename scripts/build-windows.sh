@@ -40,8 +40,10 @@ if [ "$(cat "$out/cross/.orq-deps" 2>/dev/null)" != "$(cat "$prefix/.orq-deps")"
   mkdir -p "$out/cross"
   cp "$prefix/.orq-deps" "$out/cross/.orq-deps"
 fi
+# Our own code builds without a warning there too, and is kept so: the
+# compiler's words go to standard error, only its progress is left out.
 cmake -S . -B "$out/cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
-  -DORQ_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF \
+  -DORQ_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF -DORQ_WERROR=ON \
   -DORQ_DATA_DIR="$data" >/dev/null
 cmake --build "$out/cross" -j"$jobs" --target orq orq-headless >/dev/null
 

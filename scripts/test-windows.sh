@@ -20,7 +20,7 @@ if [ -n "${1:-}" ]; then
   zip=$(ORQ_NATIVE_BUILD="$native" scripts/build-windows.sh | tail -n 1)
 else
   zip=$(scripts/build-windows.sh | tail -n 1)
-  native="$root/build-windows/native"
+  native="${ORQ_WINDOWS_BUILD:-$root/build-windows}/native"
 fi
 headless_exe="$(dirname "$zip")/orq-headless.exe"
 
@@ -89,12 +89,6 @@ check() {  # check NAME COMMAND...: one line per check
     echo "FAIL $name"
     failed=$((failed + 1))
   fi
-}
-# todo NAME COMMAND...: a check of a known, open fault; said, not counted.
-todo() {
-  local name=$1
-  shift
-  if "$@"; then echo "PASS $name"; else echo "TODO $name (an open fault)"; fi
 }
 winpath() { echo "Z:${1//\//\\}"; }
 
@@ -189,7 +183,13 @@ if [ -f "$tmp/title.png" ]; then
   check "a swap of red and blue would show" below 10 "$swapped"
 fi
 fps=$(sed -n 's/.*frames presented [0-9]* in \([0-9.]*\) s (\([0-9.]*\) a second).*/\1 \2/p' "$tmp/play.err")
-echo "frames under Wine: ${fps:-none} (seconds, frames a second)"
+path=$(sed -n 's/.*frames presented .*; present path \([^\r]*\).*/\1/p' "$tmp/play.err")
+echo "frames under Wine: ${fps:-none} (seconds, frames a second), present path ${path:-none}"
+# Direct3D under Wine is drawn by the host's OpenGL, which without a GPU is
+# software: a whole core for each frame, and frames lost to any other load.
+if ! compgen -G '/dev/dri/renderD*' >/dev/null; then
+  check "without a GPU the frames go straight into the window (the surface way)" test "$path" = surface
+fi
 check "the HUD font is found beside orq.exe" bash -c "! grep -q 'DejaVu Sans Bold not found' '$tmp/play.err'"
 check "the play is kept as a replay in %APPDATA%\\ORQ\\replays, with LF line ends" bash -c \
   "ls '$appdata'/replays/*.replay >/dev/null 2>&1 && ! grep -q $'\r' '$appdata'/replays/*.replay"
@@ -201,9 +201,7 @@ load=$(cut -d' ' -f1 /proc/loadavg)
 if awk -v l="$load" -v n="$(nproc)" 'BEGIN { exit !(l > n) }'; then
   echo "the machine is busy (load $load on $(nproc) cores): 59 frames a second at least is not judged"
 else
-  # Under Wine the rate sometimes falls to about 51 on an idle machine: an
-  # open fault, said here until it is mended.
-  todo "no frame is lost (at least 59 a second over 10 s)" awk -v r="${fps#* }" 'BEGIN { exit !(r >= 59) }'
+  check "no frame is lost (at least 59 a second over 10 s)" awk -v r="${fps#* }" 'BEGIN { exit !(r >= 59) }'
 fi
 
 # 3. Settings written into %APPDATA%\ORQ and read back from there.

@@ -37,7 +37,7 @@ std::unique_ptr<Presenter> openPresenter(SDL_Window* window, bool vsync);
 
 // Whether the machine may have a GPU that SDL's renderer would use, asked
 // without loading any driver; one answer per platform (on Linux, whether a
-// GPU render node exists).
+// GPU render node exists; on Windows yes, but under Wine the host's answer).
 bool gpuLikely();
 
 // How openPresenter decides, with the ways handed in. request is ORQ_PRESENT

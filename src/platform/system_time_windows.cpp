@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/system_time.h"
+#include "platform/wine_windows.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -20,12 +21,27 @@ int64_t counterFrequency() {
 // Windows counts file times in 100 ns steps from 1601.
 constexpr int64_t kFileTimeTo1970 = 116444736000000000LL;
 
+// Wine's native delay: a relative wait in 100 ns steps.
+using DelayExecution = LONG(WINAPI*)(BOOLEAN alertable, LARGE_INTEGER* interval);
+
+DelayExecution wineDelay() {
+    if (!underWine()) return nullptr;
+    // Through void (*)(), which the compiler lets stand for any function type.
+    const auto any = reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDelayExecution"));
+    return reinterpret_cast<DelayExecution>(any);
+}
+
 // One timer for the thread that paces the frames: a high-resolution one
 // where Windows has them (10, version 1803 on), else a plain one with the
-// system's timer resolution raised to 1 ms while the game runs.
+// system's timer resolution raised to 1 ms while the game runs. Under Wine
+// a timer is kept by Wine's server, which wakes its waiters in whole
+// milliseconds, most often 0.9 ms late; a delay no one may cut short is the
+// host's own sleep there, as a rule a few hundredths of a millisecond late.
 class FrameTimer {
 public:
     FrameTimer() {
+        delay_ = wineDelay();
+        if (delay_) return;
         timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
         if (!timer_) {
             timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
@@ -41,15 +57,17 @@ public:
 
     // Waits about `ns` nanoseconds; false if there is no timer.
     bool wait(int64_t ns) {
-        if (!timer_) return false;
         LARGE_INTEGER due;
         due.QuadPart = -(ns / 100);  // negative: relative, in 100 ns steps
         if (due.QuadPart == 0) due.QuadPart = -1;
+        if (delay_) return delay_(FALSE, &due) == 0;
+        if (!timer_) return false;
         if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) return false;
         return WaitForSingleObject(timer_, INFINITE) == WAIT_OBJECT_0;
     }
 
 private:
+    DelayExecution delay_ = nullptr;
     HANDLE timer_ = nullptr;
     bool raised_ = false;
 };
