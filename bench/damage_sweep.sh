@@ -24,19 +24,16 @@ done
 
 sweep=$(mktemp -d /tmp/orq-sweep-XXXXXX)
 chmod 755 "$sweep"
-xvfb_pid=
+. bench/xvfb.sh
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  xvfbStop
   for m in $(grep -o "$sweep[^ ]*" /proc/mounts | sort -r); do umount "$m"; done
   rm -rf "$sweep"
 }
 trap cleanup EXIT
 
-# A private X server on a free display, which it picks and writes to fd 5.
-Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp 5>"$sweep/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do grep -q . "$sweep/display" 2>/dev/null && break; sleep 0.1; done
-display=:$(head -1 "$sweep/display")
+xvfbStart 640x480 || exit 1
+display=$DISPLAY
 
 # A replay that plays here: recorded by the runner itself.
 "$runner" --data "$data" --frames 120 --seed 3 --record "$sweep/good.replay" 2>/dev/null

@@ -35,12 +35,12 @@ for tool in Xvfb xdotool cc; do
   command -v "$tool" >/dev/null || { echo "measure_latency: $tool is missing" >&2; exit 2; }
 done
 
+. "$root/bench/xvfb.sh"
 scratch=$(mktemp -d)
-xvfb=""
 game=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  xvfbStop
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -48,10 +48,7 @@ trap cleanup EXIT
 cc -O2 -o "$scratch/probe" "$root/bench/latency_probe.c" -lXtst -lX11 ||
   { echo "measure_latency: cannot build the probe (libx11-dev, libxtst-dev?)" >&2; exit 2; }
 
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$scratch/display")"
+xvfbStart "$size"
 
 driver=dummy
 [ "$audio" = disk ] && driver=disk

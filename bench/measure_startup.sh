@@ -11,6 +11,9 @@
 # usage: bench/measure_startup.sh [--runs N] [--size WxH] [--audio none|disk] [--nice N] BUILD_DIR...
 set -euo pipefail
 
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/xvfb.sh"
+
 runs=15
 size=1280x960
 audio=disk
@@ -33,19 +36,15 @@ for b in "${builds[@]}"; do
 done
 
 scratch=$(mktemp -d)
-xvfb=""
 game=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  xvfbStop
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-${priority[@]+"${priority[@]}"} Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$scratch/display")"
+xvfbStart "$size" ${priority[@]+"${priority[@]}"}
 driver=dummy
 [ "$audio" = disk ] && driver=disk
 

@@ -60,4 +60,30 @@ TEST(HudText, ReusedLayoutsDrawAsFreshOnes) {
     EXPECT_TRUE(samePixels(drawn, expected));
 }
 
+// The head-up display and the notes over it share one font, each in its own
+// colour; a text made after every other is gone opens the font afresh.
+TEST(HudText, TextsSharingTheFontKeepTheirOwnColours) {
+    const Surface background = randomScreen(7);
+    Surface yellowAlone = background, whiteAlone = background;
+    {
+        HudText alone;
+        alone.draw(yellowAlone, 50, 20, "HP:120", 255, 255, 0);
+    }
+    {
+        HudText alone;
+        alone.draw(whiteAlone, 50, 20, "HP:120", 255, 255, 255);
+    }
+    ASSERT_FALSE(samePixels(yellowAlone, background)) << "nothing was drawn";
+    HudText hud, notes;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        Surface yellow = background, white = background;
+        hud.draw(yellow, 50, 20, "HP:120", 255, 255, 0);
+        notes.draw(white, 50, 20, "HP:120", 255, 255, 255);
+        EXPECT_TRUE(samePixels(yellow, yellowAlone));
+        EXPECT_TRUE(samePixels(white, whiteAlone));
+        EXPECT_FALSE(samePixels(yellow, white));
+    }
+}
+
 }  // namespace

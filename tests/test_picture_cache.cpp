@@ -121,4 +121,44 @@ TEST(PictureCache, AMissingOrBrokenFileLeavesTheSurfaceAsItWas) {
     EXPECT_EQ(s.pixel(0, 0), kBlue);
 }
 
+// What a thread decoded ahead is what loadPicture hands out, as if it had
+// read the file itself; what it could not decode, or what changed since it
+// read it, loadPicture reads afresh.
+TEST(PictureCache, PreloadedPicturesAreTakenAsTheFilesWere) {
+    TempDir dir;
+    const std::string kept = dir.file("kept.bmp"), changed = dir.file("changed.bmp"), broken = dir.file("broken.bmp");
+    writePicture(kept, 5, 5, kRed);
+    writePicture(changed, 5, 5, kRed);
+    setModified(kept, 1000);
+    setModified(changed, 1000);
+    dir.write("broken.bmp", "BM broken");
+    preloadPictures({{kept, 5, 5}, {changed, 5, 5}, {broken, 5, 5}, {dir.file("missing.bmp"), 5, 5}});
+    Surface first(5, 5);
+    ASSERT_TRUE(loadPicture(kept, first));  // waits for the preload
+    EXPECT_EQ(first.pixel(4, 4), kRed);
+
+    // Same size and time: the preloaded pixels, not read again.
+    writePicture(kept, 5, 5, kBlue);
+    setModified(kept, 1000);
+    Surface second(5, 5);
+    ASSERT_TRUE(loadPicture(kept, second));
+    EXPECT_TRUE(second.sharesPixelsWith(first));
+    EXPECT_EQ(second.pixel(0, 0), kRed);
+
+    writePicture(changed, 5, 5, kBlue);
+    setModified(changed, 2000);
+    Surface s(5, 5);
+    ASSERT_TRUE(loadPicture(changed, s));
+    EXPECT_EQ(s.pixel(2, 2), kBlue);
+
+    // Left to loadPicture, which fails as without a preload.
+    s.fill(kWhite);
+    EXPECT_FALSE(loadPicture(broken, s));
+    EXPECT_FALSE(loadPicture(dir.file("missing.bmp"), s));
+    EXPECT_EQ(s.pixel(0, 0), kWhite);
+    writePicture(broken, 5, 5, kBlue);
+    EXPECT_TRUE(loadPicture(broken, s));
+    EXPECT_EQ(s.pixel(4, 0), kBlue);
+}
+
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "characters/zako13.h"
 #include "characters/zako14.h"
 #include "game/app.h"
 #include "headless/session.h"
+#include "scenes/catalogue.h"
+#include "scenes/scripts.h"
 
 namespace {
 
@@ -62,6 +66,19 @@ TEST_F(ScriptTest, RestartFillsEveryScene) {
         }
         EXPECT_EQ(kinds, e.kinds) << "scene " << e.scene;
     }
+}
+
+// What the window decodes ahead of the first frame: every picture the title
+// holds after a restart, at the size it is loaded, and nothing else.
+TEST_F(ScriptTest, TitleKindsAreThePicturesOfTheTitle) {
+    using Picture = std::tuple<std::string, int, int>;
+    std::set<Picture> held, named;
+    for (int list = 0; list < 6; ++list)
+        for (const auto& c : game()->scenes[TitleScene].list(list)) held.insert({c->imageFile, c->width, c->height});
+    const std::vector<Kind> kinds = TitleKinds();
+    for (Kind kind : kinds) named.insert({kindInfo(kind).imageFile, kindInfo(kind).width, kindInfo(kind).height});
+    EXPECT_EQ(named, held);
+    EXPECT_EQ(std::set<Kind>(kinds.begin(), kinds.end()).size(), kinds.size()) << "a kind named twice";
 }
 
 TEST_F(ScriptTest, RowsKeepTheirOrderPositionsAndSteps) {

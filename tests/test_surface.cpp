@@ -128,6 +128,28 @@ TEST(KeyedBlit, FollowsChangesToThePicture) {
     }
 }
 
+// New pixels are black however they are had: fresh from the system for a
+// large picture, or memory a picture written before has given back.
+TEST(SurfacePixels, ANewSurfaceIsBlackWhateverItsMemoryHeldBefore) {
+    const std::pair<int, int> sizes[] = {{12, 12}, {640, 480}, {2462, 480}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        for (int round = 0; round < 2; ++round) {
+            {
+                Surface used(w, h);
+                used.fill(0xFFFF);
+            }
+            Surface fresh(w, h);
+            Surface copy = fresh;
+            copy.setPixel(0, 0, 0x1234);
+            size_t lit = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) lit += fresh.pixel(x, y) != 0 || (copy.pixel(x, y) != 0 && (x || y));
+            EXPECT_EQ(lit, 0u);
+        }
+    }
+}
+
 TEST(SurfacePixels, SharedPixelsSplitOnTheFirstWrite) {
     Surface a(4, 3);
     a.fill(0x1111);

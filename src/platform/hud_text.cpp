@@ -59,7 +59,10 @@ struct HudText::Font {
     TTF_Font* ttf = nullptr;
     int ascent = 0;
     std::map<Uint16, Glyph> glyphs;
-    BlendTable blend;
+
+    ~Font() {
+        if (ttf) TTF_CloseFont(ttf);
+    }
 
     const Glyph& glyph(Uint16 ch) {
         auto found = glyphs.find(ch);
@@ -88,6 +91,11 @@ struct HudText::Font {
     }
 };
 
+// Each text its own: the head-up display and the notes over it differ in colour.
+struct HudText::Blend {
+    BlendTable table;
+};
+
 // One string laid out at one place on a target of one size: every covered
 // pixel with its coverage, in drawing order. Overlapping glyphs keep one entry
 // each, so the blend comes out as when the glyphs are drawn one by one.
@@ -109,30 +117,33 @@ namespace {
 constexpr size_t kMaxLayouts = 8;
 }  // namespace
 
-HudText::HudText() {
+HudText::HudText() : font_(openFont()), blend_(std::make_unique<Blend>()) {}
+
+HudText::~HudText() = default;
+
+std::shared_ptr<HudText::Font> HudText::openFont() {
+    static std::weak_ptr<Font> shared;
+    if (std::shared_ptr<Font> font = shared.lock()) return font;
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         std::fprintf(stderr, "orq: no text rendering (%s); the head-up display stays empty\n", TTF_GetError());
-        return;
+        return nullptr;
     }
     for (const std::string& path : hudFontPlaces()) {
         // Read as carefully as the data: a FIFO in the font's place must not hang the game.
-        auto font = std::make_unique<Font>();
+        auto font = std::make_shared<Font>();
         std::string why;
         if (!readDataFile(path, font->file, why, kMaxFontBytes)) continue;
         SDL_RWops* rw = SDL_RWFromConstMem(font->file.data(), static_cast<int>(font->file.size()));
         if (TTF_Font* ttf = rw ? TTF_OpenFontRW(rw, 1, kPointSize) : nullptr) {
             font->ttf = ttf;
             font->ascent = TTF_FontAscent(ttf);
-            font_ = std::move(font);
-            return;
+            shared = font;
+            return font;
         }
     }
     std::fprintf(stderr, "orq: DejaVu Sans Bold not found (%s); the head-up display stays empty\n",
                  hudFontMissingHint());
-}
-
-HudText::~HudText() {
-    if (font_) TTF_CloseFont(font_->ttf);
+    return nullptr;
 }
 
 int HudText::width(const std::string& text) {
@@ -170,7 +181,7 @@ void HudText::draw(Surface& target, int x, int y, const std::string& text, int r
         }
     }
     if (layout->stamps.empty()) return;
-    BlendTable& blend = font_->blend;
+    BlendTable& blend = blend_->table;
     if (blend.r != r || blend.g != g || blend.b != b) blend.build(r, g, b);
     uint16_t* pixels = target.row(0);
     for (const Layout::Stamp& stamp : layout->stamps) {

@@ -8,7 +8,8 @@
 // Text written straight onto a surface, transparent background, in a system
 // font (DejaVu Sans Bold). Without the font the text is left out and one line
 // on standard error says so. A string is laid out once, when it changes; each
-// draw then only blends its covered pixels onto the target.
+// draw then only blends its covered pixels onto the target. All the texts at
+// a time share one opened font and its rendered glyphs.
 class HudText {
 public:
     HudText();
@@ -23,6 +24,11 @@ public:
 private:
     struct Font;
     struct Layout;
-    std::unique_ptr<Font> font_;
+    struct Blend;
+    // The font every HudText shares while any is alive; null when it cannot be had.
+    static std::shared_ptr<Font> openFont();
+
+    std::shared_ptr<Font> font_;
+    std::unique_ptr<Blend> blend_;
     std::vector<Layout> layouts_;
 };

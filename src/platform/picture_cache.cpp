@@ -2,9 +2,13 @@
 
 #include <filesystem>
 #include <map>
+#include <system_error>
 #include <tuple>
+#include <utility>
 
+#include "platform/background_task.h"
 #include "platform/bmp.h"
+#include "platform/data_file.h"
 #include "platform/path_text.h"
 
 namespace {
@@ -27,29 +31,76 @@ std::map<Key, Entry>& cache() {
     return pictures;
 }
 
-}  // namespace
-
-bool loadPicture(const std::string& path, Surface& into) {
+// What the cache knows a file by; false when it cannot be learnt.
+bool identify(const std::string& path, int width, int height, Key& key, Entry& entry) {
     std::error_code ec, sizeEc, timeEc;
     const std::filesystem::path file = pathFromText(path);
-    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-    const uintmax_t size = std::filesystem::file_size(file, sizeEc);
-    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file, timeEc);
-    if (ec || sizeEc || timeEc) return loadBmp(path, into);  // reports the failure
+    key = Key{std::filesystem::absolute(file, ec), width, height};
+    entry.size = std::filesystem::file_size(file, sizeEc);
+    entry.modified = std::filesystem::last_write_time(file, timeEc);
+    return !ec && !sizeEc && !timeEc;
+}
 
-    const Key key{absolute, into.width(), into.height()};
+using Preloaded = std::vector<std::pair<Key, Entry>>;
+
+struct Preloading {
+    BackgroundTask task;
+    Preloaded decoded;  // the task's until it has run
+};
+
+Preloading& preloading() {
+    static Preloading pending;
+    return pending;
+}
+
+Preloaded decodeAll(const std::vector<PictureFile>& pictures) {
+    Preloaded decoded;
+    std::vector<uint8_t> bytes;
+    for (const PictureFile& p : pictures) {
+        Key key;
+        Entry entry;
+        // Known by size and time from before the reading: a file changed
+        // meanwhile is read again by loadPicture.
+        if (!identify(p.path, p.width, p.height, key, entry)) continue;
+        std::string why;
+        entry.picture = Surface(p.width, p.height);
+        if (!readDataFile(p.path, bytes, why) || decodeBmp(bytes, entry.picture)) continue;
+        decoded.emplace_back(std::move(key), std::move(entry));
+    }
+    return decoded;
+}
+
+void takePreloaded() {
+    Preloading& pending = preloading();
+    pending.task.wait();
+    for (auto& [key, entry] : pending.decoded) cache().insert_or_assign(std::move(key), std::move(entry));
+    pending.decoded.clear();
+}
+
+}  // namespace
+
+void preloadPictures(std::vector<PictureFile> pictures) {
+    takePreloaded();
+    Preloading& pending = preloading();
+    pending.task =
+        BackgroundTask([&pending, pictures = std::move(pictures)] { pending.decoded = decodeAll(pictures); });
+}
+
+bool loadPicture(const std::string& path, Surface& into) {
+    takePreloaded();
+    Key key;
+    Entry now;
+    if (!identify(path, into.width(), into.height(), key, now)) return loadBmp(path, into);  // reports the failure
+
     auto found = cache().find(key);
-    if (found != cache().end() && found->second.size == size && found->second.modified == modified) {
+    if (found != cache().end() && found->second.size == now.size && found->second.modified == now.modified) {
         return into.sharePixels(found->second.picture);
     }
-    Surface decoded(into.width(), into.height());
-    if (!loadBmp(path, decoded)) {
+    now.picture = Surface(into.width(), into.height());
+    if (!loadBmp(path, now.picture)) {
         if (found != cache().end()) cache().erase(found);
         return false;
     }
-    Entry& entry = cache()[key];
-    entry.size = size;
-    entry.modified = modified;
-    entry.picture = decoded;
+    Entry& entry = cache()[key] = std::move(now);
     return into.sharePixels(entry.picture);
 }

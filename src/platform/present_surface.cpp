@@ -1,5 +1,8 @@
 #include <SDL.h>
 
+#include <cstring>
+
+#include "platform/background_task.h"
 #include "platform/presenter.h"
 #include "platform/scaler.h"
 
@@ -23,10 +26,17 @@ bool usable(const SDL_Surface* s) {
 // frame are cleared only when the window changes (new size, uncovered).
 class SurfacePresenter : public Presenter {
 public:
-    explicit SurfacePresenter(SDL_Window* window) : window_(window) { SDL_AddEventWatch(watch, this); }
-    ~SurfacePresenter() override { SDL_DelEventWatch(watch, this); }
+    explicit SurfacePresenter(SDL_Window* window) : window_(window) {
+        SDL_AddEventWatch(watch, this);
+        firstTouch(SDL_GetWindowSurface(window));
+    }
+    ~SurfacePresenter() override {
+        touching_.wait();
+        SDL_DelEventWatch(watch, this);
+    }
 
     void draw(const Surface& frame) override {
+        touching_.wait();
         SDL_Surface* s = SDL_GetWindowSurface(window_);
         if (!usable(s)) {
             surface_ = nullptr;
@@ -66,6 +76,18 @@ public:
     const char* name() const override { return "surface"; }
 
 private:
+    // A new window surface is memory the system has yet to hand over, page
+    // by page as it is first written (milliseconds for a large window): a
+    // thread of its own writes it while the game loads, before the first
+    // frame, which clears it anyway. Only draw asks SDL for the surface
+    // again, which could free it: it waits for the thread first.
+    void firstTouch(SDL_Surface* s) {
+        if (!usable(s) || SDL_MUSTLOCK(s)) return;
+        void* pixels = s->pixels;
+        const size_t bytes = static_cast<size_t>(s->pitch) * s->h;
+        touching_ = BackgroundTask([pixels, bytes] { std::memset(pixels, 0, bytes); });
+    }
+
     static int watch(void* self, SDL_Event* e) {
         auto* p = static_cast<SurfacePresenter*>(self);
         if (e->type == SDL_WINDOWEVENT && e->window.windowID == SDL_GetWindowID(p->window_)) {
@@ -87,6 +109,7 @@ private:
     PixelRect where_;
     bool sharp_ = false;
     bool changed_ = true;
+    BackgroundTask touching_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/background_task.h"
 #include "platform/effect_mixer.h"
 #include "platform/music_source.h"
 #include "platform/offline_audio.h"
@@ -26,6 +27,8 @@ public:
         // loading is not waited for (its file may never answer), and its
         // thread no longer takes the device's lock once the synthesizer is gone.
         if (id_) SDL_PauseAudioDevice(id_, 1);
+        making_.wait();
+        made_.reset();
         synth_.reset();
         // The conversions take the device's lock: they finish first.
         for (auto& [sound, conversion] : converting_) conversion.wait();
@@ -48,8 +51,13 @@ public:
         id_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         return id_ != 0;
     }
-    // Only while paused: the callback reads the synthesizer without a lock.
-    void setSynth(std::unique_ptr<MusicSource> synth) { synth_ = std::move(synth); }
+    // Setting up the synthesizer takes milliseconds (FluidSynth's voices and
+    // tables): it is made beside the game's start, and the game's first use
+    // of the music waits for it. The callback plays the effects meanwhile.
+    void makeSynth(const std::string& soundFont, MusicPath path) {
+        making_ = BackgroundTask([this, soundFont, path] { made_ = openMusicSource(lock(), soundFont, path); });
+        synthPending_ = true;
+    }
     // What keeps the synthesizer's users and the callback apart.
     AudioLock lock() { return {lockDevice, unlockDevice, this}; }
     void start() { SDL_PauseAudioDevice(id_, 0); }
@@ -84,12 +92,13 @@ public:
         mixer_.remove(sound);
         SDL_UnlockAudioDevice(id_);
     }
-    bool hasSynth() const override { return synth_ != nullptr; }
-    std::unique_ptr<MidiPlayer> newMidiPlayer() override { return synth_ ? synth_->newPlayer() : nullptr; }
-    std::string soundFont() const override { return synth_ ? synth_->soundFont() : ""; }
+    bool hasSynth() const override { return synth() != nullptr; }
+    std::unique_ptr<MidiPlayer> newMidiPlayer() override { return synth() ? synth()->newPlayer() : nullptr; }
+    std::string soundFont() const override { return synth() ? synth()->soundFont() : ""; }
     bool audible() const override { return true; }
     void setVolumes(float music, float effects) override {
         SDL_LockAudioDevice(id_);
+        musicVolume_ = music;
         if (synth_) synth_->setVolume(music);
         mixer_.setGain(effects);
         SDL_UnlockAudioDevice(id_);
@@ -104,6 +113,20 @@ public:
     }
 
 private:
+    // The synthesizer, once made; the callback takes it up under the lock.
+    MusicSource* synth() const {
+        if (synthPending_) {
+            synthPending_ = false;
+            making_.wait();
+            if (!made_) std::fprintf(stderr, "orq: cannot start the music; it is silent\n");
+            SDL_LockAudioDevice(id_);
+            synth_ = std::move(made_);
+            if (synth_) synth_->setVolume(musicVolume_);
+            SDL_UnlockAudioDevice(id_);
+        }
+        return synth_.get();
+    }
+
     // Returns once the sound's samples are in the mixer.
     void converted(int sound) {
         const auto it = converting_.find(sound);
@@ -116,7 +139,12 @@ private:
     static void unlockDevice(void* self) { SDL_UnlockAudioDevice(static_cast<SdlAudio*>(self)->id_); }
 
     SDL_AudioDeviceID id_ = 0;
-    std::unique_ptr<MusicSource> synth_;
+    // Made by making_ into made_, then taken up into synth_ by synth().
+    mutable BackgroundTask making_;
+    mutable std::unique_ptr<MusicSource> made_;
+    mutable bool synthPending_ = false;
+    mutable std::unique_ptr<MusicSource> synth_;
+    float musicVolume_ = 1.0f;
     EffectMixer mixer_;
     OutputMix output_;
     std::map<int, std::future<void>> converting_;  // by sound; touched only by the game's thread
@@ -144,9 +172,7 @@ std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont, Music
         audio.reset();
         return silent(why);
     }
-    auto synth = openMusicSource(audio->lock(), soundFont, path);
-    if (!synth) std::fprintf(stderr, "orq: cannot start the music; it is silent\n");
-    audio->setSynth(std::move(synth));
+    audio->makeSynth(soundFont, path);
     audio->start();
     return audio;
 }

@@ -33,6 +33,16 @@ std::unique_ptr<SdlVideo> cannotOpen(const std::string& why) {
     return nullptr;
 }
 
+// Two things SDL sets up under X that the game has no use for, each costing
+// milliseconds before the first frame: the input method's compose table (the
+// game reads keys, never text; without it no dead key is held back either),
+// and, where no session bus runs (a bare X server), D-Bus's autolaunch, which
+// forks the game to look for dbus-launch and may leave a bus daemon behind.
+void skipUnusedDesktopServices() {
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 // SDL's fall-backs that show nothing on any screen.
 bool invisibleDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -56,6 +66,7 @@ struct SdlVideo::Sdl {
 
 std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input, const WindowOptions& options) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    skipUnusedDesktopServices();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) return cannotOpen(SDL_GetError());
     treatHangupAsTerminate();  // after SDL_Init, which takes SIGTERM
     const char* driver = SDL_GetCurrentVideoDriver();

@@ -4,7 +4,7 @@
 #include <cstring>
 
 Surface::Surface(int width, int height) : width_(std::max(width, 0)), height_(std::max(height, 0)) {
-    pixels_->data.assign(static_cast<size_t>(width_) * height_, 0);
+    pixels_->data = PixelData(static_cast<size_t>(width_) * height_);
 }
 
 uint16_t* Surface::writable() {

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 // The transparent colour of every keyed picture: pure green in RGB565.
@@ -60,8 +63,34 @@ private:
         int32_t begin;
         int32_t end;
     };
+    // Fresh pixels come zeroed from calloc, which for a large picture maps
+    // the system's zero pages: a surface that a loaded picture replaces, as
+    // every prototype's does, never touches its own memory.
+    template <class T>
+    struct ZeroedAllocator {
+        using value_type = T;
+        ZeroedAllocator() = default;
+        template <class U>
+        ZeroedAllocator(const ZeroedAllocator<U>&) {}
+        T* allocate(std::size_t n) {
+            if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+            throw std::bad_alloc();
+        }
+        void deallocate(T* p, std::size_t) { std::free(p); }
+        // Value-initialisation writes nothing: the memory is zero already. Only
+        // a vector made at its full size relies on it (Surface never grows one).
+        template <class U>
+        void construct(U*) noexcept {}
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+        friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+    };
+    using PixelData = std::vector<uint16_t, ZeroedAllocator<uint16_t>>;
+
     struct Pixels {
-        std::vector<uint16_t> data;
+        PixelData data;
         // Built on the first keyed blit after a change; rowSpans has height + 1
         // entries into spans.
         bool spansValid = false;

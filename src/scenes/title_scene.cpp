@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "characters/zako13.h"
 #include "characters/zako14.h"
 #include "scenes/script.h"
@@ -26,3 +28,11 @@ constexpr Placement kTitle[] = {
 }  // namespace
 
 void FillTitle(Scene& scene, const Catalogue& catalogue) { runScript(scene, catalogue, kTitle); }
+
+std::vector<Kind> TitleKinds() {
+    std::vector<Kind> kinds;
+    for (const Placement& row : kTitle) {
+        if (std::find(kinds.begin(), kinds.end(), row.kind) == kinds.end()) kinds.push_back(row.kind);
+    }
+    return kinds;
+}

@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "config/command_line.h"
 #include "config/overrides.h"
@@ -15,6 +16,7 @@
 #include "platform/bmp.h"
 #include "platform/message_box.h"
 #include "platform/path_text.h"
+#include "platform/picture_cache.h"
 #include "platform/platform.h"
 #include "platform/sdl_video.h"
 #include "replay/replay_file.h"
@@ -22,6 +24,7 @@
 #include "replay/replay_recorder.h"
 #include "replay/replay_store.h"
 #include "scenes/catalogue.h"
+#include "scenes/scripts.h"
 #include "shell/launch.h"
 #include "shell/play_window.h"
 
@@ -31,6 +34,15 @@ namespace {
 constexpr int kExitNoWindow = 1;
 
 const Launch launch{"orq"};
+
+void preloadTitlePictures() {
+    std::vector<PictureFile> pictures;
+    for (Kind kind : TitleKinds()) {
+        const KindInfo& k = kindInfo(kind);
+        pictures.push_back({k.imageFile, k.width, k.height});
+    }
+    preloadPictures(std::move(pictures));
+}
 
 // The player's ship, as on the desktop icon.
 void setWindowIcon(SdlVideo& video) {
@@ -87,6 +99,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (replay && !replayPlaysHere(launch, *options.replayFile, *replay, false)) return kExitUsage;
+    // Decoded while the window opens: the title's pictures are the first frame's.
+    preloadTitlePictures();
 
     const std::string folder = settingsFolder();
     SettingsFile file = SettingsFile::load(folder.empty() ? "" : folder + "/settings.ini");
