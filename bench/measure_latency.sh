@@ -36,14 +36,7 @@ for tool in Xvfb xdotool cc; do
 done
 
 . "$root/bench/xvfb.sh"
-scratch=$(mktemp -d)
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-  xvfbStop
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+benchScratch
 
 cc -O2 -o "$scratch/probe" "$root/bench/latency_probe.c" -lXtst -lX11 ||
   { echo "measure_latency: cannot build the probe (libx11-dev, libxtst-dev?)" >&2; exit 2; }

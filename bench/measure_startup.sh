@@ -35,14 +35,7 @@ for b in "${builds[@]}"; do
   [ -x "$b/orq" ] || { echo "measure_startup: no $b/orq" >&2; exit 2; }
 done
 
-scratch=$(mktemp -d)
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-  xvfbStop
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+benchScratch
 
 xvfbStart "$size" ${priority[@]+"${priority[@]}"}
 driver=dummy

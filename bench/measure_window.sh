@@ -95,14 +95,7 @@ fi
 
 ticks=$(getconf CLK_TCK)
 . "$root/bench/xvfb.sh"
-scratch=$(mktemp -d)
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-  xvfbStop
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+benchScratch
 
 # The track the game starts with this seed: on the title, or in stage 1.
 trackFor() {

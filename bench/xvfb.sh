@@ -6,8 +6,10 @@
 #                              sets xvfbPid and exports DISPLAY. A server
 #                              this helper started before is stopped first.
 #   xvfbStop                   stops it (SIGTERM) and waits for it to end.
-#
-# The caller's exit trap should call xvfbStop.
+#   benchScratch               makes a temporary folder ($scratch) and sets
+#                              an exit trap that ends the game the caller
+#                              started (its PID in $game), stops the X
+#                              server and removes the folder.
 
 xvfbPid=""
 
@@ -37,4 +39,16 @@ xvfbStart() {
     return 1
   fi
   export DISPLAY=":$number"
+}
+
+benchScratch() {
+  scratch=$(mktemp -d)
+  game=""
+  trap benchCleanup EXIT
+}
+
+benchCleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
+  xvfbStop
+  rm -rf "$scratch"
 }

@@ -159,6 +159,17 @@ Stereo renderPart(const std::vector<uint8_t>& midi, uint16_t channels, size_t fr
     return audiocheck::fromPcm16(r.pcm.data(), r.pcm.size());
 }
 
+// Prints what missed its range; the exit code says whether anything did.
+int reportMisses(const std::vector<std::string>& misses) {
+    if (misses.empty()) {
+        std::printf("\nevery figure in range\n");
+        return 0;
+    }
+    std::printf("\nmisses (%zu):\n", misses.size());
+    for (const std::string& m : misses) std::printf("  %s\n", m.c_str());
+    return 1;
+}
+
 // Distinct four-bar phrases of the lead, rests left out.
 size_t distinctPhrases(const std::vector<std::string>& bars) {
     std::set<std::string> phrases;
@@ -583,13 +594,7 @@ int main(int argc, char** argv) {
                                          .compareLive = options.compareLive,
                                          .threads = std::max(1u, std::min(6u, std::thread::hardware_concurrency()))},
                                         misses);
-        if (misses.empty()) {
-            std::printf("\nevery figure in range\n");
-            return 0;
-        }
-        std::printf("\nmisses (%zu):\n", misses.size());
-        for (const std::string& m : misses) std::printf("  %s\n", m.c_str());
-        return 1;
+        return reportMisses(misses);
     }
     files.clear();
     for (const char* f : kTracks)
@@ -728,11 +733,5 @@ int main(int argc, char** argv) {
             if (over.n) std::printf("effects over music: %.1f to %.1f LU\n", over.low, over.high);
         }
     }
-    if (misses.empty()) {
-        std::printf("\nevery figure in range\n");
-        return 0;
-    }
-    std::printf("\nmisses (%zu):\n", misses.size());
-    for (const std::string& m : misses) std::printf("  %s\n", m.c_str());
-    return 1;
+    return reportMisses(misses);
 }
