@@ -1,170 +1,28 @@
-// The cost of changing track at a scene change, on the game thread (stop the
-// old track, read the new file, make a fresh player) and on the audio thread
-// (the first block after the change, where the player reads the file and the
-// synthesizer brings in the samples of its instruments). The frame budget is
-// 16.7 ms; an audio block of 512 frames lasts 11.6 ms. And one second of each
-// of the game's own tracks as the sound card asks for it, synthesised live
-// and decoded from the rendering made at build time.
+// One second of each of the game's own tracks decoded from the rendering made
+// at build time, the music every build plays (bench_music_live.cpp has the
+// live synthesis where FluidSynth is). The web page's renderings are its own,
+// smaller encoding: its build names that folder.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "media/music.h"
-#include "platform/midi_synth.h"
-#include "platform/offline_audio.h"
 #include "platform/rendered_music.h"
+#include "track_second.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void varLen(std::string& out, uint32_t v) {
-    char bytes[5];
-    int n = 0;
-    bytes[n++] = char(v & 0x7F);
-    while (v >>= 7) bytes[n++] = char(0x80 | (v & 0x7F));
-    while (n) out += bytes[--n];
-}
-
-// About three minutes of four instruments and drums: the size of a stage track.
-std::string stageSizedMidi() {
-    std::string t;
-    const int programs[] = {0, 33, 48, 81};
-    for (int ch = 0; ch < 4; ++ch) {
-        varLen(t, 0);
-        t += char(0xC0 | ch);
-        t += char(programs[ch]);
-    }
-    // Each event: its delta time in ticks, then the bytes.
-    const auto event = [&t](uint32_t delta, std::string bytes) {
-        varLen(t, delta);
-        t += bytes;
-    };
-    uint32_t rest = 0;  // before the next beat
-    for (int beat = 0; beat < 360; ++beat) {
-        for (int ch = 0; ch < 4; ++ch) event(ch == 0 ? rest : 0, {char(0x90 | ch), char(48 + ch * 7 + beat % 12), char(90)});
-        event(0, "\x99\x24\x64");
-        for (int ch = 0; ch < 4; ++ch) event(ch == 0 ? 240 : 0, {char(0x80 | ch), char(48 + ch * 7 + beat % 12), char(0)});
-        event(0, std::string("\x89\x24\x00", 3));
-        rest = 240;
-    }
-    event(rest, std::string("\xFF\x2F\x00", 3));
-    const uint32_t n = uint32_t(t.size());
-    const std::string len{char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
-    return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + "MTrk" + len + t;
-}
-
-struct Tracks {
-    Tracks() {
-        std::string pattern = (fs::temp_directory_path() / "orq-bench-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        for (int i = 0; i < 2; ++i) {
-            files.push_back((dir / ("track" + std::to_string(i) + ".mid")).string());
-            std::ofstream(files.back(), std::ios::binary) << stageSizedMidi();
-        }
-    }
-    ~Tracks() { fs::remove_all(dir); }
-    fs::path dir;
-    std::vector<std::string> files;
-};
-
-std::unique_ptr<OfflineAudio> realAudio(benchmark::State& state) {
-    auto synth = MidiSynth::create();
-    if (!synth || !synth->hasSoundFont()) {
-        state.SkipWithError("no General MIDI SoundFont installed");
-        return nullptr;
-    }
-    return std::make_unique<OfflineAudio>(std::move(synth));
-}
-
-// The title's track and a stage track: no instrument in common but the drums,
-// so every change brings in the samples of five instruments.
-const std::vector<std::string> kSceneChange = {"brave.mid", "crystal_r.mid"};
-
-// What switchScene asks of the music on the game thread: with the synthetic
-// tracks (the same instruments) and with the game's (other instruments).
-void BM_TrackChangeOnTheGameThread(benchmark::State& state, bool gameTracks) {
-    auto audio = realAudio(state);
-    if (!audio) return;
-    Tracks tracks;
-    if (gameTracks) std::filesystem::current_path(ORQ_DATA_DIR);
-    const std::vector<std::string>& files = gameTracks ? kSceneChange : tracks.files;
-    Music music;
-    music.setDevice(audio.get());
-    std::vector<int16_t> block(512 * 2);
-    size_t i = 0;
-    for (auto _ : state) {
-        music.StopMusic();
-        benchmark::DoNotOptimize(music.PlayMusic(files[i++ % 2]));
-        state.PauseTiming();
-        audio->render(block.data(), 512);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK_CAPTURE(BM_TrackChangeOnTheGameThread, same_instruments, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TrackChangeOnTheGameThread, game_tracks, true)->Unit(benchmark::kMicrosecond);
-
-// The first 512-frame block after a change, on the audio thread.
-void BM_FirstAudioBlockAfterTrackChange(benchmark::State& state, bool gameTracks) {
-    auto audio = realAudio(state);
-    if (!audio) return;
-    Tracks tracks;
-    if (gameTracks) std::filesystem::current_path(ORQ_DATA_DIR);
-    const std::vector<std::string>& files = gameTracks ? kSceneChange : tracks.files;
-    Music music;
-    music.setDevice(audio.get());
-    std::vector<int16_t> block(512 * 2);
-    size_t i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        music.StopMusic();
-        music.PlayMusic(files[i++ % 2]);
-        state.ResumeTiming();
-        audio->render(block.data(), 512);
-        benchmark::DoNotOptimize(block.data());
-    }
-}
-BENCHMARK_CAPTURE(BM_FirstAudioBlockAfterTrackChange, same_instruments, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FirstAudioBlockAfterTrackChange, game_tracks, true)->Unit(benchmark::kMicrosecond);
-
-// A block of steady playing, for comparison.
-void BM_AudioBlockWhilePlaying(benchmark::State& state) {
-    auto audio = realAudio(state);
-    if (!audio) return;
-    Tracks tracks;
-    Music music;
-    music.setDevice(audio.get());
-    music.PlayMusic(tracks.files[0]);
-    std::vector<int16_t> block(512 * 2);
-    for (auto _ : state) {
-        audio->render(block.data(), 512);
-        benchmark::DoNotOptimize(block.data());
-    }
-}
-BENCHMARK(BM_AudioBlockWhilePlaying)->Unit(benchmark::kMicrosecond);
-
-// One second of a game track in 512-frame blocks, after its first five
-// seconds (its instruments are in by then), through the device's mixer and
-// limiter: synthesised live, or decoded from its rendering. 100 ms here is a
+// A track in 512-frame blocks, after its first five seconds (its instruments
+// are in by then), through the device's mixer and limiter. 100 ms here is a
 // tenth of one processor core while the track plays.
-void BM_TrackSecond(benchmark::State& state, const std::string& file, bool rendered) {
-    std::unique_ptr<OfflineAudio> audio;
-    if (rendered) {
-        const std::string folder = std::string(ORQ_DATA_DIR) + "/" + kRenderedMusicFolder;
-        if (!holdsRenderings(folder)) {
-            state.SkipWithError("no rendered music in the data");
-            return;
-        }
-        audio = std::make_unique<OfflineAudio>(std::make_unique<RenderedMusic>(folder, AudioLock{}));
-    } else {
-        audio = realAudio(state);
-        if (!audio) return;
-    }
+void BM_TrackSecond(benchmark::State& state, const std::string& file, MakeAudio makeAudio) {
+    std::unique_ptr<OfflineAudio> audio = makeAudio(state);
+    if (!audio) return;
     std::filesystem::current_path(ORQ_DATA_DIR);
     Music music;
     music.setDevice(audio.get());
@@ -181,35 +39,31 @@ void BM_TrackSecond(benchmark::State& state, const std::string& file, bool rende
     }
 }
 
-// Every track in the data folder, by name, both ways.
-const bool trackSecondsRegistered = [] {
+std::unique_ptr<OfflineAudio> renderedAudio(benchmark::State& state) {
+    const std::string folder = std::string(ORQ_DATA_DIR) + "/" + ORQ_BENCH_RENDERINGS;
+    if (!holdsRenderings(folder)) {
+        state.SkipWithError("no rendered music in the data");
+        return nullptr;
+    }
+    return std::make_unique<OfflineAudio>(std::make_unique<RenderedMusic>(folder, AudioLock{}));
+}
+
+const bool renderedTrackSecondsRegistered = registerTrackSeconds("BM_RenderedTrackSecond/", 0.5, renderedAudio);
+
+}  // namespace
+
+bool registerTrackSeconds(const char* prefix, double minSeconds, MakeAudio makeAudio) {
     std::error_code ec;
     std::vector<std::string> tracks;
     for (const auto& entry : fs::directory_iterator(ORQ_DATA_DIR, ec)) {
         if (entry.path().extension() == ".mid") tracks.push_back(entry.path().filename().string());
     }
     std::sort(tracks.begin(), tracks.end());
-    for (const bool rendered : {false, true}) {
-        for (const std::string& track : tracks) {
-            const std::string name = std::string(rendered ? "BM_RenderedTrackSecond/" : "BM_TrackSecond/") +
-                                     track.substr(0, track.size() - 4);
-            benchmark::RegisterBenchmark(
-                name.c_str(), [track, rendered](benchmark::State& state) { BM_TrackSecond(state, track, rendered); })
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(rendered ? 0.5 : 2.0);
-        }
+    for (const std::string& track : tracks) {
+        const std::string name = prefix + track.substr(0, track.size() - 4);
+        benchmark::RegisterBenchmark(name.c_str(), [track, makeAudio](benchmark::State& state) {
+            BM_TrackSecond(state, track, makeAudio);
+        })->Unit(benchmark::kMillisecond)->MinTime(minSeconds);
     }
     return true;
-}();
-
-// Start-up: the synthesizer with the SoundFont, once per process.
-void BM_SynthesizerStartUp(benchmark::State& state) {
-    if (findSoundFont().empty()) {
-        state.SkipWithError("no General MIDI SoundFont installed");
-        return;
-    }
-    for (auto _ : state) benchmark::DoNotOptimize(MidiSynth::create());
 }
-BENCHMARK(BM_SynthesizerStartUp)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-}  // namespace

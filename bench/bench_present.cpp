@@ -3,6 +3,7 @@
 // fractional size; and the frame pacing over 600 frames on the real clock.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
 #include <random>
 #include <vector>
@@ -41,12 +42,10 @@ BENCHMARK(BM_ScaleFrame)
 void BM_Pace600Frames(benchmark::State& state) {
     for (auto _ : state) {
         const std::clock_t cpu = std::clock();
-        timespec a{}, b{};
-        clock_gettime(CLOCK_MONOTONIC, &a);
+        const auto start = std::chrono::steady_clock::now();
         FramePacer pacer;
         for (int i = 0; i < 600; ++i) pacer.wait();
-        clock_gettime(CLOCK_MONOTONIC, &b);
-        state.counters["seconds"] = (b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) / 1e9;
+        state.counters["seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["cpu_ms"] = 1000.0 * (std::clock() - cpu) / CLOCKS_PER_SEC;
     }
 }

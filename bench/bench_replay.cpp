@@ -2,9 +2,12 @@
 // most: one input run a frame (the most runs for the memory), clock lines of
 // every reading a frame may make, and a file of the largest size with wide
 // input lines. Counters: the file's size, what the parsed replay holds (the
-// allocator's count before and after), and that as a multiple of the file.
+// allocator's count before and after, where the C library gives it: glibc's
+// mallinfo2, found by the build), and that as a multiple of the file.
 #include <benchmark/benchmark.h>
+#if ORQ_BENCH_MALLINFO2
 #include <malloc.h>
+#endif
 
 #include <string>
 
@@ -56,10 +59,16 @@ std::string widestLines() {
 }
 
 // Bytes the allocator has handed out, large blocks (mapped apart) included.
+#if ORQ_BENCH_MALLINFO2
+constexpr bool kCountsHeld = true;
 size_t allocated() {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
 }
+#else
+constexpr bool kCountsHeld = false;
+size_t allocated() { return 0; }
+#endif
 
 void readLargest(benchmark::State& state, std::string (*make)()) {
     const std::string text = make();
@@ -76,6 +85,7 @@ void readLargest(benchmark::State& state, std::string (*make)()) {
         benchmark::DoNotOptimize(replay);
     }
     state.counters["file_MiB"] = double(text.size()) / (1 << 20);
+    if (!kCountsHeld) return;
     state.counters["held_MiB"] = double(held) / (1 << 20);
     state.counters["held_per_file_byte"] = double(held) / double(text.size());
 }

@@ -1,5 +1,5 @@
 # The game as a web page, built with Emscripten (scripts/build-web.sh drives
-# it): the same game and platform layer, with the browser's own files of the
+# it), and with ORQ_BENCHMARKS its benchmarks as a program for node: the same game and platform layer, with the browser's own files of the
 # platform layer (*_web.cpp) in place of the POSIX ones, and the libraries
 # built by scripts/deps/build-emscripten.sh. The data comes from a native
 # build's generator and is packed beside the program by the script.
@@ -57,3 +57,18 @@ target_link_options(orq PRIVATE
   -sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json
   -sEXIT_RUNTIME=0 -sINVOKE_RUN=1 -sMINIFY_HTML=0)
+
+# orq_bench, for node (bench/CMakeLists.txt): the runner's off-screen session
+# and the data of a native build.
+if(ORQ_BENCHMARKS)
+  set(ORQ_DATA_DIR "" CACHE PATH "The data folder of a native build")
+  if(NOT IS_DIRECTORY "${ORQ_DATA_DIR}")
+    message(FATAL_ERROR "The benchmarks need -DORQ_DATA_DIR=<a native build's data folder>")
+  endif()
+  file(GLOB HEADLESS_SOURCES CONFIGURE_DEPENDS tools/headless/*.cpp)
+  list(REMOVE_ITEM HEADLESS_SOURCES ${CMAKE_SOURCE_DIR}/tools/headless/main.cpp)
+  add_library(orq_headless_support STATIC ${HEADLESS_SOURCES})
+  target_include_directories(orq_headless_support PUBLIC tools/headless)
+  target_link_libraries(orq_headless_support PUBLIC orq_game orq_web_libs)
+  add_subdirectory(bench)
+endif()

@@ -7,7 +7,10 @@
 #   scripts/build-web.sh            the page
 #   scripts/build-web.sh --tests    that, and the browser tests' node packages
 # ORQ_WEB_DATA_DIR names a data folder already made (a native build's data/)
-# to use instead of building the generator here.
+# to use instead of building the generator here. ORQ_BENCHMARKS=1 also builds
+# the benchmarks for node, build-web-obj/bench/orq_bench.js, which read that
+# data folder where it is (Google Benchmark built once by
+# scripts/deps/benchmark.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -33,8 +36,13 @@ if [ -z "$DATA" ]; then
 fi
 DATA=$(cd "$DATA" && pwd)
 
+bench=(-DORQ_BENCHMARKS=OFF)
+if [ "${ORQ_BENCHMARKS:-0}" = 1 ]; then
+  bench=(-DORQ_BENCHMARKS=ON -Dbenchmark_DIR="$(scripts/deps/benchmark.sh web)/lib/cmake/benchmark" -DORQ_DATA_DIR="$DATA")
+fi
+
 orq_log "building the page's program"
-emcmake cmake -S . -B "$OBJ" -DCMAKE_BUILD_TYPE=Release -DORQ_WEB_DEPS="$ORQ_DEPS_CACHE/emscripten" >/dev/null
+emcmake cmake -S . -B "$OBJ" -DCMAKE_BUILD_TYPE=Release -DORQ_WEB_DEPS="$ORQ_DEPS_CACHE/emscripten" "${bench[@]}" >/dev/null
 cmake --build "$OBJ" -j"$JOBS"
 
 # The page takes its own, smaller encoding of the rendered music.

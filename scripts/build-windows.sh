@@ -8,6 +8,8 @@
 # and orq-headless.exe. ORQ_JOBS sets the build's parallel jobs (8);
 # ORQ_NATIVE_BUILD names a native build tree whose data and rendered music to
 # take instead of making a native build of its own (the test command's).
+# ORQ_BENCHMARKS=1 also builds the benchmarks, orq_bench.exe beside the zip
+# (Google Benchmark cross-built once by scripts/deps/benchmark.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -33,7 +35,14 @@ fi
 data="$native/data"
 [ -d "$data/music" ] || { orq_log "no rendered music in $data"; exit 1; }
 
-step "cross-building orq.exe and orq-headless.exe"
+bench=(-DORQ_BENCHMARKS=OFF)
+targets=(orq orq-headless)
+if [ "${ORQ_BENCHMARKS:-0}" = 1 ]; then
+  bench=(-DORQ_BENCHMARKS=ON -Dbenchmark_DIR="$(scripts/deps/benchmark.sh windows)/lib/cmake/benchmark")
+  targets+=(orq_bench)
+fi
+
+step "cross-building ${targets[*]}"
 # CMake keeps what it found of the libraries: a rebuilt set starts a fresh tree.
 if [ "$(cat "$out/cross/.orq-deps" 2>/dev/null)" != "$(cat "$prefix/.orq-deps")" ]; then
   rm -rf "$out/cross"
@@ -44,8 +53,8 @@ fi
 # compiler's words go to standard error, only its progress is left out.
 cmake -S . -B "$out/cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
   -DORQ_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF -DORQ_WERROR=ON \
-  -DORQ_DATA_DIR="$data" >/dev/null
-cmake --build "$out/cross" -j"$jobs" --target orq orq-headless >/dev/null
+  -DORQ_DATA_DIR="$data" "${bench[@]}" >/dev/null
+cmake --build "$out/cross" -j"$jobs" --target "${targets[@]}" >/dev/null
 
 version=$(sed -n 's/^project(ORQ VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name="ORQ-$version-windows-x64"
@@ -102,5 +111,6 @@ for f in "$stage"/licenses/*.txt; do sed -i 's/\r*$/\r/' "$f"; done
 (cd "$out" && zip -q -r -X -9 "$name.zip" "$name")
 # The runner stays out of the players' zip, beside it for the tests.
 cp "$out/cross/orq-headless.exe" "$out/"
+if [ "${ORQ_BENCHMARKS:-0}" = 1 ]; then cp "$out/cross/bench/orq_bench.exe" "$out/"; fi
 step "made $out/$name.zip, $(du -h "$out/$name.zip" | cut -f1)"
 echo "$out/$name.zip"

@@ -13,6 +13,7 @@ declare -A ORQ_DEP_VERSION=(
   [zlib]=1:1.2.13.dfsg-1  # the security update's source is not on the mirror
   [libogg]=1.3.5-3
   [libvorbis]=1.3.7-1
+  [benchmark]=1.7.1-1  # Google Benchmark, for orq_bench only (scripts/deps/benchmark.sh)
 )
 
 ORQ_DEPS_CACHE=${ORQ_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orq-deps}
