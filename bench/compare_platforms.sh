@@ -16,7 +16,8 @@
 #   --native DIR    a native Release build with -DORQ_BENCHMARKS=ON (build-rel,
 #                   configured and built when it has no orq_bench); its data
 #                   serves the other two
-#   --windows EXE   orq_bench.exe already built (else build-windows.sh makes it)
+#   --windows EXE   orq_bench.exe already built, its DLLs beside it (else
+#                   build-windows.sh makes build-windows/bench/orq_bench.exe)
 #   --web JS        orq_bench.js already built (else build-web.sh makes it)
 #   --filter REGEX  the benchmarks to run (--benchmark_filter)
 #   --min-time S    --benchmark_min_time (0.05)
@@ -38,7 +39,7 @@ while [ $# -gt 0 ]; do
     --web) web=$(realpath "$2"); shift 2 ;;
     --filter) filter=$2; shift 2 ;;
     --min-time) min_time=$2; shift 2 ;;
-    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "compare_platforms: unknown argument $1 (--help lists them)" >&2; exit 2 ;;
   esac
 done
@@ -52,7 +53,7 @@ if [ ! -x "$native/bench/orq_bench" ]; then
 fi
 if [ -z "$windows" ]; then
   zip=$(cd "$root" && ORQ_BENCHMARKS=1 ORQ_NATIVE_BUILD="$native" scripts/build-windows.sh | tail -n 1)
-  windows=$(dirname "$zip")/orq_bench.exe
+  windows=$(dirname "$zip")/bench/orq_bench.exe
 fi
 if [ -z "$web" ]; then
   (cd "$root" && ORQ_BENCHMARKS=1 ORQ_WEB_DATA_DIR="$native/data" scripts/build-web.sh >&2)

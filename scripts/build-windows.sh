@@ -8,7 +8,7 @@
 # and orq-headless.exe. ORQ_JOBS sets the build's parallel jobs (8);
 # ORQ_NATIVE_BUILD names a native build tree whose data and rendered music to
 # take instead of making a native build of its own (the test command's).
-# ORQ_BENCHMARKS=1 also builds the benchmarks, orq_bench.exe beside the zip
+# ORQ_BENCHMARKS=1 also builds the benchmarks, bench/orq_bench.exe beside the zip
 # (Google Benchmark cross-built once by scripts/deps/benchmark.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -111,6 +111,12 @@ for f in "$stage"/licenses/*.txt; do sed -i 's/\r*$/\r/' "$f"; done
 (cd "$out" && zip -q -r -X -9 "$name.zip" "$name")
 # The runner stays out of the players' zip, beside it for the tests.
 cp "$out/cross/orq-headless.exe" "$out/"
-if [ "${ORQ_BENCHMARKS:-0}" = 1 ]; then cp "$out/cross/bench/orq_bench.exe" "$out/"; fi
+if [ "${ORQ_BENCHMARKS:-0}" = 1 ]; then
+  # The benchmarks in a folder of their own, with the game's DLLs they load
+  # and the HUD font the frames draw with.
+  rm -rf "$out/bench"
+  mkdir -p "$out/bench"
+  cp "$out/cross/bench/orq_bench.exe" "$stage"/*.dll "$stage/DejaVuSans-Bold.ttf" "$out/bench/"
+fi
 step "made $out/$name.zip, $(du -h "$out/$name.zip" | cut -f1)"
 echo "$out/$name.zip"

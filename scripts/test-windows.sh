@@ -15,6 +15,7 @@ cd "$root"
 source scripts/deps/common.sh
 
 orq_install wine64 wine xvfb xauth xdotool x11-apps x11-utils imagemagick unzip
+export ORQ_BENCHMARKS=1  # build-windows.sh builds orq_bench.exe too: check 6
 if [ -n "${1:-}" ]; then
   native=$(cd "$1" && pwd)
   zip=$(ORQ_NATIVE_BUILD="$native" scripts/build-windows.sh | tail -n 1)
@@ -271,6 +272,13 @@ ll=$("$native/orq-audiocheck" --loudness-of "$tmp/linux-cut.raw" 2>/dev/null || 
 echo "title music loudness: Windows $lw LUFS, Linux $ll LUFS"
 check "the rendered music is as loud as Linux's within 0.5 LU" awk -v a="$lw" -v b="$ll" \
   'BEGIN { d = a - b; exit !(a ~ /^-?[0-9.]+$/ && b ~ /^-?[0-9.]+$/ && a > -60 && d <= 0.5 && d >= -0.5) }'
+
+# 6. The benchmarks run under Wine (bench/compare_platforms.sh holds them to
+# Linux's figures): one short one prints its time.
+bench_out=$( (cd "$tmp" && wine "$(dirname "$zip")/bench/orq_bench.exe" --benchmark_filter='^BM_TitleFrame$' \
+  --benchmark_min_time=0.01) 2>"$tmp/bench.err" || true)
+echo "orq_bench.exe: $(grep '^BM_TitleFrame' <<<"$bench_out" || echo 'no result')"
+check "orq_bench.exe runs a frame's benchmark" grep -Eq '^BM_TitleFrame +[0-9.]+ us' <<<"$bench_out"
 
 if [ "$failed" -gt 0 ]; then
   keep="${ORQ_WINDOWS_TEST_KEEP:-$root/build-windows/test-output}"
