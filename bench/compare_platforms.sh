@@ -7,8 +7,8 @@
 #
 # By default the headless frames, the scaler (1x, 2x, 3x, full HD and a
 # fractional size) and one second of every track decoded from its rendering,
-# each for at least 0.05 s (the tracks keep their own 0.5 s): some two
-# minutes in all on a warm build. Live synthesis runs only on Linux
+# each for at least 0.05 s (the tracks keep their own 0.5 s): about a
+# minute in all once the three are built. Live synthesis runs only on Linux
 # (--filter 'BM_TrackSecond/' to see it, 2 s a track).
 #
 # usage: bench/compare_platforms.sh [--native DIR] [--windows EXE] [--web JS]
@@ -30,7 +30,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 native=$root/build-rel
 windows=""
 web=""
-filter='^(BM_TitleFrame|BM_Stage1Frame|BM_Stage3BossFrame|BM_ScaleFrame/.*|BM_RenderedTrackSecond/.*)$'
+filter='^(BM_TitleFrame|BM_Stage1Frame|BM_Stage3BossFrame|BM_ScaleFrame|BM_RenderedTrackSecond)(/.*)?$'
 min_time=0.05
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -39,7 +39,7 @@ while [ $# -gt 0 ]; do
     --web) web=$(realpath "$2"); shift 2 ;;
     --filter) filter=$2; shift 2 ;;
     --min-time) min_time=$2; shift 2 ;;
-    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,/^set /{/^#/p}' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "compare_platforms: unknown argument $1 (--help lists them)" >&2; exit 2 ;;
   esac
 done
@@ -97,7 +97,11 @@ def times(path):
 linux, windows, web = (times(p) for p in sys.argv[1:])
 names = list(linux) + [n for n in list(windows) + list(web) if n not in linux]
 names = list(dict.fromkeys(names))
-cell = lambda t: '%.3g %s' % t if t else '-'
+def cell(t):
+    if not t:
+        return '-'
+    v, unit = t
+    return ('%.0f' if v >= 100 else '%.1f' if v >= 10 else '%.2f') % v + ' ' + unit
 def ratio(t, base):
     return '%.2fx' % (t[0] / base[0]) if t and base and t[1] == base[1] and base[0] > 0 else '-'
 rows = [('benchmark', 'Linux', 'Windows (Wine)', 'web (node)', 'Wine/Linux', 'node/Linux')]
