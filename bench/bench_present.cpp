@@ -38,8 +38,13 @@ BENCHMARK(BM_ScaleFrame)
     ->Unit(benchmark::kMicrosecond);
 
 // 600 frames should take 10.0 s; the counters say how far off and how much
-// processor time the waiting took.
+// processor time the waiting took. The page's pacer waits for the browser's
+// paint, and the build for node has no browser (ORQ_BENCH_PACER 0).
 void BM_Pace600Frames(benchmark::State& state) {
+    if (!ORQ_BENCH_PACER) {
+        state.SkipWithError("the frame pacer waits for a browser's paint");
+        return;
+    }
     for (auto _ : state) {
         const std::clock_t cpu = std::clock();
         const auto start = std::chrono::steady_clock::now();
