@@ -27,7 +27,11 @@ headless_exe="$(dirname "$zip")/orq-headless.exe"
 tmp=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
-export WINEPREFIX="$tmp/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
+# Wine's own errors, and its warnings about windows, reach each program's
+# standard error (kept when a check fails): where a window cannot be made,
+# Windows' calls may give no reason, and only Wine's lines name it. Both are
+# silent while things work.
+export WINEPREFIX="$tmp/prefix" WINEDEBUG=-all,err+all,warn+win WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
 cleanup() {
   if [ -n "$game_pid" ]; then
     kill -TERM "$game_pid" 2>/dev/null || true
