@@ -28,7 +28,11 @@ headless_exe="$(dirname "$zip")/orq-headless.exe"
 tmp=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
-export WINEPREFIX="$tmp/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
+# Wine's own errors, and its warnings about windows, reach each program's
+# standard error (kept when a check fails): where a window cannot be made,
+# Windows' calls may give no reason, and only Wine's lines name it. Both are
+# silent while things work.
+export WINEPREFIX="$tmp/prefix" WINEDEBUG=-all,err+all,warn+win WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
 cleanup() {
   if [ -n "$game_pid" ]; then
     kill -TERM "$game_pid" 2>/dev/null || true
@@ -43,6 +47,13 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap 'status=$?; cleanup; exit $status' EXIT
+# Every Wine program here starts a session of its own: one that starts while
+# the last one's desktop (explorer.exe) is closing can find no display driver
+# and no desktop, and then opens no window. So once a program has ended, its
+# session is let end too (a second or three) before the next starts.
+end_wine_session() {
+  timeout 30 wineserver -w || echo "Wine's session in $WINEPREFIX did not end within 30 s" >&2
+}
 
 # Wine's first start in a new prefix takes half a minute or more: the prefix
 # is made once per Wine version and copied for every run.
@@ -76,6 +87,7 @@ export DISPLAY=":$(cat "$tmp/display")"
 # display: this comes after the X server.
 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' /v AppData \
   /t REG_EXPAND_SZ /d 'C:\users\Jörg Ünal\AppData\Roaming' /f >/dev/null 2>&1
+end_wine_session
 appdata="$WINEPREFIX/drive_c/users/Jörg Ünal/AppData/Roaming/ORQ"
 
 passed=0
@@ -100,11 +112,12 @@ start_game() {
   (cd "${GAME_CWD:-$game}" && exec wine "$game/orq.exe" "$@" >"$tmp/$name.out" 2>"$tmp/$name.err") &
   game_pid=$!
 }
-# Waits for the game to end; its exit code in game_code.
+# Waits for the game, and its Wine session, to end; its exit code in game_code.
 end_game() {
   game_code=0
   wait "$game_pid" || game_code=$?
   game_pid=""
+  end_wine_session
 }
 # The id of the window with this exact title, once it shows (10 s at most).
 window_named() {
@@ -142,6 +155,7 @@ else
 fi
 (cd "$game" && wine orq-headless.exe --replay "$(winpath "$tmp/cycle.replay")" --state \
   --trace "$(winpath "$tmp/cycle.jsonl")" 2>"$tmp/cycle.err") || true
+end_wine_session
 expected=$(cut -d' ' -f1 tests/replays/full_cycle.sha256)
 got=$(sha256sum "$tmp/cycle.jsonl" 2>/dev/null | cut -d' ' -f1)
 echo "full-cycle trace under Wine: $got (Linux: $expected)"

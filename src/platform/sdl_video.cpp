@@ -13,6 +13,7 @@
 #include "platform/hangup.h"
 #include "platform/presenter.h"
 #include "platform/sdl_gamepad.h"
+#include "platform/window_failure.h"
 #include "platform/window_manager.h"
 #include "platform/window_size.h"
 
@@ -94,7 +95,7 @@ std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input, const WindowOption
         if (options.place && fitsInside(*options.place, {usable.x, usable.y, usable.w, usable.h})) r = *options.place;
         sdl->window = SDL_CreateWindow("ORQ", r.x, r.y, r.w, r.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     }
-    if (!sdl->window) return cannotOpen(SDL_GetError());
+    if (!sdl->window) return cannotOpen(windowFailureReason(SDL_GetError()));
     sdl->managed = windowManagerRuns(sdl->window);
     if (options.fullscreen && sdl->managed) SDL_SetWindowFullscreen(sdl->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowWindow(sdl->window);
