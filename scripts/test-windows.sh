@@ -291,6 +291,7 @@ check "the rendered music is as loud as Linux's within 0.5 LU" awk -v a="$lw" -v
 # Linux's figures): one short one prints its time.
 bench_out=$( (cd "$tmp" && wine "$(dirname "$zip")/bench/orq_bench.exe" --benchmark_filter='^BM_TitleFrame$' \
   --benchmark_min_time=0.01) 2>"$tmp/bench.err" || true)
+end_wine_session
 echo "orq_bench.exe: $(grep '^BM_TitleFrame' <<<"$bench_out" || echo 'no result')"
 check "orq_bench.exe runs a frame's benchmark" grep -Eq '^BM_TitleFrame +[0-9.]+ us' <<<"$bench_out"
 
