@@ -61,9 +61,10 @@ bool registerTrackSeconds(const char* prefix, double minSeconds, MakeAudio makeA
     std::sort(tracks.begin(), tracks.end());
     for (const std::string& track : tracks) {
         const std::string name = prefix + track.substr(0, track.size() - 4);
-        benchmark::RegisterBenchmark(name.c_str(), [track, makeAudio](benchmark::State& state) {
-            BM_TrackSecond(state, track, makeAudio);
-        })->Unit(benchmark::kMillisecond)->MinTime(minSeconds);
+        benchmark::RegisterBenchmark(
+            name.c_str(), [track, makeAudio](benchmark::State& state) { BM_TrackSecond(state, track, makeAudio); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(minSeconds);
     }
     return true;
 }
