@@ -20,6 +20,7 @@ struct ChoiceCase {
     const char* name;
     const char* request;  // ORQ_PRESENT
     bool renderNode;
+    bool serverScaledWorks;
     bool surfaceWorks;
     bool textureWorks;
     bool softwareGl;
@@ -33,6 +34,9 @@ class PresenterChoice : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(PresenterChoice, TakesTheCheapestWayThatWorks) {
     const ChoiceCase& c = GetParam();
     const PresenterOpeners open{
+        [&]() -> std::unique_ptr<Presenter> {
+            return c.serverScaledWorks ? std::make_unique<FakePresenter>("xrender") : nullptr;
+        },
         [&]() -> std::unique_ptr<Presenter> {
             return c.surfaceWorks ? std::make_unique<FakePresenter>("surface") : nullptr;
         },
@@ -52,16 +56,22 @@ TEST_P(PresenterChoice, TakesTheCheapestWayThatWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PresenterChoice,
-    ::testing::Values(ChoiceCase{"gpu", "", true, true, true, false, "texture"},
-                      ChoiceCase{"no_render_node", "", false, true, true, false, "surface"},
-                      ChoiceCase{"software_gl", "", true, true, true, true, "surface"},
-                      ChoiceCase{"software_gl_and_no_surface", "", true, false, true, true, "texture"},
-                      ChoiceCase{"no_render_node_and_no_surface", "", false, false, true, false, "texture"},
-                      ChoiceCase{"nothing_works", "", true, false, false, false, nullptr},
-                      ChoiceCase{"gl_asked_on_software_gl", "gl", false, true, true, true, "texture"},
-                      ChoiceCase{"gl_asked_and_failing", "gl", true, true, false, false, nullptr},
-                      ChoiceCase{"surface_asked_with_gpu", "surface", true, true, true, false, "surface"},
-                      ChoiceCase{"surface_asked_and_failing", "surface", true, false, true, false, "texture"},
-                      ChoiceCase{"unknown_request_chooses_itself", "vulkan", false, true, true, false, "surface"}));
+    ::testing::Values(ChoiceCase{"gpu", "", true, false, true, true, false, "texture"},
+                      ChoiceCase{"no_render_node", "", false, false, true, true, false, "surface"},
+                      ChoiceCase{"software_gl", "", true, false, true, true, true, "surface"},
+                      ChoiceCase{"software_gl_and_no_surface", "", true, false, false, true, true, "texture"},
+                      ChoiceCase{"no_render_node_and_no_surface", "", false, false, false, true, false, "texture"},
+                      ChoiceCase{"nothing_works", "", true, false, false, false, false, nullptr},
+                      ChoiceCase{"gl_asked_on_software_gl", "gl", false, false, true, true, true, "texture"},
+                      ChoiceCase{"gl_asked_and_failing", "gl", true, false, true, false, false, nullptr},
+                      ChoiceCase{"surface_asked_with_gpu", "surface", true, false, true, true, false, "surface"},
+                      ChoiceCase{"surface_asked_and_failing", "surface", true, false, false, true, false, "texture"},
+                      ChoiceCase{"unknown_request_chooses_itself", "vulkan", false, false, true, true, false, "surface"},
+                      ChoiceCase{"no_render_node_on_x", "", false, true, true, true, false, "xrender"},
+                      ChoiceCase{"software_gl_on_x", "", true, true, true, true, true, "xrender"},
+                      ChoiceCase{"gpu_on_x", "", true, true, true, true, false, "texture"},
+                      ChoiceCase{"surface_asked_on_x", "surface", false, true, true, true, false, "surface"},
+                      ChoiceCase{"xrender_asked_with_gpu", "xrender", true, true, true, true, false, "xrender"},
+                      ChoiceCase{"xrender_asked_and_failing", "xrender", true, false, true, true, false, "surface"}));
 
 }  // namespace

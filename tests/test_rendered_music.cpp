@@ -128,11 +128,14 @@ TEST(RenderedMusic, RefusesATrackWithoutARenderingOrWithADamagedOne) {
     writeRendering(dir, rendered, madeUpTrack(kRate / 10, 0));
     const std::vector<uint8_t> damaged = bytesOf("damaged");
     dir.write(renderedTrackName(damaged.data(), damaged.size()), "OggS but nothing more");
+    const std::vector<uint8_t> emptied = bytesOf("emptied");
+    dir.write(renderedTrackName(emptied.data(), emptied.size()), "");
     RenderedMusic music(dir.path.string(), {});
     auto player = music.newPlayer();
     EXPECT_TRUE(player->load(rendered.data(), rendered.size()));
     EXPECT_FALSE(player->load(changed.data(), changed.size()));
     EXPECT_FALSE(player->load(damaged.data(), damaged.size()));
+    EXPECT_FALSE(player->load(emptied.data(), emptied.size()));
 }
 
 // In the browser the renderings come while the title plays: a track asked

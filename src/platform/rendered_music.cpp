@@ -23,6 +23,7 @@ struct MemoryStream {
         auto* s = static_cast<MemoryStream*>(self);
         const size_t left = s->bytes->size() - s->position;
         const size_t n = size == 0 ? 0 : std::min(count, left / size);
+        if (n == 0) return 0;  // an empty file has no data() to copy from
         std::memcpy(out, s->bytes->data() + s->position, n * size);
         s->position += n * size;
         return n;

@@ -4,6 +4,10 @@
 #include "platform/pixel_rect.h"
 #include "platform/surface.h"
 
+// The game's picture, whatever the window's size.
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+
 // How the frame is scaled to the window. Integer: the largest whole scale
 // that fits. Fit: the largest size of the frame's shape, sharp (each pixel
 // repeated the whole number of times below the scale, then filtered
@@ -13,19 +17,20 @@
 enum class ScaleMode { Auto, Integer, Fit };
 
 // What Auto comes to in a window of this height (Integer or Fit).
-ScaleMode chosenScaleMode(ScaleMode mode, int windowWidth, int windowHeight, int frameWidth = 640,
-                          int frameHeight = 480);
+ScaleMode chosenScaleMode(ScaleMode mode, int windowWidth, int windowHeight, int frameWidth = kFrameWidth,
+                          int frameHeight = kFrameHeight);
 
 // Where the 640 x 480 frame lands in a window: the largest whole scale that
 // fits, centred with black borders; in a window too small for 1x, the largest
 // scale below 1 that fits, keeping the frame's proportions.
-PixelRect fitFrame(int windowWidth, int windowHeight, int frameWidth = 640, int frameHeight = 480);
+PixelRect fitFrame(int windowWidth, int windowHeight, int frameWidth = kFrameWidth, int frameHeight = kFrameHeight);
 // The same for a scale mode: Fit takes the largest rectangle of the frame's
 // shape; the others are fitFrame.
-PixelRect placeFrame(ScaleMode mode, int windowWidth, int windowHeight, int frameWidth = 640, int frameHeight = 480);
+PixelRect placeFrame(ScaleMode mode, int windowWidth, int windowHeight, int frameWidth = kFrameWidth,
+                     int frameHeight = kFrameHeight);
 // Whether a frame drawn at that size is best drawn sharp (scaleFrameSharp)
 // rather than by repetition: its scale is not within 1 % of a whole number.
-bool wantsSharpScaling(const PixelRect& where, int frameWidth = 640);
+bool wantsSharpScaling(const PixelRect& where, int frameWidth = kFrameWidth);
 
 // A window's pixel memory: 2, 3 or 4 bytes a pixel, each colour channel given
 // by its lowest bit (shift) and its width in bits; alphaMask is set in every

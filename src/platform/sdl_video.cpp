@@ -158,7 +158,11 @@ bool SdlVideo::fullscreen() const {
 
 void SdlVideo::drawPicture() {
     if (decoration_ && decoration_->wantsDrawing()) {
-        decorated_ = back_;
+        // A copy into pixels of its own, kept from frame to frame: a fresh
+        // copy would clear its memory before filling it.
+        if (decorated_.width() != back_.width() || decorated_.height() != back_.height())
+            decorated_ = Surface(back_.width(), back_.height());
+        decorated_.bltFast(0, 0, back_, {0, 0, back_.width(), back_.height()}, false);
         decoration_->drawOver(decorated_);
         sdl_->presenter->draw(decorated_);
     } else {
@@ -193,6 +197,8 @@ void SdlVideo::setFullscreen(bool on) {
 }
 
 void SdlVideo::setScaleMode(ScaleMode mode) { sdl_->presenter->setScaleMode(mode); }
+
+std::string SdlVideo::presentPath() const { return sdl_->presenter->name(); }
 
 std::string SdlVideo::padName() const { return gamepad_->name(); }
 

@@ -56,6 +56,8 @@ public:
     void setDecoration(PictureDecoration* decoration) override { decoration_ = decoration; }
     std::string padName() const override;
     std::optional<PixelRect> windowPlace() const override;
+    // How the frames reach the screen: "gl" (or the GPU renderer's name), "xrender" or "surface".
+    std::string presentPath() const;
 
 private:
     struct Sdl;
