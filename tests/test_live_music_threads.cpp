@@ -3,7 +3,9 @@
 // at start. Many quick changes of the game's own tracks while another thread
 // renders must leave the music playing; under the sanitizers (and under
 // valgrind's thread checkers) no thread's access to the synthesizer, its
-// players or its samples meets another's unguarded.
+// players or its samples meets another's unguarded. FluidSynth itself is not
+// instrumented: a write of its past its memory shows in a build without the
+// sanitizers (glibc's heap checks abort) or under valgrind's memcheck.
 #include <gtest/gtest.h>
 
 #include <algorithm>
