@@ -7,7 +7,7 @@
 # usage: bench/measure_window.sh [--build DIR] [--size WxH]... [--audio none|disk]...
 #                                [--music live|rendered]... [--scene title|play]...
 #                                [--seconds S] [--warmup S] [--rounds N] [--seed S]
-#                                [--peer starfighter] [--orq-env VAR=VALUE]... [--table]
+#                                [--peer starfighter|floor]... [--orq-env VAR=VALUE]... [--table]
 #
 # Every program is measured at every size and scene, N rounds of each; within
 # a round the programs take turns, so that a busy machine weighs on each
@@ -16,7 +16,10 @@
 # sound path runs, music included, with the music setting's default), once
 # for each --music (the disk driver, with that "music" setting), and with
 # --peer another game (Project Starfighter, Debian package "starfighter", if
-# installed; its title screen only, with sound when any ORQ run has it).
+# installed; its title screen only, with sound when any ORQ run has it), or
+# the floor (bench/shm_floor.c, built here: a bare program that scales a
+# 640x480 frame by the largest whole factor into MIT-SHM and shows it at
+# 60 Hz, as ORQ's window-surface way does; measured in the title's rows).
 # Round r plays with seed S + r - 1, so the rounds hear different tracks (the
 # table names the track, as the runner picks it for that seed). "play"
 # starts stage 1 with Return as the warm-up begins and holds X (fire)
@@ -24,7 +27,7 @@
 #
 # --table measures what the performance notes tabulate: 640x480, 1280x960
 # and 1920x1080; ORQ without sound, with live and with rendered music, and
-# Starfighter; title and play; 3 rounds of 20 s after 5 s (any of these
+# Starfighter and the floor; title and play; 3 rounds of 20 s after 5 s (any of these
 # given as options replaces its part). The expected run time is printed
 # first; every run is a row, and a summary gives each program's median over
 # the rounds.
@@ -41,7 +44,7 @@ seconds=20
 warmup=5
 rounds=""
 seed=1
-peer=""
+peers=()
 table=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -55,7 +58,7 @@ while [ $# -gt 0 ]; do
     --warmup) warmup=$2; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
-    --peer) peer=$2; shift 2 ;;
+    --peer) peers+=("$2"); shift 2 ;;
     --orq-env) orqEnv+=("$2"); shift 2 ;;
     -h|--help) sed -n '2,30p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure_window: unknown option $1" >&2; exit 2 ;;
@@ -66,7 +69,7 @@ if [ "$table" = 1 ]; then
   [ ${#audios[@]} -gt 0 ] || [ ${#musics[@]} -gt 0 ] || { audios=(none); musics=(live rendered); }
   [ ${#scenes[@]} -gt 0 ] || scenes=(title play)
   [ -n "$rounds" ] || rounds=3
-  [ -n "$peer" ] || peer=starfighter
+  [ ${#peers[@]} -gt 0 ] || peers=(starfighter floor)
 fi
 [ -n "$rounds" ] || rounds=1
 [ ${#sizes[@]} -gt 0 ] || sizes=(640x480)
@@ -87,11 +90,18 @@ done
 for a in ${audios[@]+"${audios[@]}"}; do
   case "$a" in none|disk) ;; *) echo "measure_window: the audio is none or disk, not $a" >&2; exit 2 ;; esac
 done
-if [ -n "$peer" ] && [ "$peer" != starfighter ]; then echo "measure_window: the only peer known is starfighter" >&2; exit 2; fi
-if [ -n "$peer" ] && [ ! -x /usr/games/starfighter ]; then
-  echo "measure_window: Project Starfighter is not installed (apt-get install starfighter); measuring ORQ alone" >&2
-  peer=""
-fi
+known=()
+for peer in ${peers[@]+"${peers[@]}"}; do
+  case "$peer" in
+    starfighter)
+      if [ -x /usr/games/starfighter ]; then known+=(starfighter); else
+        echo "measure_window: Project Starfighter is not installed (apt-get install starfighter); measuring without it" >&2
+      fi ;;
+    floor) known+=(floor) ;;
+    *) echo "measure_window: the peers known are starfighter and floor, not $peer" >&2; exit 2 ;;
+  esac
+done
+peers=(${known[@]+"${known[@]}"})
 
 ticks=$(getconf CLK_TCK)
 . "$root/bench/xvfb.sh"
@@ -188,16 +198,22 @@ for a in ${audios[@]+"${audios[@]}"}; do
   if [ "$a" = none ]; then programs+=("ORQ no sound|none|-|orq"); else programs+=("ORQ|disk|-|orq"); fi
 done
 for m in ${musics[@]+"${musics[@]}"}; do programs+=("ORQ $m music|disk|$m|orq"); done
-if [ "$peer" = starfighter ]; then
-  peerAudio=none
-  for p in "${programs[@]}"; do [ "$(echo "$p" | cut -d'|' -f2)" = disk ] && peerAudio=disk; done
-  programs+=("Starfighter 2.4|$peerAudio|-|starfighter")
-fi
+for peer in ${peers[@]+"${peers[@]}"}; do
+  if [ "$peer" = starfighter ]; then
+    peerAudio=none
+    for p in "${programs[@]}"; do [ "$(echo "$p" | cut -d'|' -f2)" = disk ] && peerAudio=disk; done
+    programs+=("Starfighter 2.4|$peerAudio|-|starfighter")
+  else
+    cc -O2 -o "$scratch/shm_floor" "$root/bench/shm_floor.c" -lXext -lX11 ||
+      { echo "measure_window: cannot build the floor (libxext-dev)" >&2; exit 2; }
+    programs+=("floor (bare MIT-SHM)|none|-|floor")
+  fi
+done
 
 runs=0
 for scene in "${scenes[@]}"; do
   for p in "${programs[@]}"; do
-    [ "${p##*|}" = starfighter ] && [ "$scene" != title ] && continue
+    case "${p##*|}" in starfighter|floor) [ "$scene" != title ] && continue ;; esac
     runs=$((runs + 1))
   done
 done
@@ -218,7 +234,12 @@ for size in "${sizes[@]}"; do
       s=$((seed + round - 1))
       for p in "${programs[@]}"; do
         IFS='|' read -r name audio music kind <<<"$p"
-        if [ "$kind" = starfighter ]; then
+        if [ "$kind" = floor ]; then
+          [ "$scene" = title ] || continue
+          w=${size%x*} h=${size#*x}
+          factor=$((w / 640 < h / 480 ? w / 640 : h / 480))
+          measure "$name" none - title - "$scratch/shm_floor" "$factor"
+        elif [ "$kind" = starfighter ]; then
           [ "$scene" = title ] || continue
           flags=()
           [ "$audio" = none ] && flags=(-noaudio)

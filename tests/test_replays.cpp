@@ -15,6 +15,7 @@
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
 #include "replay/replay_recorder.h"
+#include "shell/launch.h"
 
 namespace {
 
@@ -71,6 +72,9 @@ struct Recording {
     KeyBindings keys;
     uint32_t stickX = 32767;  // a stick held there all along (32767: none attached)
     int stickThreshold = 0;
+    // The player's settings, which then give the header, the keys and the
+    // stick threshold in place of the three above, as orq and the page take them.
+    std::optional<Settings> player;
 };
 
 // Runs the game with the script's keys, recording it. The trace numbers the
@@ -87,23 +91,33 @@ Recorded record(const Recording& run) {
     PauseTracingClock clock(uneven, trace);
     LatchedInput input;
     Replay header;
-    header.gameVersion = "test";
-    header.playChecksum = "0000000000000000";
-    header.keys = run.keys;
-    header.stickThreshold = run.stickThreshold;
+    if (run.player) {
+        header = recordingHeader(99, *run.player);
+    } else {
+        header.gameVersion = "test";
+        header.playChecksum = "0000000000000000";
+        header.keys = run.keys;
+        header.stickThreshold = run.stickThreshold;
+    }
     Recorded result;
     ReplayRecorder recorder(recordedGame(), input, clock, trace, header, run.cut);
     recorder.onPlay = [&](const Replay& play) { result.plays.push_back(play); };
     // The menu's changes reach the recorder as in the game.
     PlayerSettings player;
-    for (std::size_t a = 0; a < kActionCount; ++a) {
-        player.current.keysOf(static_cast<Action>(a)) = run.keys[static_cast<Action>(a)];
+    if (run.player) {
+        player.current = *run.player;
+    } else {
+        for (std::size_t a = 0; a < kActionCount; ++a) {
+            player.current.keysOf(static_cast<Action>(a)) = run.keys[static_cast<Action>(a)];
+        }
     }
     player.keysChanged = [&](const KeyBindings& keys) { recorder.changeKeys(keys); };
     {
         HeadlessSession session(99, &recorder.trace(), &recorder.clock(), nullptr, &input, &player);
-        session.bindKeys(run.keys);
-        session.setStickThreshold(run.stickThreshold);
+        if (!run.player) {
+            session.bindKeys(run.keys);
+            session.setStickThreshold(run.stickThreshold);
+        }
         int pass = 0;
         std::vector<Key> held;
         session.video.onNextEvent = [&]() {
@@ -294,6 +308,28 @@ INSTANTIATE_TEST_SUITE_P(Table, StickRule,
                                            StickCase{"format_3_half_way", 3, 50, true},
                                            StickCase{"format_3_past_the_push", 3, 80, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A play under the player's own settings, recorded as orq and the page
+// record it: a stick pushed 40 % of the way moves the ship only under the
+// player's threshold of 30 (not the classic rule, nor the default 50), and
+// Ctrl fires only as the player's key. The replay carries both and plays
+// again exactly.
+TEST(Replays, APlayUnderThePlayersSettingsPlaysAgain) {
+    Settings settings;
+    settings.stickThreshold = 30;
+    settings.keysOf(Action::FireForward) = {Key::Ctrl};
+    Recording run{"10 return\n11 -\n", 150};
+    run.stickX = 32768 + 13000;  // 40 % of the way right
+    run.holds = {{60, Key::Ctrl}};
+    run.player = settings;
+    const Recorded recorded = record(run);
+    ASSERT_TRUE(recorded.whole);
+    EXPECT_NE(recorded.shipX, 0) << "the player's threshold moved the ship";
+    EXPECT_TRUE(contains(recorded.trace, "\"event\":\"sound\",\"slot\":1")) << "Ctrl fired";
+    EXPECT_EQ(recorded.whole->stickThreshold, 30);
+    EXPECT_EQ(recorded.whole->keys, settings.keyBindings());
+    EXPECT_EQ(replay(*recorded.whole), recorded.trace);
+}
 
 }  // namespace
 

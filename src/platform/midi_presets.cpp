@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kNoteOn = 0x90;
 constexpr uint8_t kControlChange = 0xB0;
 constexpr uint8_t kProgramChange = 0xC0;
 constexpr uint8_t kBankSelect = 0;  // its most significant byte, as the synthesizer reads banks
@@ -55,7 +54,7 @@ MidiPresetUse midiPresetUse(const uint8_t* bytes, size_t size) {
                     s.programmed = true;
                     break;
                 }
-                case kNoteOn:
+                case kMidiNoteOn:
                     if (b == 0) break;  // a note off
                     if (!s.noted || when < s.firstNote) s.firstNote = when;
                     s.noted = true;

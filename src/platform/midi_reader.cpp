@@ -11,7 +11,6 @@ constexpr size_t kChunkHeader = 8;
 constexpr size_t kHeaderContents = 6;
 constexpr int kMaxNumberBytes = 4;
 constexpr uint32_t kDefaultMicrosecondsPerQuarter = 500000;  // 120 beats a minute
-constexpr uint16_t kSmpteDivision = 0x8000;
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
@@ -120,6 +119,20 @@ bool MidiTrackReader::next(MidiEvent& event) {
     return true;
 }
 
+uint64_t forEachMidiEvent(const uint8_t* bytes, size_t size, const std::function<void(const MidiEvent&)>& visit) {
+    const std::optional<MidiHeader> header = readMidiHeader(bytes, size);
+    if (!header) return 0;
+    uint64_t end = 0;
+    MidiChunkReader chunks(bytes, size, header->firstChunk);
+    for (MidiChunk chunk; chunks.next(chunk);) {
+        if (!chunk.isTrack()) continue;
+        MidiTrackReader track(chunk.contents, chunk.size);
+        for (MidiEvent e; track.next(e);) visit(e);
+        end = std::max(end, track.tick());
+    }
+    return end;
+}
+
 std::optional<double> midiPlaySeconds(const uint8_t* bytes, size_t size) {
     const std::optional<MidiHeader> header = readMidiHeader(bytes, size);
     if (!header || header->division == 0) return std::nullopt;
@@ -128,18 +141,11 @@ std::optional<double> midiPlaySeconds(const uint8_t* bytes, size_t size) {
         uint32_t microsecondsPerQuarter;
     };
     std::vector<TempoChange> tempo;
-    uint64_t end = 0;
-    MidiChunkReader chunks(bytes, size, header->firstChunk);
-    for (MidiChunk chunk; chunks.next(chunk);) {
-        if (!chunk.isTrack()) continue;
-        MidiTrackReader track(chunk.contents, chunk.size);
-        for (MidiEvent e; track.next(e);) {
-            if (e.status == kMidiMeta && e.type == kMidiTempo && e.length == 3)
-                tempo.push_back({e.tick, uint32_t(e.data[0]) << 16 | uint32_t(e.data[1]) << 8 | e.data[2]});
-        }
-        end = std::max(end, track.tick());
-    }
-    if (header->division & kSmpteDivision) {
+    const uint64_t end = forEachMidiEvent(bytes, size, [&](const MidiEvent& e) {
+        if (e.status == kMidiMeta && e.type == kMidiTempo && e.length == 3)
+            tempo.push_back({e.tick, uint32_t(e.data[0]) << 16 | uint32_t(e.data[1]) << 8 | e.data[2]});
+    });
+    if (header->division & kMidiSmpteDivision) {
         // Frames a second (as a negative byte) times ticks a frame; 29 stands for 29.97.
         const int fps = -static_cast<int8_t>(header->division >> 8);
         const int ticksPerFrame = header->division & 0xFF;

@@ -1,18 +1,24 @@
 // Reads standard MIDI files for whoever needs to look inside one: the check
 // before a synthesizer gets a file, the presets it will ask for, the length
-// of a pass. Never reads outside the bytes it is given; where a file is
-// damaged a track ends and says why.
+// of a pass, what orq-audiocheck measures of a track. Never reads outside the
+// bytes it is given; where a file is damaged a track ends and says why.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 constexpr uint8_t kMidiMeta = 0xFF;
 constexpr uint8_t kMidiEndOfTrack = 0x2F;  // meta event types
 constexpr uint8_t kMidiTempo = 0x51;
+constexpr uint8_t kMidiTimeSignature = 0x58;
 constexpr uint8_t kMidiSysEx = 0xF0;
 constexpr uint8_t kMidiSysExContinued = 0xF7;
+constexpr uint8_t kMidiNoteOff = 0x80;  // channel messages: the status's high four bits
+constexpr uint8_t kMidiNoteOn = 0x90;
+// A time division with this bit set counts SMPTE frames, not ticks a quarter.
+constexpr uint16_t kMidiSmpteDivision = 0x8000;
 
 // The header chunk's fields, and where the chunks after it begin.
 struct MidiHeader {
@@ -86,6 +92,11 @@ private:
     bool ended_ = false;
     std::string fault_;
 };
+
+// Hands every event of every track chunk to visit, track after track as the
+// file holds them. Returns the latest tick a track reaches: its end-of-track
+// event, or its last whole event where it is damaged (0 without a header).
+uint64_t forEachMidiEvent(const uint8_t* bytes, size_t size, const std::function<void(const MidiEvent&)>& visit);
 
 // How long one play of the file lasts: up to the latest end-of-track event of
 // its tracks (a damaged track counts up to its last event), through the

@@ -163,9 +163,6 @@ public:
             XRenderSetPictureTransform(display_, source_, &scale);
             factor_ = factor;
         }
-        // The server may still be reading the last frame out of this memory.
-        if (sent_) XSync(display_, False);
-        sent_ = false;
         const PixelTarget target{reinterpret_cast<uint8_t*>(frame_.image->data), frame_.image->bytes_per_line, width_,
                                  height_, layout_};
         scaleFrame(frame, target, {0, 0, width_, height_});
@@ -187,9 +184,10 @@ public:
         }
         XRenderComposite(display_, PictOpSrc, source_, None, target_, 0, 0, 0, 0, where_.x, where_.y, where_.w,
                          where_.h);
-        // Sent, not waited for: the server draws while the game sleeps.
-        XFlush(display_);
-        sent_ = true;
+        // Waited for, so the next frame may write the memory the server reads:
+        // the wait goes out with the drawing and costs the server no wake-up
+        // of its own.
+        XSync(display_, False);
     }
 
     const char* name() const override { return othersTurn_ ? other_->name() : "xrender"; }
@@ -238,7 +236,6 @@ private:
     int factor_ = 0;
     bool changed_ = true;
     bool drawn_ = false;
-    bool sent_ = false;
     std::unique_ptr<Presenter> other_;
     bool othersTurn_ = false;
 };

@@ -4,11 +4,13 @@
 
 #include "config/data_checksum.h"
 #include "config/data_search.h"
+#include "config/settings.h"
 #include "game/json_trace.h"
 #include "game/main_loop.h"
 #include "game/play_checksum.h"
 #include "platform/atomic_write.h"
 #include "platform/path_text.h"
+#include "platform/platform.h"
 #include "platform/printable.h"
 #include "platform/process.h"
 #include "replay/replay_player.h"
@@ -69,6 +71,18 @@ Replay recordingHeader(uint32_t seed) {
     header.playChecksum = playChecksum();
     header.seed = seed;
     return header;
+}
+
+Replay recordingHeader(uint32_t seed, const Settings& player) {
+    Replay header = recordingHeader(seed);
+    header.keys = player.keyBindings();
+    header.stickThreshold = player.stickThreshold;
+    return header;
+}
+
+void usePlayerControls(Platform& platform, const Settings& player) {
+    platform.keys = player.keyBindings();
+    platform.stickThreshold = player.stickThreshold;
 }
 
 bool saveReplay(const Launch& launch, const std::filesystem::path& path, const Replay& replay) {

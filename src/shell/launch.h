@@ -12,7 +12,9 @@ class AudioDevice;
 class JsonTrace;
 class LatchedInput;
 class SdlVideo;
+struct Platform;
 struct PlayerSettings;
+struct Settings;
 
 // What orq and orq-headless share as they start and end: the trace file, the
 // data folder, the replay to play or the one recorded. Each failure is said
@@ -53,6 +55,11 @@ bool replayPlaysHere(const Launch& launch, const std::string& path, const Replay
 // The header a recording starts from: this game's version, its play
 // checksum, the seed.
 Replay recordingHeader(uint32_t seed);
+// That, with the player's keys and stick threshold: what a play under
+// usePlayerControls reads, so that its replay plays the same anywhere.
+Replay recordingHeader(uint32_t seed, const Settings& player);
+// The game reads the keys and the stick as the player's settings say.
+void usePlayerControls(Platform& platform, const Settings& player);
 
 // Writes a recorded replay; false, and said, when it is lost.
 bool saveReplay(const Launch& launch, const std::filesystem::path& path, const Replay& replay);

@@ -142,18 +142,14 @@ int main(int argc, char** argv) {
     ReplayStore store(options.recordFile ? std::filesystem::path() : defaultReplayFolder(), s.replaysKept);
     std::optional<ReplayRecorder> recorder;
     if (options.recordFile || store.enabled()) {
-        Replay header = recordingHeader(seed);
-        header.keys = s.keyBindings();
-        header.stickThreshold = s.stickThreshold;
-        recorder.emplace(recordedGame(), keys, clock, traceSink, header,
+        recorder.emplace(recordedGame(), keys, clock, traceSink, recordingHeader(seed, s),
                          options.recordFile ? ReplayRecorder::Cut::WholeRun : ReplayRecorder::Cut::Plays);
         recorder->onPlay = [&](const Replay& play) { store.add(formatReplay(play), std::time(nullptr)); };
     }
 
     Platform platform{video, keys, recorder ? recorder->clock() : clock, *audio,
                       recorder ? recorder->trace() : traceSink};
-    platform.keys = s.keyBindings();
-    platform.stickThreshold = s.stickThreshold;
+    usePlayerControls(platform, s);
     bool keysChanged = false;
     player.keysChanged = [&](const KeyBindings& changed) {
         keysChanged = true;

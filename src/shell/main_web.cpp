@@ -50,13 +50,11 @@ void play(SdlVideo& window, LatchedInput& keys, AudioDevice& audio, PlayerSettin
     PlayWindow video(window);
     std::optional<ReplayRecorder> recorder;
     if (store.enabled()) {
-        Replay header = recordingHeader(seed);
-        header.keys = s.keyBindings();
-        recorder.emplace(recordedGame(), keys, clock, noTrace, header, ReplayRecorder::Cut::Plays);
+        recorder.emplace(recordedGame(), keys, clock, noTrace, recordingHeader(seed, s), ReplayRecorder::Cut::Plays);
         recorder->onPlay = [&](const Replay& play) { store.add(formatReplay(play), std::time(nullptr)); };
     }
     Platform platform{video, keys, recorder ? recorder->clock() : clock, audio, recorder ? recorder->trace() : noTrace};
-    platform.keys = s.keyBindings();
+    usePlayerControls(platform, s);
     runGame(platform, seed, &player);
     if (recorder) {
         if (std::optional<Replay> last = recorder->finish(video.end()))

@@ -300,6 +300,8 @@ test('settings and the last replays survive a reload', async () => {
     }, folder, { timeout: 10000 });
     const replays = await listFolder(page, folder);
     assert.ok(replays.length >= 1, 'the play is kept as a replay');
+    // With the player's stick threshold (the settings' default), as orq records it.
+    assert.match(await readFile(page, `${folder}/${replays[0]}`) || '', /^stick 50$/m);
     // The title is back: Escape did not end the page.
     await page.waitForTimeout(1000);
     assert.ok(shareLike(await canvasPixels(page), await dataPicture(page, 'OP.bmp')) > 0.8);

@@ -24,7 +24,7 @@
 #include "loudness.h"
 #include "media/music.h"
 #include "media/sound_effects.h"
-#include "midi_file.h"
+#include "track_score.h"
 #include "rendered_check.h"
 #include "platform/midi_synth.h"
 #include "platform/offline_audio.h"

@@ -226,12 +226,8 @@ int main(int argc, char** argv) {
     }
     std::optional<ReplayRecorder> recorder;
     if (recording) {
-        Replay header = recordingHeader(options.seed);
+        Replay header = settings ? recordingHeader(options.seed, settings->current) : recordingHeader(options.seed);
         if (options.god) header.runnerOptions = {"god"};
-        if (settings) {
-            header.keys = settings->current.keyBindings();
-            header.stickThreshold = settings->current.stickThreshold;
-        }
         recorder.emplace(recordedGame(), input, runnerClock, trace, header, ReplayRecorder::Cut::WholeRun);
         gameTrace = &recorder->trace();
         gameClock = &recorder->clock();

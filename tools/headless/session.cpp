@@ -1,15 +1,13 @@
 #include "headless/session.h"
 
 #include "game/app.h"
+#include "shell/launch.h"
 
 HeadlessSession::HeadlessSession(uint32_t seed, TraceSink* trace, ClockSource* clockSource, const ReplayStart* from,
                                  LatchedInput* callerInput, PlayerSettings* player)
     : platform{video, callerInput ? *callerInput : input, clockSource ? *clockSource : clock, audio,
                trace ? *trace : noTrace} {
-    if (player) {
-        platform.keys = player->current.keyBindings();
-        platform.stickThreshold = player->current.stickThreshold;
-    }
+    if (player) usePlayerControls(platform, player->current);
     if (from) {
         startGameAt(platform, *from, player);
     } else {

@@ -1,4 +1,5 @@
-// Just enough of a standard MIDI file to time it and to single out its parts.
+// What a track's MIDI file says beside its sound: how long a play and a bar
+// last, what each bar of a part plays, and the file with only some parts.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ struct MidiTiming {
     double barSeconds = 0;  // one bar at the opening tempo and metre
 };
 
-// Nothing when the file is not a standard MIDI file we can walk.
+// Nothing when the file is damaged or counts SMPTE frames, not beats.
 std::optional<MidiTiming> timingOf(const std::vector<uint8_t>& midi);
 
 // What each bar of one part plays, as text: the bar's notes by position, key
