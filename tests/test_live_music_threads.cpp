@@ -187,20 +187,14 @@ TEST(LivePlayers, AStoppedTrackPlayedAgainStartsFromItsBeginning) {
 
 // The channels a track sounds or programs, from its file.
 std::array<bool, kMidiChannels> channelsTouched(const std::vector<uint8_t>& file) {
+    constexpr uint8_t kProgramChange = 0xC0;
     std::array<bool, kMidiChannels> touched{};
-    const std::optional<MidiHeader> header = readMidiHeader(file.data(), file.size());
-    if (!header) return touched;
-    MidiChunkReader chunks(file.data(), file.size(), header->firstChunk);
-    for (MidiChunk chunk; chunks.next(chunk);) {
-        if (!chunk.isTrack()) continue;
-        MidiTrackReader reader(chunk.contents, chunk.size);
-        for (MidiEvent e; reader.next(e);) {
-            if (e.status >= kMidiSysEx) continue;
-            const uint8_t kind = e.status & 0xF0;
-            const bool sounds = kind == 0x90 && e.length == 2 && e.data[1] != 0;
-            if (sounds || kind == 0xC0) touched[static_cast<size_t>(e.status & 0x0F)] = true;
-        }
-    }
+    forEachMidiEvent(file.data(), file.size(), [&touched](const MidiEvent& e) {
+        if (e.status >= kMidiSysEx) return;
+        const uint8_t kind = e.status & 0xF0;
+        const bool sounds = kind == kMidiNoteOn && e.length == 2 && e.data[1] != 0;
+        if (sounds || kind == kProgramChange) touched[static_cast<size_t>(e.status & 0x0F)] = true;
+    });
     return touched;
 }
 
