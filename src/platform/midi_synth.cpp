@@ -25,6 +25,11 @@ constexpr size_t kMaxSoundFontBytes = size_t{2} << 30;
 // Channels beyond the sixteen a MIDI file can reach hold the presets of the
 // track about to play, one each, so that their samples are read in before it
 // plays and not on the audio thread when its program changes come.
+// FluidSynth's player keeps its notes-playing flags for sixteen channels only,
+// yet the first of its callbacks after fluid_player_stop() (or a seek) walks
+// and clears them for every channel of the synthesizer: past its own memory,
+// into the heap's. So no player here is ever left stopped for the audio
+// thread to see: stopping one replaces it (FluidPlayer::stop).
 constexpr int kHoldingChannels = 16;
 constexpr int kSynthChannels = kMidiChannels + kHoldingChannels;
 
@@ -38,6 +43,12 @@ class FluidPlayer;
 struct SynthState {
     fluid_synth_t* synth = nullptr;
     AudioLock lock;
+    // Held by the thread that brings a track's samples in (reading them from
+    // the SoundFont takes milliseconds), which does so outside lock: the audio
+    // thread renders silence for the music meanwhile instead of waiting for
+    // it or rendering the synthesizer while its presets change. The audio
+    // thread only tries it; nobody waits for it while holding lock.
+    std::mutex changing;
     // While the SoundFont loads, only the loading thread touches synth: the
     // players made meanwhile wait here, and nothing is rendered.
     bool loading = false;
@@ -49,17 +60,20 @@ struct SynthState {
         // The loading thread owns the synthesizer until the font is in; it sets the gain then.
         if (!loading) fluid_synth_set_gain(synth, kMusicGain * volume * trackGain);
     }
-    // What each holding channel holds; touched by one thread at a time: the
-    // loading thread until the SoundFont is in, then the game's.
+    // What each holding channel holds; guarded by changing.
     std::array<std::optional<MidiPreset>, kHoldingChannels> held;
+    // Tracks handed to waiting players so far, so that the loading thread
+    // brings in those handed over while it brought in the others.
+    int tracksWaiting = 0;
 };
 
 // Brings in the samples of the presets the track plays with and lets go of
-// the others, outside the audio lock: the synthesizer takes its own, which
-// the audio thread does not wait on while no track plays. Channels the track
-// does not play on their default preset are given none.
+// the others, outside the audio lock and while the audio thread leaves the
+// synthesizer alone. Channels the track does not play on their default preset
+// are given none.
 void bringInPresets(SynthState& state, const MidiPresetUse& use) {
     if (state.soundFontId < 0) return;
+    std::lock_guard changing(state.changing);
     std::vector<MidiPreset> wanted = use.chosen;
     for (int c = 0; c < kMidiChannels; ++c) {
         if (use.playsDefault[static_cast<size_t>(c)]) wanted.push_back(defaultPreset(c));
@@ -125,7 +139,7 @@ public:
             std::erase(state_.waiting, this);
             return;
         }
-        fluid_player_stop(player_);
+        // Stopped and gone under one hold of the lock (see kHoldingChannels).
         delete_fluid_player(player_);
         fluid_synth_all_sounds_off(state_.synth, -1);
     }
@@ -133,19 +147,26 @@ public:
     FluidPlayer& operator=(const FluidPlayer&) = delete;
 
     bool load(const uint8_t* midi, size_t size) override {
-        // A player of its own means the SoundFont is in and this thread may
-        // change the synthesizer's channels; a waiting one leaves that to the loading thread.
-        if (player_) bringInPresets(state_, midiPresetUse(midi, size));
-        LockGuard guard(state_.lock);
-        if (!player_) {
-            // FluidSynth only copies the file here too; it is read as it plays.
-            tracks_.emplace_back(midi, midi + size);
-            return true;
+        {
+            LockGuard guard(state_.lock);
+            if (!player_) {
+                // The loading thread brings its presets in once the SoundFont is in.
+                tracks_.emplace_back(midi, midi + size);
+                ++state_.tracksWaiting;
+                return true;
+            }
         }
+        // A player of its own means the SoundFont is in: this thread brings the presets in.
+        bringInPresets(state_, midiPresetUse(midi, size));
+        LockGuard guard(state_.lock);
+        // FluidSynth copies the file; it is read as it plays. The copy kept
+        // here serves a fresh player when this one is stopped.
+        tracks_.emplace_back(midi, midi + size);
         return fluid_player_add_mem(player_, midi, size) == FLUID_OK;
     }
     void play(int plays) override {
         LockGuard guard(state_.lock);
+        stopped_ = false;
         if (!player_) {
             plays_ = plays;
             return;
@@ -155,15 +176,23 @@ public:
     }
     void stop() override {
         LockGuard guard(state_.lock);
+        stopped_ = true;
         if (!player_) {
             plays_ = 0;
             return;
         }
-        fluid_player_stop(player_);
+        // Not fluid_player_stop(), whose next callback writes past the player
+        // (see kHoldingChannels): a fresh player with the same tracks, which
+        // starts them from their beginning when played again.
+        delete_fluid_player(player_);
         fluid_synth_all_sounds_off(state_.synth, -1);
+        player_ = new_fluid_player(state_.synth);
+        if (!player_) return;  // stays silent, as a player without a track
+        for (const std::vector<uint8_t>& track : tracks_) fluid_player_add_mem(player_, track.data(), track.size());
     }
     bool finished() const override {
         LockGuard guard(state_.lock);
+        if (stopped_) return true;
         return player_ ? fluid_player_get_status(player_) == FLUID_PLAYER_DONE : plays_ == 0;
     }
     void setLevel(float gain) override {
@@ -180,7 +209,6 @@ public:
         player_ = new_fluid_player(state_.synth);
         if (!player_) return;  // stays silent, as a player without a track
         for (const std::vector<uint8_t>& track : tracks_) fluid_player_add_mem(player_, track.data(), track.size());
-        tracks_.clear();
         if (plays_ != 0) {
             fluid_player_set_loop(player_, plays_);
             fluid_player_play(player_);
@@ -189,10 +217,12 @@ public:
 
 private:
     SynthState& state_;
+    // Guarded by the lock; null while the player waits for the SoundFont.
     fluid_player_t* player_;
-    // What was asked while waiting: the tracks, and the plays (0: stopped).
+    // The tracks handed over, for the player proper or a fresh one.
     std::vector<std::vector<uint8_t>> tracks_;
-    int plays_ = 0;
+    int plays_ = 0;         // asked while waiting (0: stopped)
+    bool stopped_ = false;  // stopped and not played since
 };
 
 // The SoundFont's id in synth, or -1; without one, one line on standard error
@@ -230,21 +260,31 @@ bool soundFontFileUsable(const std::string& path) {
 
 // Done on the loading thread once the SoundFont is in, or has failed.
 void soundFontLoaded(SynthState& state, int id) {
-    // The samples of the tracks handed over meanwhile, read in while the
-    // audio thread still renders silence without the synthesizer.
-    std::vector<std::vector<uint8_t>> tracks;
     {
         LockGuard guard(state.lock);
         state.soundFontId = id;
-        for (FluidPlayer* player : state.waiting)
-            tracks.insert(tracks.end(), player->tracks().begin(), player->tracks().end());
     }
-    bringInPresets(state, presetsOf(tracks));
-    LockGuard guard(state.lock);
-    state.loading = false;
-    state.applyGain();
-    for (FluidPlayer* player : state.waiting) player->begin();
-    state.waiting.clear();
+    // The samples of the tracks handed over meanwhile, read in while the
+    // audio thread still renders silence without the synthesizer; again for
+    // those handed over while they were read.
+    int broughtIn = -1;
+    for (;;) {
+        std::vector<std::vector<uint8_t>> tracks;
+        {
+            LockGuard guard(state.lock);
+            if (state.tracksWaiting == broughtIn) {
+                state.loading = false;
+                state.applyGain();
+                for (FluidPlayer* player : state.waiting) player->begin();
+                state.waiting.clear();
+                return;
+            }
+            broughtIn = state.tracksWaiting;
+            for (FluidPlayer* player : state.waiting)
+                tracks.insert(tracks.end(), player->tracks().begin(), player->tracks().end());
+        }
+        bringInPresets(state, presetsOf(tracks));
+    }
 }
 
 // The synthesizer and what its players share, owned jointly by the MidiSynth
@@ -322,7 +362,7 @@ std::string findSoundFont() {
     return "";
 }
 
-std::unique_ptr<MidiSynth> MidiSynth::make(const AudioLock& lock) {
+std::unique_ptr<MidiSynth> MidiSynth::make(const AudioLock& lock, SampleLoading loading) {
     // FluidSynth's own log (missing presets, memory locking, parse errors once
     // per repeat) is not ours to show: we check the files and name them
     // ourselves. ORQ_FLUIDSYNTH_LOG=1 lets it through, for digging.
@@ -337,8 +377,7 @@ std::unique_ptr<MidiSynth> MidiSynth::make(const AudioLock& lock) {
     settings = new_fluid_settings();
     if (!settings) return nullptr;
     fluid_settings_setnum(settings, "synth.sample-rate", kAudioRate);
-    // Samples come in as presets are chosen: a fraction of the load time and memory.
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", loading == SampleLoading::AsChosen ? 1 : 0);
     fluid_settings_setint(settings, "synth.lock-memory", 0);
     fluid_settings_setnum(settings, "synth.gain", kMusicGain);
     fluid_settings_setint(settings, "synth.midi-channels", kSynthChannels);
@@ -351,8 +390,8 @@ std::unique_ptr<MidiSynth> MidiSynth::make(const AudioLock& lock) {
     return std::unique_ptr<MidiSynth>(new MidiSynth(std::move(fluid)));
 }
 
-std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
-    auto synth = make({});
+std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont, SampleLoading loading) {
+    auto synth = make({}, loading);
     if (!synth) return nullptr;
     SynthState& state = synth->fluid_->state;
     const std::string path = soundFont.empty() ? findSoundFont() : soundFont;
@@ -362,8 +401,9 @@ std::unique_ptr<MidiSynth> MidiSynth::create(const std::string& soundFont) {
     return synth;
 }
 
-std::unique_ptr<MidiSynth> MidiSynth::createLoadingSoundFont(const AudioLock& lock, const std::string& soundFont) {
-    auto synth = make(lock);
+std::unique_ptr<MidiSynth> MidiSynth::createLoadingSoundFont(const AudioLock& lock, const std::string& soundFont,
+                                                             SampleLoading loading) {
+    auto synth = make(lock, loading);
     if (!synth) return nullptr;
     SynthState& state = synth->fluid_->state;
     const std::string path = soundFont.empty() ? findSoundFont() : soundFont;
@@ -399,6 +439,21 @@ void MidiSynth::setVolume(float volume) {
 
 const std::string& MidiSynth::soundFont() const { return fluid_->soundFont; }
 
+std::array<std::optional<MidiPreset>, kMidiChannels> MidiSynth::channelPresets() const {
+    std::array<std::optional<MidiPreset>, kMidiChannels> presets;
+    SynthState& state = fluid_->state;
+    std::lock_guard changing(state.changing);
+    LockGuard guard(state.lock);
+    if (state.loading) return presets;
+    for (int c = 0; c < kMidiChannels; ++c) {
+        fluid_preset_t* preset = fluid_synth_get_channel_preset(state.synth, c);
+        if (preset)
+            presets[static_cast<size_t>(c)] =
+                MidiPreset{fluid_preset_get_banknum(preset), fluid_preset_get_num(preset)};
+    }
+    return presets;
+}
+
 void MidiSynth::waitForSoundFont() {
     if (fluid_->loader.joinable()) fluid_->loader.join();
 }
@@ -418,7 +473,8 @@ std::unique_ptr<MidiPlayer> MidiSynth::newPlayer() {
 
 void MidiSynth::render(float* out, int frames) {
     SynthState& state = fluid_->state;
-    if (state.loading) {
+    std::unique_lock changing(state.changing, std::try_to_lock);
+    if (state.loading || !changing.owns_lock()) {
         std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
         return;
     }
