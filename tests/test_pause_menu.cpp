@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include "config/settings.h"
 #include "menu/overlay.h"
 #include "menu/pause_menu.h"
+#include "platform/hud_text.h"
+#include "platform/kept_rows.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -186,6 +189,62 @@ TEST(Overlay, ANoteLastsASecondAndAHalf) {
     EXPECT_TRUE(overlay.stale(t0 + std::chrono::milliseconds(1499)));
     EXPECT_EQ(overlay.currentNote(t0 + std::chrono::milliseconds(1500)), "");
 }
+
+// The window draws the overlay over the game's own picture and puts back the
+// rows it said it would cover: a pixel changed outside them would stay in
+// the picture. Each case is one mix of what the overlay shows.
+struct OverlayShows {
+    const char* name;
+    const char* note;
+    const char* replayMark;
+    const char* keyHint;
+};
+
+void PrintTo(const OverlayShows& c, std::ostream* os) { *os << c.name; }
+
+class OverlayRows : public ::testing::TestWithParam<OverlayShows> {};
+
+TEST_P(OverlayRows, TheDrawingStaysInTheRowsItNamesAndTheyComeBack) {
+    const OverlayShows& c = GetParam();
+    Overlay overlay;
+    overlay.note(c.note);
+    overlay.setReplayMark(c.replayMark);
+    overlay.setKeyHint(c.keyHint);
+    Surface picture(640, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) picture.setPixel(x, y, static_cast<uint16_t>(0x8410 + x + y * 3));
+    const Surface before = [&] {
+        Surface copy(640, 480);
+        copy.bltFast(0, 0, picture, {0, 0, 640, 480}, false);
+        return copy;
+    }();
+    const std::vector<RowBand> rows = overlay.rowsDrawn();
+    KeptRows kept;
+    kept.keep(picture, rows);
+    overlay.drawOver(picture);
+    int changed = 0;
+    for (int y = 0; y < 480; ++y) {
+        const bool named = std::any_of(rows.begin(), rows.end(), [y](RowBand b) { return y >= b.top && y < b.bottom; });
+        for (int x = 0; x < 640; ++x) {
+            if (picture.pixel(x, y) == before.pixel(x, y)) continue;
+            ++changed;
+            ASSERT_TRUE(named) << "row " << y << " changed but is not named";
+        }
+    }
+    if (HudText().width("M") > 0) {
+        EXPECT_GT(changed, 100);  // without the font only the boxes show
+    }
+    kept.restore(picture);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(picture.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OverlayRows,
+                         ::testing::Values(OverlayShows{"key_hint", "", "", "Z/X fire \xB7 arrows move"},
+                                           OverlayShows{"note_over_the_hint", "Music 60 %", "", "Z/X fire"},
+                                           OverlayShows{"replay_and_note", "Effects 20 %", "REPLAY x4", ""},
+                                           OverlayShows{"all_three", "Muted", "REPLAY", "Tab options"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The menu through the runner's input script: it opens in a stage with P,
 // on the title with Tab or the pad's Select, and what it changes is in the

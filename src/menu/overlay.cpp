@@ -38,26 +38,41 @@ HudText& Overlay::text() {
     return *text_;
 }
 
-void Overlay::drawOver(Surface& picture) {
-    drawn_ = currentNote() + '\n' + replayMark_ + '\n' + keyHint_;
+std::vector<Overlay::Piece> Overlay::pieces() {
+    std::vector<Piece> out;
     HudText& t = text();
-    constexpr int kPad = 6, kTextHeight = 20;
+    constexpr int kPad = 6, kBoxHeight = 24;
     if (!replayMark_.empty()) {
         // Top right: the head-up display's texts end far to the left of it.
         const int w = t.width(replayMark_) + 2 * kPad;
         const int left = 640 - 12 - w;
-        box(picture, left, 14, w, kTextHeight + 4);
-        t.draw(picture, left + kPad, 16, replayMark_, 255, 80, 80);
+        out.push_back({{left, 14, w, kBoxHeight}, left + kPad, 16, &replayMark_, {255, 80, 80}});
     }
-    if (!note_.empty()) {
+    if (!currentNote().empty()) {
         const int w = t.width(note_) + 2 * kPad;
         const int left = (640 - w) / 2;
-        box(picture, left, 420, w, kTextHeight + 4);
-        t.draw(picture, left + kPad, 422, note_, 255, 255, 255);
-    }
-    if (!keyHint_.empty() && note_.empty()) {
+        out.push_back({{left, 420, w, kBoxHeight}, left + kPad, 422, &note_, {255, 255, 255}});
+    } else if (!keyHint_.empty()) {
         const int w = t.width(keyHint_);
-        t.draw(picture, (640 - w) / 2, 456, keyHint_, 200, 200, 200);
+        out.push_back({{}, (640 - w) / 2, 456, &keyHint_, {200, 200, 200}});
+    }
+    return out;
+}
+
+std::vector<RowBand> Overlay::rowsDrawn() {
+    std::vector<RowBand> rows;
+    for (const Piece& p : pieces()) {
+        if (p.box.w > 0) rows.push_back({p.box.y, p.box.y + p.box.h});
+        rows.push_back(text().rows(p.textY, *p.text));
+    }
+    return rows;
+}
+
+void Overlay::drawOver(Surface& picture) {
+    drawn_ = currentNote() + '\n' + replayMark_ + '\n' + keyHint_;
+    for (const Piece& p : pieces()) {
+        if (p.box.w > 0) box(picture, p.box.x, p.box.y, p.box.w, p.box.h);
+        text().draw(picture, p.textX, p.textY, *p.text, p.colour[0], p.colour[1], p.colour[2]);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/hud_text.h"
 #include "platform/input.h"
@@ -28,9 +29,20 @@ public:
     const std::string& currentNote(Clock::time_point now = Clock::now());
 
     bool wantsDrawing() override;
+    std::vector<RowBand> rowsDrawn() override;
     void drawOver(Surface& picture) override;
 
 private:
+    // One thing drawn: a black box (none when its width is 0), then a text.
+    struct Piece {
+        PixelRect box;
+        int textX = 0;
+        int textY = 0;
+        const std::string* text = nullptr;
+        int colour[3] = {0, 0, 0};
+    };
+    // What is to be drawn just now, in order.
+    std::vector<Piece> pieces();
     HudText& text();
 
     std::unique_ptr<HudText> text_;  // made on the first drawing: the runner never draws

@@ -153,6 +153,21 @@ int HudText::width(const std::string& text) {
     return w;
 }
 
+RowBand HudText::rows(int y, const std::string& text) {
+    RowBand band;
+    if (!font_) return band;
+    bool inked = false;
+    for (unsigned char ch : text) {
+        for (const Glyph::Covered& c : font_->glyph(ch).covered) {
+            const int row = y + font_->glyph(ch).top + c.y;
+            band.top = inked ? std::min(band.top, row) : row;
+            band.bottom = inked ? std::max(band.bottom, row + 1) : row + 1;
+            inked = true;
+        }
+    }
+    return band;
+}
+
 void HudText::draw(Surface& target, int x, int y, const std::string& text, int r, int g, int b) {
     if (!font_) return;
     const auto samePlace = [&](const Layout& l) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixel_rect.h"
 #include "platform/surface.h"
 
 // Text written straight onto a surface, transparent background, in a system
@@ -20,6 +21,8 @@ public:
     void draw(Surface& target, int x, int y, const std::string& text, int r, int g, int b);
     // How far draw moves along for text, in pixels; 0 without the font.
     int width(const std::string& text);
+    // The rows draw at y changes for text (empty without the font or ink).
+    RowBand rows(int y, const std::string& text);
 
 private:
     struct Font;

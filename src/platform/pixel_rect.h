@@ -8,3 +8,10 @@ struct PixelRect {
     int h = 0;
     bool operator==(const PixelRect&) const = default;
 };
+
+// Rows of a picture, from top up to but not including bottom.
+struct RowBand {
+    int top = 0;
+    int bottom = 0;
+    bool operator==(const RowBand&) const = default;
+};

@@ -159,13 +159,14 @@ bool SdlVideo::fullscreen() const {
 
 void SdlVideo::drawPicture() {
     if (decoration_ && decoration_->wantsDrawing()) {
-        // A copy into pixels of its own, kept from frame to frame: a fresh
-        // copy would clear its memory before filling it.
-        if (decorated_.width() != back_.width() || decorated_.height() != back_.height())
-            decorated_ = Surface(back_.width(), back_.height());
-        decorated_.bltFast(0, 0, back_, {0, 0, back_.width(), back_.height()}, false);
-        decoration_->drawOver(decorated_);
-        sdl_->presenter->draw(decorated_);
+        // Drawn over the back buffer itself, which gets back its rows once
+        // the picture is taken: a copy of the few rows a decoration covers
+        // costs a fraction of a copy of the whole picture.
+        const std::vector<RowBand> rows = decoration_->rowsDrawn();
+        keptRows_.keep(back_, rows);
+        decoration_->drawOver(back_);
+        sdl_->presenter->draw(back_);
+        keptRows_.restore(back_);
     } else {
         sdl_->presenter->draw(back_);
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/kept_rows.h"
 #include "platform/video.h"
 
 class SdlGamepad;
@@ -77,5 +78,5 @@ private:
     int unshown_ = 0;
     bool frameShown_ = false;  // since the last deadline
     PictureDecoration* decoration_ = nullptr;
-    Surface decorated_;
+    KeptRows keptRows_;
 };

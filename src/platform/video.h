@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/scaler.h"
 #include "platform/surface.h"
@@ -31,6 +32,8 @@ public:
     virtual ~PictureDecoration() = default;
     // False when there is nothing to draw just now.
     virtual bool wantsDrawing() = 0;
+    // The rows drawOver may change, in any order; the rest stays as it is.
+    virtual std::vector<RowBand> rowsDrawn() = 0;
     virtual void drawOver(Surface& picture) = 0;
 };
 
