@@ -5,6 +5,7 @@
 #include "platform/background_task.h"
 #include "platform/presenter.h"
 #include "platform/scaler.h"
+#include "platform/window_repaint.h"
 
 namespace {
 
@@ -90,15 +91,7 @@ private:
 
     static int watch(void* self, SDL_Event* e) {
         auto* p = static_cast<SurfacePresenter*>(self);
-        if (e->type == SDL_WINDOWEVENT && e->window.windowID == SDL_GetWindowID(p->window_)) {
-            switch (e->window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: p->changed_ = true; break;
-                default: break;
-            }
-        }
+        if (asksForRepaint(*e, p->window_)) p->changed_ = true;
         return 0;
     }
 

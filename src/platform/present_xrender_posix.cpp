@@ -18,6 +18,7 @@
 
 #include "platform/presenter.h"
 #include "platform/scaler.h"
+#include "platform/window_repaint.h"
 
 namespace {
 
@@ -146,10 +147,8 @@ public:
             changed_ = true;
             changedMode = false;
         }
-        const int factor = frame.width() > 0 ? where_.w / frame.width() : 0;
-        const bool whole = frame.width() == width_ && frame.height() == height_ && factor >= 1 &&
-                           where_.w == factor * width_ && where_.h == factor * height_;
-        if (!whole) {
+        const int factor = wholeFactor(where_, width_, height_);
+        if (factor == 0 || frame.width() != width_ || frame.height() != height_) {
             drawElsewhere(frame);
             return;
         }
@@ -208,15 +207,7 @@ private:
 
     static int watch(void* self, SDL_Event* e) {
         auto* p = static_cast<XRenderPresenter*>(self);
-        if (e->type == SDL_WINDOWEVENT && e->window.windowID == SDL_GetWindowID(p->window_)) {
-            switch (e->window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: p->changed_ = true; break;
-                default: break;
-            }
-        }
+        if (asksForRepaint(*e, p->window_)) p->changed_ = true;
         return 0;
     }
 

@@ -28,6 +28,12 @@ PixelRect placeFrame(ScaleMode mode, int windowWidth, int windowHeight, int fram
     return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
+int wholeFactor(const PixelRect& where, int frameWidth, int frameHeight) {
+    if (frameWidth <= 0 || frameHeight <= 0) return 0;
+    const int factor = where.w / frameWidth;
+    return factor >= 1 && where.w == factor * frameWidth && where.h == factor * frameHeight ? factor : 0;
+}
+
 bool wantsSharpScaling(const PixelRect& where, int frameWidth) {
     if (frameWidth <= 0 || where.w <= 0) return false;
     const double scale = static_cast<double>(where.w) / frameWidth;
@@ -161,7 +167,8 @@ void scaleWhole(const Surface& frame, const PixelTarget& t, const PixelRect& whe
     const size_t rowBytes = static_cast<size_t>(n) * factor * bytes;
     std::vector<uint32_t> wide(bytes == 3 ? static_cast<size_t>(n) * factor : 0);
     for (int y = 0; y < frame.height(); ++y) {
-        uint8_t* first = t.pixels + static_cast<size_t>(where.y + y * factor) * t.pitch + static_cast<size_t>(where.x) * bytes;
+        uint8_t* first =
+            t.pixels + static_cast<size_t>(where.y + y * factor) * t.pitch + static_cast<size_t>(where.x) * bytes;
         if (bytes == 4) {
             widenRow(frame.row(y), n, reinterpret_cast<uint32_t*>(first), factor, c);
         } else if (bytes == 2) {
@@ -268,10 +275,10 @@ uint32_t convertPixel(uint16_t rgb565, const PixelLayout& layout) { return Chann
 void scaleFrame(const Surface& frame, const PixelTarget& target, const PixelRect& where) {
     if (frame.width() <= 0 || frame.height() <= 0 || where.w <= 0 || where.h <= 0 || !target.pixels) return;
     const Channels c(target.layout);
-    const int factor = where.w / frame.width();
-    const bool whole = factor >= 1 && where.w == factor * frame.width() && where.h == factor * frame.height();
-    const bool inside = where.x >= 0 && where.y >= 0 && where.x + where.w <= target.width &&
-                        where.y + where.h <= target.height;
+    const int factor = wholeFactor(where, frame.width(), frame.height());
+    const bool whole = factor > 0;
+    const bool inside =
+        where.x >= 0 && where.y >= 0 && where.x + where.w <= target.width && where.y + where.h <= target.height;
     if (whole && inside) {
         scaleWhole(frame, target, where, factor, c);
     } else {

@@ -28,6 +28,9 @@ PixelRect fitFrame(int windowWidth, int windowHeight, int frameWidth = kFrameWid
 // shape; the others are fitFrame.
 PixelRect placeFrame(ScaleMode mode, int windowWidth, int windowHeight, int frameWidth = kFrameWidth,
                      int frameHeight = kFrameHeight);
+// The whole number of times where repeats each pixel of a frame of that
+// size in both directions; 0 when it is no whole multiple.
+int wholeFactor(const PixelRect& where, int frameWidth = kFrameWidth, int frameHeight = kFrameHeight);
 // Whether a frame drawn at that size is best drawn sharp (scaleFrameSharp)
 // rather than by repetition: its scale is not within 1 % of a whole number.
 bool wantsSharpScaling(const PixelRect& where, int frameWidth = kFrameWidth);
