@@ -5,6 +5,7 @@
 // 16.7 ms; an audio block of 512 frames lasts 11.6 ms. And one second of each
 // of the game's own tracks synthesised live. Built where FluidSynth is.
 #include <benchmark/benchmark.h>
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -45,9 +46,11 @@ std::string stageSizedMidi() {
     };
     uint32_t rest = 0;  // before the next beat
     for (int beat = 0; beat < 360; ++beat) {
-        for (int ch = 0; ch < 4; ++ch) event(ch == 0 ? rest : 0, {char(0x90 | ch), char(48 + ch * 7 + beat % 12), char(90)});
+        for (int ch = 0; ch < 4; ++ch)
+            event(ch == 0 ? rest : 0, {char(0x90 | ch), char(48 + ch * 7 + beat % 12), char(90)});
         event(0, "\x99\x24\x64");
-        for (int ch = 0; ch < 4; ++ch) event(ch == 0 ? 240 : 0, {char(0x80 | ch), char(48 + ch * 7 + beat % 12), char(0)});
+        for (int ch = 0; ch < 4; ++ch)
+            event(ch == 0 ? 240 : 0, {char(0x80 | ch), char(48 + ch * 7 + beat % 12), char(0)});
         event(0, std::string("\x89\x24\x00", 3));
         rest = 240;
     }
@@ -84,23 +87,35 @@ std::unique_ptr<OfflineAudio> realAudio(benchmark::State& state) {
 // so every change brings in the samples of five instruments.
 const std::vector<std::string> kSceneChange = {"brave.mid", "crystal_r.mid"};
 
+// Two tracks to change between, played through the game's Music on a synthesizer.
+struct TrackChanges {
+    TrackChanges(benchmark::State& state, bool gameTracks) : audio(realAudio(state)) {
+        if (gameTracks) std::filesystem::current_path(ORQ_DATA_DIR);
+        files = gameTracks ? kSceneChange : tracks.files;
+        if (audio) music.setDevice(audio.get());
+    }
+    // Stops the track playing and starts the other one.
+    bool change() {
+        music.StopMusic();
+        return music.PlayMusic(files[next++ % 2]);
+    }
+    std::unique_ptr<OfflineAudio> audio;
+    Tracks tracks;
+    std::vector<std::string> files;
+    Music music;
+    std::vector<int16_t> block = std::vector<int16_t>(512 * 2);
+    size_t next = 0;
+};
+
 // What switchScene asks of the music on the game thread: with the synthetic
 // tracks (the same instruments) and with the game's (other instruments).
 void BM_TrackChangeOnTheGameThread(benchmark::State& state, bool gameTracks) {
-    auto audio = realAudio(state);
-    if (!audio) return;
-    Tracks tracks;
-    if (gameTracks) std::filesystem::current_path(ORQ_DATA_DIR);
-    const std::vector<std::string>& files = gameTracks ? kSceneChange : tracks.files;
-    Music music;
-    music.setDevice(audio.get());
-    std::vector<int16_t> block(512 * 2);
-    size_t i = 0;
+    TrackChanges t(state, gameTracks);
+    if (!t.audio) return;
     for (auto _ : state) {
-        music.StopMusic();
-        benchmark::DoNotOptimize(music.PlayMusic(files[i++ % 2]));
+        benchmark::DoNotOptimize(t.change());
         state.PauseTiming();
-        audio->render(block.data(), 512);
+        t.audio->render(t.block.data(), 512);
         state.ResumeTiming();
     }
 }
@@ -109,22 +124,14 @@ BENCHMARK_CAPTURE(BM_TrackChangeOnTheGameThread, game_tracks, true)->Unit(benchm
 
 // The first 512-frame block after a change, on the audio thread.
 void BM_FirstAudioBlockAfterTrackChange(benchmark::State& state, bool gameTracks) {
-    auto audio = realAudio(state);
-    if (!audio) return;
-    Tracks tracks;
-    if (gameTracks) std::filesystem::current_path(ORQ_DATA_DIR);
-    const std::vector<std::string>& files = gameTracks ? kSceneChange : tracks.files;
-    Music music;
-    music.setDevice(audio.get());
-    std::vector<int16_t> block(512 * 2);
-    size_t i = 0;
+    TrackChanges t(state, gameTracks);
+    if (!t.audio) return;
     for (auto _ : state) {
         state.PauseTiming();
-        music.StopMusic();
-        music.PlayMusic(files[i++ % 2]);
+        t.change();
         state.ResumeTiming();
-        audio->render(block.data(), 512);
-        benchmark::DoNotOptimize(block.data());
+        t.audio->render(t.block.data(), 512);
+        benchmark::DoNotOptimize(t.block.data());
     }
 }
 BENCHMARK_CAPTURE(BM_FirstAudioBlockAfterTrackChange, same_instruments, false)->Unit(benchmark::kMicrosecond);
@@ -149,7 +156,6 @@ BENCHMARK(BM_AudioBlockWhilePlaying)->Unit(benchmark::kMicrosecond);
 // One second of each game track synthesised live (bench_music.cpp has the
 // renderings).
 const bool liveTrackSecondsRegistered = registerTrackSeconds("BM_TrackSecond/", 2.0, realAudio);
-
 
 // Start-up: the synthesizer with the SoundFont, once per process.
 void BM_SynthesizerStartUp(benchmark::State& state) {
