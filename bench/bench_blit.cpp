@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bmp.h"
-#include "platform/surface.h"
+#include "platform/video/bmp.h"
+#include "platform/video/surface.h"
 
 namespace {
 

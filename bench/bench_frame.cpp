@@ -7,7 +7,7 @@
 #include "headless/autopilot.h"
 #include "headless/input_script.h"
 #include "headless/session.h"
-#include "platform/bmp.h"
+#include "platform/video/bmp.h"
 
 namespace {
 

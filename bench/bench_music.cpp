@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "media/music.h"
-#include "platform/rendered_music.h"
+#include "platform/audio/rendered_music.h"
 #include "track_second.h"
 
 namespace {

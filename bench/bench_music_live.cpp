@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "media/music.h"
-#include "platform/midi_synth.h"
-#include "platform/offline_audio.h"
+#include "platform/audio/midi_synth.h"
+#include "platform/audio/offline_audio.h"
 #include "track_second.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/frame_pacer.h"
-#include "platform/scaler.h"
+#include "platform/system/frame_pacer.h"
+#include "platform/video/scaler.h"
 
 namespace {
 

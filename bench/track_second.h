@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/offline_audio.h"
+#include "platform/audio/offline_audio.h"
 
 // The device a source plays through, or null after SkipWithError on STATE.
 using MakeAudio = std::unique_ptr<OfflineAudio> (*)(benchmark::State& state);

@@ -21,20 +21,25 @@ add_custom_target(orq_layers
 # A browser file (NAME_web.cpp) takes the place of NAME.cpp and
 # NAME_posix.cpp; the other POSIX files serve the page as they are. The music
 # is the one rendered at build time: no FluidSynth.
-file(GLOB ORQ_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+file(GLOB ORQ_MIDI_SOURCES CONFIGURE_DEPENDS src/midi/*.cpp)
+add_library(orq_midi STATIC ${ORQ_MIDI_SOURCES})
+target_include_directories(orq_midi PUBLIC src)
+add_dependencies(orq_midi orq_layers)
+
+file(GLOB_RECURSE ORQ_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER ORQ_PLATFORM_SOURCES EXCLUDE REGEX "_windows\\.cpp$")
-file(GLOB ORQ_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*_web.cpp)
+file(GLOB_RECURSE ORQ_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*_web.cpp)
 foreach(web ${ORQ_WEB_PLATFORM_SOURCES})
   string(REGEX REPLACE "_web\\.cpp$" "" base ${web})
   list(REMOVE_ITEM ORQ_PLATFORM_SOURCES ${base}.cpp ${base}_posix.cpp)
 endforeach()
-list(REMOVE_ITEM ORQ_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/midi_synth.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/music_source_fluidsynth.cpp)
+list(REMOVE_ITEM ORQ_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/audio/midi_synth.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/audio/music_source_fluidsynth.cpp)
 add_library(orq_platform STATIC ${ORQ_PLATFORM_SOURCES})
 target_include_directories(orq_platform PUBLIC src)
-target_link_libraries(orq_platform PRIVATE orq_web_libs)
+target_link_libraries(orq_platform PUBLIC orq_midi PRIVATE orq_web_libs)
 add_dependencies(orq_platform orq_layers)
-set_source_files_properties(src/platform/scaler.cpp PROPERTIES COMPILE_OPTIONS "-O3")
+set_source_files_properties(src/platform/video/scaler.cpp PROPERTIES COMPILE_OPTIONS "-O3")
 
 file(GLOB ORQ_GAME_SOURCES CONFIGURE_DEPENDS src/media/*.cpp src/scenes/*.cpp src/characters/*.cpp src/game/*.cpp
   src/replay/*.cpp src/config/*.cpp src/menu/*.cpp src/shell/*.cpp)

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/background_task.h"
+#include "platform/system/background_task.h"
 
 namespace {
 

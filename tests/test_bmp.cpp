@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/bmp.h"
+#include "platform/video/bmp.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/frame_pacer.h"
+#include "platform/system/frame_pacer.h"
 
 namespace {
 

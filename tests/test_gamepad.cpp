@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "platform/pad_reading.h"
-#include "platform/sdl_gamepad.h"
-#include "platform/virtual_pad.h"
+#include "platform/input/pad_reading.h"
+#include "platform/input/sdl_gamepad.h"
+#include "platform/input/virtual_pad.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hud_text.h"
+#include "platform/text/hud_text.h"
 
 namespace {
 

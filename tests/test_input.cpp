@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/offline_audio.h"
+#include "platform/audio/offline_audio.h"
 #include "platform/platform.h"
 
 namespace {

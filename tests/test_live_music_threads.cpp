@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/midi_reader.h"
-#include "platform/midi_synth.h"
+#include "midi/midi_reader.h"
+#include "platform/audio/midi_synth.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include "config/settings.h"
 #include "config/volume_curve.h"
 #include "game/app.h"
-#include "platform/offline_audio.h"
+#include "platform/audio/offline_audio.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
 

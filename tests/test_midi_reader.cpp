@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/midi_reader.h"
+#include "midi/midi_reader.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "media/midi_check.h"
 #include "media/music.h"
 #include "media/music_levels.h"
-#include "platform/midi_synth.h"
-#include "platform/offline_audio.h"
-#include "platform/random.h"
+#include "platform/audio/midi_synth.h"
+#include "platform/audio/offline_audio.h"
+#include "platform/system/random.h"
 #include "support/temp_dir.h"
 
 namespace {

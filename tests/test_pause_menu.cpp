@@ -11,8 +11,8 @@
 #include "config/settings.h"
 #include "menu/overlay.h"
 #include "menu/pause_menu.h"
-#include "platform/hud_text.h"
-#include "platform/kept_rows.h"
+#include "platform/text/hud_text.h"
+#include "platform/video/kept_rows.h"
 #include "support/temp_dir.h"
 
 namespace {

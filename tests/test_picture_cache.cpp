@@ -5,7 +5,7 @@
 #include <string>
 
 #include "headless/bmp_writer.h"
-#include "platform/picture_cache.h"
+#include "platform/video/picture_cache.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/offline_audio.h"
+#include "platform/audio/offline_audio.h"
 #include "platform/platform.h"
 
 namespace {

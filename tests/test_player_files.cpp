@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "platform/atomic_write.h"
-#include "platform/printable.h"
-#include "platform/user_folders.h"
+#include "platform/files/atomic_write.h"
+#include "platform/system/printable.h"
+#include "platform/files/user_folders.h"
 #include "replay/replay_file.h"
 #include "replay/replay_store.h"
 #include "support/temp_dir.h"

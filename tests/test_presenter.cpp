@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/presenter.h"
+#include "platform/video/presenter.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/midi_synth.h"
-#include "platform/offline_audio.h"
-#include "platform/rendered_music.h"
+#include "platform/audio/midi_synth.h"
+#include "platform/audio/offline_audio.h"
+#include "platform/audio/rendered_music.h"
 #include "render.h"
 #include "support/temp_dir.h"
 

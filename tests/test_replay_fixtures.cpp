@@ -11,7 +11,7 @@
 
 #include "data/manifest.h"
 #include "headless/bmp_writer.h"
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 #include "replay/replay_file.h"
 #include "shell/launch.h"
 #include "support/temp_dir.h"

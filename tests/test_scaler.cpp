@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scaler.h"
+#include "platform/video/scaler.h"
 
 namespace {
 

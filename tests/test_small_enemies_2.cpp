@@ -9,7 +9,7 @@
 #include "characters/zako4.h"
 #include "characters/zako5.h"
 #include "characters/zako6.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 #include "support/enemy_run.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "media/sound_effects.h"
 #include "media/wav_reader.h"
-#include "platform/offline_audio.h"
+#include "platform/audio/offline_audio.h"
 #include "support/temp_dir.h"
 
 namespace {

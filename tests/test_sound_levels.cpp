@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/offline_audio.h"
+#include "platform/audio/offline_audio.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "media/music.h"
 #include "media/sound_effects.h"
-#include "platform/midi_synth.h"
-#include "platform/offline_audio.h"
+#include "platform/audio/midi_synth.h"
+#include "platform/audio/offline_audio.h"
 
 namespace {
 

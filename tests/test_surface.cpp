@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "data/manifest.h"
-#include "platform/bmp.h"
-#include "platform/surface.h"
+#include "platform/video/bmp.h"
+#include "platform/video/surface.h"
 
 namespace {
 

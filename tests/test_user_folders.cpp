@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/user_folders.h"
+#include "platform/files/user_folders.h"
 
 namespace {
 

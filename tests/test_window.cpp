@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "data/manifest.h"
-#include "platform/bmp.h"
-#include "platform/data_file.h"
+#include "platform/video/bmp.h"
+#include "platform/files/data_file.h"
 #include "support/temp_dir.h"
 
 // Last: it brings Xlib, whose macros (None, Status, True...) would clash with the headers above.

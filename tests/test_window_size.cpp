@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/window_size.h"
+#include "platform/video/window_size.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/clock.h"
-#include "platform/picture_cache.h"
+#include "platform/system/clock.h"
+#include "platform/video/picture_cache.h"
 
 Character::Character(Surface* target, std::string file, std::string key, int w, int h)
     : imageFile(std::move(file)), width(w), height(h), targetSurface(target), hitWidth(w), hitHeight(h),

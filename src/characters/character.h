@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 
 class Character;
 

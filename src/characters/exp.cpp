@@ -1,6 +1,6 @@
 #include "characters/exp.h"
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 Exp::Exp(Surface* target, std::string file, std::string key, int w, int h, int px, int py)
     : Character(target, std::move(file), std::move(key), w, h), startX(px), startY(py) {

@@ -1,6 +1,6 @@
 #include "characters/zako5.h"
 
-#include "platform/random.h"
+#include "platform/system/random.h"
 
 namespace {
 constexpr int kLegFrames = 75;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_size.h"
+#include "platform/video/window_size.h"
 
 // What the player asked for on the command line. An option left out stays
 // empty, so the settings file (or the built-in default) decides it.

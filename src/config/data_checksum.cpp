@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/manifest.h"
-#include "platform/data_file.h"
-#include "platform/path_text.h"
+#include "platform/files/data_file.h"
+#include "platform/files/path_text.h"
 
 void Checksum::step(uint64_t value) {
     hash_ ^= value;

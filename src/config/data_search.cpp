@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "data/manifest.h"
-#include "platform/printable.h"
-#include "platform/path_text.h"
-#include "platform/process.h"
+#include "platform/system/printable.h"
+#include "platform/files/path_text.h"
+#include "platform/system/process.h"
 
 // Set by the build: where the data is installed, the way from the installed
 // program to it, and the way from the program in the build tree to the data

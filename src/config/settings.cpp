@@ -13,10 +13,10 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/data_file.h"
-#include "platform/path_text.h"
-#include "platform/printable.h"
-#include "platform/user_folders.h"
+#include "platform/files/data_file.h"
+#include "platform/files/path_text.h"
+#include "platform/system/printable.h"
+#include "platform/files/user_folders.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/atomic_write.h"
-#include "platform/input.h"
-#include "platform/scaler.h"
-#include "platform/window_size.h"
+#include "platform/files/atomic_write.h"
+#include "platform/input/input.h"
+#include "platform/video/scaler.h"
+#include "platform/video/window_size.h"
 
 // The player's settings file: plain "key = value" lines, "#" starts a comment
 // line. Every key has a default, and the defaults change nothing of the game

@@ -1,7 +1,7 @@
 #include "game/callbacks.h"
 
 #include "game/run_state.h"
-#include "platform/trace.h"
+#include "platform/system/trace.h"
 #include "scenes/scripts.h"
 
 namespace {

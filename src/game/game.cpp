@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 Game::Game(Platform& p, int width, int height, int bpp)
     : platform(p), platformScope(p), video(p.video), screenWidth(width), screenHeight(height), bitsPerPixel(bpp) {}

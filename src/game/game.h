@@ -4,7 +4,7 @@
 
 #include "media/music.h"
 #include "media/sound_effects.h"
-#include "platform/hud_text.h"
+#include "platform/text/hud_text.h"
 #include "platform/platform.h"
 #include "scenes/scene.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/trace.h"
+#include "platform/system/clock.h"
+#include "platform/system/trace.h"
 
 class Game;
 

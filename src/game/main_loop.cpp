@@ -8,7 +8,7 @@
 #include "config/volume_curve.h"
 #include "game/callbacks.h"
 #include "game/run_state.h"
-#include "platform/hud_text.h"
+#include "platform/text/hud_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "game/startup.h"
 #include "menu/overlay.h"
 #include "menu/pause_menu.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/platform.h"
 
 // The main loop until the window goes away; returns the exit code.

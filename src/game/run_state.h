@@ -7,7 +7,7 @@
 #include "menu/menu_input.h"
 #include "menu/overlay.h"
 #include "menu/pause_menu.h"
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 #include "scenes/catalogue.h"
 
 // What one run of the game keeps between its start-up, its callbacks and its

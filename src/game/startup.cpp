@@ -3,7 +3,7 @@
 #include "game/callbacks.h"
 #include "game/run_state.h"
 #include "media/sound_effects.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 
 RunState run;
 

@@ -1,6 +1,6 @@
 #include "media/midi_check.h"
 
-#include "platform/midi_reader.h"
+#include "midi/midi_reader.h"
 
 namespace {
 

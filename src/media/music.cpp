@@ -5,9 +5,9 @@
 
 #include "media/midi_check.h"
 #include "media/music_levels.h"
-#include "platform/audio.h"
-#include "platform/data_file.h"
-#include "platform/random.h"
+#include "platform/audio/audio.h"
+#include "platform/files/data_file.h"
+#include "platform/system/random.h"
 
 namespace {
 

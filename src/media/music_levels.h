@@ -5,7 +5,7 @@
 // SoundFonts voice the same programs at different levels, so a track set
 // right for one is too loud or too soft on another. Anything that renders the
 // tracks (the game, or a build that turns them into audio files) plays a
-// track with FluidSynth's gain at kMusicGain (platform/midi_synth.h) times
+// track with FluidSynth's gain at kMusicGain (platform/audio/midi_synth.h) times
 // trackGain(the SoundFont's file, the track).
 
 enum class SoundFontKind { FluidR3, TimGM6mb };

@@ -6,8 +6,8 @@
 #include "characters/character.h"
 #include "data/manifest.h"
 #include "media/wav_reader.h"
-#include "platform/audio.h"
-#include "platform/message_box.h"
+#include "platform/audio/audio.h"
+#include "platform/system/message_box.h"
 
 namespace {
 const char* const kOpenFailed = "ファイルオープンに失敗しました";  // "Could not open the file."

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/data_file.h"
+#include "platform/files/data_file.h"
 
 namespace {
 

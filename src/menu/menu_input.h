@@ -2,7 +2,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 // What the player asks of the menu in one pass of the main loop, each a
 // fresh press: a key or button held down counts once.

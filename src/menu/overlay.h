@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/hud_text.h"
-#include "platform/input.h"
-#include "platform/video.h"
+#include "platform/text/hud_text.h"
+#include "platform/input/input.h"
+#include "platform/video/video.h"
 
 // What the window shows over the game's picture, never in it: a short note
 // for a second and a half after a key changes something ("Music 60 %"),

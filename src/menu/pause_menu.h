@@ -5,8 +5,8 @@
 
 #include "config/settings.h"
 #include "menu/menu_input.h"
-#include "platform/hud_text.h"
-#include "platform/surface.h"
+#include "platform/text/hud_text.h"
+#include "platform/video/surface.h"
 
 // The pause menu: pages of entries over the frozen picture. It changes the
 // settings it is handed and says which; whoever runs it writes them down,

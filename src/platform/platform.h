@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/audio.h"
-#include "platform/clock.h"
-#include "platform/input.h"
-#include "platform/random.h"
-#include "platform/trace.h"
-#include "platform/video.h"
+#include "platform/audio/audio.h"
+#include "platform/system/clock.h"
+#include "platform/input/input.h"
+#include "platform/system/random.h"
+#include "platform/system/trace.h"
+#include "platform/video/video.h"
 
 // Everything the game reaches outside itself. Whoever builds it owns the
 // pieces and keeps them alive while the game runs: the game's main (the real

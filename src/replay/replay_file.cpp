@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "platform/data_file.h"
-#include "platform/printable.h"
+#include "platform/files/data_file.h"
+#include "platform/system/printable.h"
 
 #ifndef ORQ_VERSION
 #define ORQ_VERSION "0.0.0"

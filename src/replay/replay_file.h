@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 // A replay: what one run read from the outside world, and the state it began
 // from, so that the game plays it again exactly.

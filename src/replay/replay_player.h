@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 
-#include "platform/clock.h"
-#include "platform/input.h"
-#include "platform/trace.h"
+#include "platform/system/clock.h"
+#include "platform/input/input.h"
+#include "platform/system/trace.h"
 #include "replay/replay_file.h"
 
 // The keys a replay plays with: the recorded ones, but none for the pause,

@@ -2,9 +2,9 @@
 #include <functional>
 #include <optional>
 
-#include "platform/clock.h"
-#include "platform/input.h"
-#include "platform/trace.h"
+#include "platform/system/clock.h"
+#include "platform/input/input.h"
+#include "platform/system/trace.h"
 #include "replay/replay_file.h"
 
 // What a recorder reads of the game it records, asked at the moment it

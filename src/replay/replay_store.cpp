@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/printable.h"
-#include "platform/path_text.h"
-#include "platform/process.h"
-#include "platform/user_folders.h"
+#include "platform/system/printable.h"
+#include "platform/files/path_text.h"
+#include "platform/system/process.h"
+#include "platform/files/user_folders.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/atomic_write.h"
+#include "platform/files/atomic_write.h"
 
 // Where the game keeps the last plays: $XDG_DATA_HOME/orq/replays, by default
 // ~/.local/share/orq/replays (on Windows %APPDATA%\ORQ\replays). Empty when

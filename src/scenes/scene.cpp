@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "platform/trace.h"
+#include "platform/system/trace.h"
 
 namespace {
 void traceDestroyed(const Character& c) { traceSink().destroyed(kindName(c), truncToInt(c.x), truncToInt(c.y)); }

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/input.h"
-#include "platform/sdl_video.h"
+#include "platform/input/input.h"
+#include "platform/video/sdl_video.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/bmp.h"
+#include "platform/video/bmp.h"
 
 namespace {
 int headerSide(const uint8_t* data, size_t size, size_t at) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "media/midi_check.h"
-#include "platform/midi_presets.h"
-#include "platform/midi_reader.h"
+#include "midi/midi_presets.h"
+#include "midi/midi_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string why;

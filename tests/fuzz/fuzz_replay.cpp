@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/trace.h"
+#include "platform/system/trace.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "media/wav_reader.h"
-#include "platform/effect_mixer.h"
+#include "platform/audio/effect_mixer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PcmFormat format;

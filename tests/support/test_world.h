@@ -13,9 +13,9 @@
 #include "characters/exp.h"
 #include "characters/tama.h"
 #include "characters/volley.h"
-#include "platform/offline_audio.h"
+#include "platform/audio/offline_audio.h"
 #include "platform/platform.h"
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 #include "scenes/scene.h"
 
 // A shot as a volley row, its start taken relative to (baseX, baseY).

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/scaler.h"
-#include "platform/sdl_video.h"
+#include "platform/input/input.h"
+#include "platform/video/scaler.h"
+#include "platform/video/sdl_video.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "media/sound_effects.h"
 #include "track_score.h"
 #include "rendered_check.h"
-#include "platform/midi_synth.h"
-#include "platform/offline_audio.h"
+#include "platform/audio/midi_synth.h"
+#include "platform/audio/offline_audio.h"
 
 namespace {
 

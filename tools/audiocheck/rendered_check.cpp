@@ -12,10 +12,10 @@
 
 #include "loudness.h"
 #include "media/music_levels.h"
-#include "platform/audio.h"
-#include "platform/midi_reader.h"
-#include "platform/midi_synth.h"
-#include "platform/rendered_music.h"
+#include "platform/audio/audio.h"
+#include "midi/midi_reader.h"
+#include "platform/audio/midi_synth.h"
+#include "platform/audio/rendered_music.h"
 #include "render.h"
 
 namespace audiocheck {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "media/midi_check.h"
-#include "platform/midi_reader.h"
+#include "midi/midi_reader.h"
 
 namespace audiocheck {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/data_file.h"
-#include "platform/printable.h"
+#include "platform/files/data_file.h"
+#include "platform/system/printable.h"
 #include "replay/replay_file.h"
 
 namespace {

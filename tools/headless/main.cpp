@@ -26,7 +26,7 @@
 #include "headless/bmp_writer.h"
 #include "headless/input_script.h"
 #include "headless/session.h"
-#include "platform/path_text.h"
+#include "platform/files/path_text.h"
 #include "platform/platform.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"

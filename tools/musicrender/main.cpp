@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "media/music_levels.h"
-#include "platform/data_file.h"
-#include "platform/midi_synth.h"
-#include "platform/rendered_music.h"
+#include "platform/files/data_file.h"
+#include "platform/audio/midi_synth.h"
+#include "platform/audio/rendered_music.h"
 #include "render.h"
 
 namespace fs = std::filesystem;

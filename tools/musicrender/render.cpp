@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/audio.h"
-#include "platform/midi_reader.h"
-#include "platform/midi_synth.h"
-#include "platform/rendered_music.h"
+#include "platform/audio/audio.h"
+#include "midi/midi_reader.h"
+#include "platform/audio/midi_synth.h"
+#include "platform/audio/rendered_music.h"
 
 namespace musicrender {
 

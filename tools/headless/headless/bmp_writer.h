@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 
 // Writes the surface as a 24-bit bottom-up BMP file.
 bool writeBmp(const std::string& path, const Surface& surface);

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 using KeySet = std::set<std::string>;
 

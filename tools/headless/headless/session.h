@@ -3,7 +3,7 @@
 
 #include "game/game.h"
 #include "game/startup.h"
-#include "platform/offline_audio.h"
+#include "platform/audio/offline_audio.h"
 #include "platform/platform.h"
 #include "replay/replay_file.h"
 

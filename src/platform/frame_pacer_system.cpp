@@ -1,5 +1,0 @@
-// The pacer's clock on the desktop systems; a page has its own (frame_pacer_system_web.cpp).
-#include "platform/frame_pacer.h"
-#include "platform/system_time.h"
-
-FramePacer::Clock FramePacer::systemClock() { return {monotonicNanoseconds, sleepUntilMonotonic}; }

@@ -1,4 +1,0 @@
-#include "platform/presenter.h"
-
-// Only X servers scale for their clients.
-std::unique_ptr<Presenter> openXRenderPresenter(SDL_Window*) { return nullptr; }

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/video/pixel_rect.h"
+
+// Where the game's window goes on the desktop (the picture inside it is
+// placed by fitFrame, scaler.h).
+
+// The frame the window manager puts around a window, in pixels.
+struct WindowBorders {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+// The largest window scale a player may ask for.
+constexpr int kMaxWindowScale = 16;
+
+// The window's inside when it is not full screen: the largest whole multiple
+// of 640 x 480 whose window, frame included, fits the usable part of the
+// desktop, centred there. scale > 0 asks for that multiple, and gets it when
+// it fits. A desktop too small even for 640 x 480 gets the largest 4:3 size
+// that fits.
+PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& borders, int scale = 0);
+
+// Whether the window's inside r lies wholly within the usable desktop and is
+// at least 640 x 480 / 4 (a remembered place may be from another screen).
+bool fitsInside(const PixelRect& r, const PixelRect& usable);

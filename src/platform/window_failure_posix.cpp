@@ -1,4 +1,0 @@
-#include "platform/window_failure.h"
-
-// X, Wayland and the page each give SDL a reason of their own.
-std::string windowFailureReason(const std::string& sdlError) { return sdlError; }
