@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--seed", "+3"}, "--seed"},
                       BadCase{{"--data", ""}, "empty"},
                       BadCase{{"--mute=yes"}, "--mute takes no value"},
-                      BadCase{{"--record", "a", "--replay", "b"}, "exclude each other"}));
+                      BadCase{{"--record", "a", "--replay", "b"}, "exclude each other"},
+                      BadCase{{"--replay-link", "u", "--replay", "b"}, "--replay and --replay-link exclude"},
+                      BadCase{{"--record", "a", "--replay-link=u"}, "--record and --replay-link exclude"}));
 
 TEST(CommandLine, EmptyLeavesEverythingToTheSettings) {
     const CommandLineResult result = parseCommandLine(std::vector<std::string>{});
@@ -78,7 +80,8 @@ TEST(CommandLine, HelpAndVersionTexts) {
     EXPECT_TRUE(parseCommandLine(std::vector<std::string>{"--help"}).options.help);
     EXPECT_TRUE(parseCommandLine(std::vector<std::string>{"--version"}).options.version);
     EXPECT_EQ(usageText().rfind("usage: orq", 0), 0u);
-    for (const char* option : {"--data", "--scale", "--mute", "--seed", "--record", "--replay", "--trace"}) {
+    for (const char* option :
+         {"--data", "--scale", "--mute", "--seed", "--record", "--replay", "--replay-link", "--trace"}) {
         EXPECT_NE(usageText().find(option), std::string::npos) << option;
     }
     EXPECT_EQ(versionText(), std::string("orq ") + ORQ_VERSION);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -72,9 +73,14 @@ std::vector<uint8_t> zlibPacked(const std::string& text, int level, int strategy
 }
 
 TEST(ZlibStream, OursAndZlibReadEachOther) {
-    const std::vector<std::pair<int, int>> zlibWays = {
-        {0, Z_DEFAULT_STRATEGY}, {1, Z_DEFAULT_STRATEGY}, {6, Z_DEFAULT_STRATEGY}, {9, Z_DEFAULT_STRATEGY},
-        {6, Z_FILTERED},         {6, Z_HUFFMAN_ONLY},     {6, Z_RLE},             {6, Z_FIXED}};
+    const std::vector<std::pair<int, int>> zlibWays = {{0, Z_DEFAULT_STRATEGY},
+                                                       {1, Z_DEFAULT_STRATEGY},
+                                                       {6, Z_DEFAULT_STRATEGY},
+                                                       {9, Z_DEFAULT_STRATEGY},
+                                                       {6, Z_FILTERED},
+                                                       {6, Z_HUFFMAN_ONLY},
+                                                       {6, Z_RLE},
+                                                       {6, Z_FIXED}};
     for (const auto& [name, text] : samples()) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> ours = zlibCompress(text);
@@ -92,8 +98,8 @@ TEST(ZlibStream, OursAndZlibReadEachOther) {
 
 TEST(ZlibStream, StopsAtTheSizeAllowed) {
     const std::string text(5000, 'a');
-    for (const auto& packed : {zlibCompress(text), zlibPacked(text, 0, Z_DEFAULT_STRATEGY),
-                               zlibPacked(text, 9, Z_DEFAULT_STRATEGY)}) {
+    for (const auto& packed :
+         {zlibCompress(text), zlibPacked(text, 0, Z_DEFAULT_STRATEGY), zlibPacked(text, 9, Z_DEFAULT_STRATEGY)}) {
         std::string back, error;
         EXPECT_TRUE(zlibInflate(packed, text.size(), back, error)) << error;
         EXPECT_FALSE(zlibInflate(packed, text.size() - 1, back, error));
@@ -150,7 +156,7 @@ TEST(ReplayLink, Base64UrlWithoutPadding) {
         std::string bytes;
         const char* text;
     } cases[] = {
-        {"", ""},           {"f", "Zg"},          {"fo", "Zm8"},         {"foo", "Zm9v"},
+        {"", ""},           {"f", "Zg"},          {"fo", "Zm8"},          {"foo", "Zm9v"},
         {"foob", "Zm9vYg"}, {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xbf", "-_-_"},
     };
     for (const auto& c : cases) {
@@ -218,7 +224,7 @@ TEST(ReplayLink, RefusesWhatIsNotALinkOfTheGame) {
     // zlib packs 16 MiB of one letter into a link of about 22 KB; the
     // unpacking stops at the reader's size.
     const std::string huge = "http://127.0.0.1/#replay=" +
-        base64UrlEncode(zlibPacked(std::string(kMaxReplayBytes + 1, 'k'), 9, Z_DEFAULT_STRATEGY));
+                             base64UrlEncode(zlibPacked(std::string(kMaxReplayBytes + 1, 'k'), 9, Z_DEFAULT_STRATEGY));
     ASSERT_LT(huge.size(), kMaxReplayLinkLength);
     const struct {
         const char* what;

@@ -58,6 +58,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
          }},
         {"--record", textInto(&CommandLine::recordFile)},
         {"--replay", textInto(&CommandLine::replayFile)},
+        {"--replay-link", textInto(&CommandLine::replayLink)},
         {"--trace", textInto(&CommandLine::traceFile)},
     };
     return options;
@@ -112,6 +113,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (result.options.recordFile && result.options.replayFile) result.error = "--record and --replay exclude each other";
+    if (result.options.replayLink && (result.options.recordFile || result.options.replayFile)) {
+        result.error = std::string(result.options.recordFile ? "--record" : "--replay") +
+                       " and --replay-link exclude each other";
+    }
     return result;
 }
 
@@ -136,6 +141,7 @@ std::string usageText() {
            "  --seed S              seed of the random generator (0 to 4294967295)\n"
            "  --record FILE         record this run as a replay file\n"
            "  --replay FILE         watch a replay file (F: fast forward, Escape: quit)\n"
+           "  --replay-link URL     watch the replay of a link to the game's page (...#replay=...)\n"
            "  --trace FILE          write what happens, frame by frame, as JSON Lines\n"
            "  --help                show this help and exit\n"
            "  --version             show the version and exit\n"

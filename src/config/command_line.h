@@ -21,6 +21,7 @@ struct CommandLine {
     std::optional<uint32_t> seed;           // --seed S
     std::optional<std::string> recordFile;  // --record FILE
     std::optional<std::string> replayFile;  // --replay FILE
+    std::optional<std::string> replayLink;  // --replay-link URL: a replay shared as a link to the page
     std::optional<std::string> traceFile;   // --trace FILE ("-" is standard output)
 };
 

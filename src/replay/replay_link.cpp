@@ -13,7 +13,8 @@ constexpr int8_t kNotBase64 = -1;
 constexpr std::array<int8_t, 256> decodingTable() {
     std::array<int8_t, 256> table{};
     table.fill(kNotBase64);
-    for (size_t i = 0; i < kAlphabet.size(); ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
+    for (size_t i = 0; i < kAlphabet.size(); ++i)
+        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
     return table;
 }
 constexpr std::array<int8_t, 256> kDecoding = decodingTable();

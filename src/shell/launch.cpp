@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/system/printable.h"
 #include "platform/system/process.h"
+#include "replay/replay_link.h"
 #include "replay/replay_player.h"
 #include "shell/play_window.h"
 
@@ -46,6 +47,22 @@ bool loadReplayFile(const Launch& launch, const std::string& path, Replay& repla
     std::string error;
     if (loadReplay(path, replay, error)) return true;
     launch.say(error);
+    return false;
+}
+
+std::string replayFromLink(const std::string& link, Replay& replay) {
+    std::string text, error;
+    if (!replayTextFromLink(link, text, error)) return error;
+    if (!parseReplay(text, replay, error)) {
+        return "The replay link does not hold a replay of this game (" + printable(error) + ").";
+    }
+    return "";
+}
+
+bool loadReplayLink(const Launch& launch, const std::string& link, Replay& replay) {
+    const std::string refusal = replayFromLink(link, replay);
+    if (refusal.empty()) return true;
+    launch.say(refusal);
     return false;
 }
 

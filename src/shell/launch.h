@@ -47,6 +47,11 @@ bool outputIsInput(const Launch& launch, const std::vector<std::string>& inputs,
 
 // Reads a replay named on the command line; false, and said, when it cannot.
 bool loadReplayFile(const Launch& launch, const std::string& path, Replay& replay);
+// Reads the replay a link to the page carries (replay/replay_link.h). The
+// refusal, one line for the player, or "" when the replay was read.
+std::string replayFromLink(const std::string& link, Replay& replay);
+// The same, said as PROGRAM: ... when refused.
+bool loadReplayLink(const Launch& launch, const std::string& link, Replay& replay);
 // Whether this game, in its data folder, plays the replay; false, and said,
 // when it does not. Replays of runner options (--god) play only where
 // runnerOptions is true. Another game version is only noted.

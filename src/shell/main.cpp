@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
         replay.emplace();
         if (!loadReplayFile(launch, *options.replayFile, *replay)) return kExitUsage;
     }
+    if (options.replayLink) {
+        replay.emplace();
+        if (!loadReplayLink(launch, *options.replayLink, *replay)) return kExitUsage;
+    }
     std::error_code ec;
     const std::filesystem::path recordFile =
         options.recordFile ? std::filesystem::absolute(pathFromText(*options.recordFile), ec) : std::filesystem::path();
@@ -98,7 +102,9 @@ int main(int argc, char** argv) {
         showStartupError(dataError);
         return 1;
     }
-    if (replay && !replayPlaysHere(launch, *options.replayFile, *replay, false)) return kExitUsage;
+    if (replay && !replayPlaysHere(launch, options.replayFile.value_or("the replay link"), *replay, false)) {
+        return kExitUsage;
+    }
     // Decoded while the window opens: the title's pictures are the first frame's.
     preloadTitlePictures();
 

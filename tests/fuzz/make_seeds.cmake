@@ -1,7 +1,7 @@
 # Fills SEEDS/<target>/ from the generated files in DATA. Large pictures are
 # left out: they only slow every run of the BMP target down.
 file(REMOVE_RECURSE ${SEEDS})
-file(MAKE_DIRECTORY ${SEEDS}/bmp ${SEEDS}/wav ${SEEDS}/midi ${SEEDS}/input_script ${SEEDS}/replay ${SEEDS}/settings
+file(MAKE_DIRECTORY ${SEEDS}/bmp ${SEEDS}/wav ${SEEDS}/midi ${SEEDS}/input_script ${SEEDS}/replay ${SEEDS}/replay_link ${SEEDS}/settings
   ${SEEDS}/key_bindings ${SEEDS}/command_line)
 
 file(GLOB pictures ${DATA}/*.bmp)
@@ -34,6 +34,17 @@ file(WRITE ${SEEDS}/replay/small.replay
 file(WRITE ${SEEDS}/replay/oldest.replay
   "ORQ replay\nformat 1\ngame 1.0.0\ndata 0123456789abcdef\nseed 42\nstarted x\nfrom 0 42 0 0 0 0 0 0\n"
   "k 2 -\nend 1 close\n")
+
+# Replay links: a fragment packed by zlib (by its level 9 and unpacked, as
+# stored blocks), and the replays as text to be packed by the game.
+file(WRITE ${SEEDS}/replay_link/zlib9.txt
+  "feNo9T8tugzAQvPsr5l4SrU0ITSR_Q9Wqp94csySIAJZtlISv70KlaqWZ0T5Gsx9fn4gc7u6l2ikOLqNUVzcw9J72pNYBSJvyUB3r95O7-IZblZgbHIxK2cUs0pA57rTZGfqm6kzlWZsf1fMrYQ52Dmimx2hXwJ3bbFdA7K63bDfExfn-4WJjF0iITT2xmduleBYpOM9F5DzHsUi3Tq6DmxPbUGwsOTrfoyLVxmkASTSB_1I9NGG3Ev5M3kSXJOGwKA9tYCpZKKVbyx6P8lwNTt4FVr8ugldm")
+file(WRITE ${SEEDS}/replay_link/stored.txt
+  "feAEBIQHe_k9SUSByZXBsYXkKZm9ybWF0IDMKZ2FtZSAxLjAuMApwbGF5IDAxMjM0NTY3ODlhYmNkZWYKc2VlZCA0MgpzdGFydGVkIDIwMjYtMTItMjBUMDU6MDM6MTJaCmtleXMgdXA9dXAgZG93bj1kb3duIGxlZnQ9bGVmdCByaWdodD1yaWdodCBiYWNrd2FyZD16IGZvcndhcmQ9eCBzdGFydD16LHgsc3BhY2UscmV0dXJuLHNoaWZ0IHBhdXNlPXAscGF1c2UKc3RpY2sgNTAKZnJvbSAwIDQyIDAgMCAwIDAgMCAwCmsgMTAgLQprIDEgcmV0dXJuKwprIDMwIHVwIHoKYyAxMiAyNTAgLTMKayA3IC0KZW5kIDQ3IGVzY2FwZQougldm")
+foreach(name small oldest)
+  file(READ ${SEEDS}/replay/${name}.replay text)
+  file(WRITE ${SEEDS}/replay_link/${name}.txt "t${text}")
+endforeach()
 
 # Settings: the first byte picks the keys changed in play.
 file(WRITE ${SEEDS}/settings/plain.ini

@@ -50,6 +50,7 @@ struct Options {
     bool god = false;
     std::string recordFile;
     std::string replayFile;
+    std::string replayLink;
     std::string settingsFile;
 };
 
@@ -57,7 +58,8 @@ constexpr const char* kUsage =
     "usage: orq-headless [--frames N] [--seed S] [--input FILE] [--trace FILE|-] [--state]\n"
     "                    [--shot F:PATH]... [--data DIR] [--autopilot] [--god] [--record FILE]\n"
     "                    [--settings FILE]\n"
-    "       orq-headless --replay FILE [--trace FILE|-] [--state] [--shot F:PATH]... [--data DIR]\n";
+    "       orq-headless --replay FILE [--trace FILE|-] [--state] [--shot F:PATH]... [--data DIR]\n"
+    "       orq-headless --replay-link URL [...as for --replay]\n";
 
 // A requested shot or replay could not be written; a bad command line gives 2.
 constexpr int kExitOutputLost = 1;
@@ -128,6 +130,8 @@ Options parseOptions(int argc, char** argv) {
             o.recordFile = fromStartingFolder(value());
         } else if (arg == "--replay") {
             o.replayFile = value();
+        } else if (arg == "--replay-link") {
+            o.replayLink = value();
         } else if (arg == "--settings") {
             o.settingsFile = fromStartingFolder(value());
         } else {
@@ -139,9 +143,10 @@ Options parseOptions(int argc, char** argv) {
         }
     }
     // A replay brings its own frames, seed and input.
-    if (!o.replayFile.empty() && runOptionGiven) {
+    if ((!o.replayFile.empty() || !o.replayLink.empty()) && runOptionGiven) {
         usage("--replay takes its frames, seed, input and runner options from the replay file");
     }
+    if (!o.replayFile.empty() && !o.replayLink.empty()) usage("--replay and --replay-link exclude each other");
     return o;
 }
 
@@ -184,9 +189,10 @@ int main(int argc, char** argv) {
 
     // Read before the game moves into its data folder.
     Replay replay;
-    const bool replaying = !options.replayFile.empty();
+    const bool replaying = !options.replayFile.empty() || !options.replayLink.empty();
     const bool recording = !options.recordFile.empty();
-    if (replaying && !loadReplayFile(launch, options.replayFile, replay)) return 2;
+    if (!options.replayFile.empty() && !loadReplayFile(launch, options.replayFile, replay)) return 2;
+    if (!options.replayLink.empty() && !loadReplayLink(launch, options.replayLink, replay)) return 2;
 
     TraceFile traceFile(nullptr, std::fclose);
     if (!options.traceFile.empty()) {
@@ -199,7 +205,8 @@ int main(int argc, char** argv) {
     bool dataRefused = false;
     if (!enterData(launch, options.dataDir, dataError, dataRefused)) return dataRefused ? 2 : 1;
     // The game's own data folder: its checksum is the one a replay must match.
-    if (replaying && !replayPlaysHere(launch, options.replayFile, replay, true)) return 2;
+    const std::string replayName = options.replayLink.empty() ? options.replayFile : "the replay link";
+    if (replaying && !replayPlaysHere(launch, replayName, replay, true)) return 2;
     const bool god = replaying ? !replay.runnerOptions.empty() : options.god;
 
     int frame = replaying ? replay.start.frame : 0;
