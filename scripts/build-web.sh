@@ -54,7 +54,7 @@ fi
 
 rm -rf "$OUT"
 mkdir -p "$OUT/music"
-cp "$OBJ/orq.js" packaging/web/index.html packaging/web/page.js packaging/web/page.css "$OUT/"
+cp "$OBJ/orq.js" packaging/web/index.html packaging/web/page.js packaging/web/share.js packaging/web/page.css "$OUT/"
 # The title needs only the pictures, the effects and its own two tracks; the
 # page fetches the other tracks while the title plays.
 stage=$OBJ/page-data

@@ -240,10 +240,9 @@
 
   function start(data, program, replay) {
     var args = [];
-    if (replay) {
-      args.push('--replay', REPLAY_FILE);
-      if (query.has('trace')) args.push('--trace', TRACE_FILE);
-    }
+    if (replay) args.push('--replay', REPLAY_FILE);
+    else if (replayLink) args.push('--replay-link', replayLink);
+    if ((replay || replayLink) && query.has('trace')) args.push('--trace', TRACE_FILE);
     if (query.has('seed')) args.push('--seed', query.get('seed'));
     var Module = {
       canvas: canvas,
@@ -290,6 +289,7 @@
       },
       traceFile: TRACE_FILE,
     };
+    if (window.orqShare) window.orqShare.addTo(Module);
     var damaged = null;
     window.Module = Module;
     return loadScript('data.js').then(function () {
@@ -318,6 +318,8 @@
   });
 
   var replayUrl = query.get('replay');
+  // A replay shared as a link (share.js), watched once the player starts it.
+  var replayLink = !replayUrl && window.orqShare ? window.orqShare.linkInAddress() : null;
   var progress = {};
   var track = function (name) {
     return function (loaded, total) {
@@ -342,8 +344,10 @@
       }) : null,
     ]);
   }).then(function (loaded) {
-    byId('loading-text').textContent = 'Starting ORQ';
-    return start(loaded[0], loaded[1], loaded[2]);
+    return (replayLink ? window.orqShare.waitForStart() : Promise.resolve()).then(function () {
+      byId('loading-text').textContent = 'Starting ORQ';
+      return start(loaded[0], loaded[1], loaded[2]);
+    });
   }).catch(function (err) {
     if (err.replay) showMessage(err.message);
     else failedToLoad(err.message);

@@ -1,6 +1,7 @@
 // The game's entry in a web page. The page has put the data at /data, the
 // player's own folder (settings and replays) at $HOME, and turned its address
-// into the command line (a replay to watch and a trace to write, or nothing).
+// into the command line (a replay to watch, from a file or a link, and a
+// trace to write, or nothing).
 // A page is never closed by the game: Escape ends the play and the title
 // comes back.
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "game/app.h"
 #include "game/json_trace.h"
 #include "platform/system/message_box.h"
+#include "platform/system/page_link.h"
 #include "platform/platform.h"
 #include "platform/video/sdl_video.h"
 #include "replay/replay_file.h"
@@ -83,6 +85,13 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
     }
+    // A link the page was opened with that cannot be watched is said in one
+    // line, and the title comes as on any visit.
+    std::string linkRefusal;
+    if (options.replayLink) {
+        replay.emplace();
+        linkRefusal = replayFromLink(*options.replayLink, *replay);
+    }
     std::string error;
     // The page's own folder is always named, so a refusal is a damaged package too.
     if (bool refused = false; !enterData(launch, options.dataDir.value_or(kPageDataFolder), error, refused)) {
@@ -92,7 +101,15 @@ int main(int argc, char** argv) {
             error);
         return 1;
     }
-    if (replay && !replayPlaysHere(launch, *options.replayFile, *replay, false)) {
+    if (options.replayLink && linkRefusal.empty() && !replayPlaysHere(launch, "the replay link", *replay, false)) {
+        linkRefusal = "The replay in the link was made by another build of the game, so it cannot be watched here.";
+    }
+    if (!linkRefusal.empty()) {
+        launch.say(linkRefusal);
+        showPageNote(linkRefusal);
+        replay.reset();
+    }
+    if (options.replayFile && !replayPlaysHere(launch, *options.replayFile, *replay, false)) {
         showStartupError(
             "The replay cannot be watched here: it was made by another build of the game, or by the "
             "test runner.");
@@ -120,10 +137,12 @@ int main(int argc, char** argv) {
     player.current.fullscreen = window->fullscreen();
     auto audio = openAudioDevice();
 
-    if (replay) {
+    // A linked replay is watched, never kept: only the plays below are the player's own.
+    for (bool watching = replay.has_value(); watching;) {
         watchReplay(*replay, *window, keys, *audio, options.traceFile, player);
         std::printf("orq: the replay has ended\n");
         std::fflush(stdout);
+        watching = options.replayLink && pageAsksToWatchAgain();
     }
     ReplayStore store(defaultReplayFolder(), player.current.replaysKept);
     for (;;) {

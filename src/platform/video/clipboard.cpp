@@ -1,0 +1,7 @@
+#include "platform/video/clipboard.h"
+
+#include <SDL.h>
+
+bool copyToClipboard(const std::string& text) {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
+}
