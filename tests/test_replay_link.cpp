@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -244,6 +245,34 @@ TEST(ReplayLink, RefusesWhatIsNotALinkOfTheGame) {
         EXPECT_NE(error.find(c.note), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.what;
     }
+}
+
+std::string sha256Of(const fs::path& file) {
+    std::string hash;
+    if (std::FILE* pipe = popen(("sha256sum '" + file.string() + "'").c_str(), "r")) {
+        char text[65] = {};
+        if (std::fscanf(pipe, "%64s", text) == 1) hash = text;
+        pclose(pipe);
+    }
+    return hash;
+}
+
+// full_cycle.link was made by the page (share.js in Chromium, from
+// full_cycle.replay): the game's own code reads it, and the runner plays it
+// to the trace the replay was recorded with.
+TEST(ReplayLink, ALinkMadeByThePagePlaysToTheRecordedTrace) {
+    const std::string link = fixtureText("full_cycle.link");
+    std::string text, error;
+    ASSERT_TRUE(replayTextFromLink(link, text, error)) << error;
+    EXPECT_EQ(text, fixtureText("full_cycle.replay"));
+
+    TempDir dir;
+    const std::string command = std::string(ORQ_HEADLESS) + " --data " + ORQ_DATA_DIR + " --replay-link '" + link +
+                                "' --state --trace " + dir.file("run.jsonl") + " 2>" + dir.file("errors.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0) << readWholeFile(dir.file("errors.txt"));
+    std::string recorded = fixtureText("full_cycle.sha256");
+    recorded.resize(64);
+    EXPECT_EQ(sha256Of(dir.file("run.jsonl")), recorded);
 }
 
 }  // namespace

@@ -309,6 +309,7 @@ TEST(RealWindow, StartUpProblemsOfTheCommandLineAreUsageErrors) {
         {"--record " + dir.file("none/x.replay"), "does not exist"},
         {"--record " + dir.file("fifo"), "a FIFO, not a file"},
         {"--replay " + dir.file("fifo"), "a FIFO, not a file"},
+        {"--replay-link http://127.0.0.1/#replay=eJzLSM3JyQcABiwCFQ", "not hold a replay"},
     };
     for (const Case& c : cases) {
         const std::string command = std::string("cd ") + ORQ_DATA_DIR +
