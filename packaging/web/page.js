@@ -289,7 +289,7 @@
       },
       traceFile: TRACE_FILE,
     };
-    if (window.orqShare) window.orqShare.addTo(Module);
+    window.orqShare.addTo(Module);
     var damaged = null;
     window.Module = Module;
     return loadScript('data.js').then(function () {
@@ -319,7 +319,7 @@
 
   var replayUrl = query.get('replay');
   // A replay shared as a link (share.js), watched once the player starts it.
-  var replayLink = !replayUrl && window.orqShare ? window.orqShare.linkInAddress() : null;
+  var replayLink = null;
   var progress = {};
   var track = function (name) {
     return function (loaded, total) {
@@ -342,8 +342,10 @@
       replayUrl ? fetchBytes(replayUrl).catch(function (err) {
         throw Object.assign(new Error('The replay could not be loaded (' + err.message + ').'), { replay: true });
       }) : null,
+      loadScript('share.js'),  // through the worker, as the rest
     ]);
   }).then(function (loaded) {
+    if (!replayUrl) replayLink = window.orqShare.linkInAddress();
     return (replayLink ? window.orqShare.waitForStart() : Promise.resolve()).then(function () {
       byId('loading-text').textContent = 'Starting ORQ';
       return start(loaded[0], loaded[1], loaded[2]);
