@@ -12,8 +12,10 @@ constexpr int kChoicePending = 0;
 constexpr int kChoiceWatchAgain = 2;
 
 EM_JS(void, orqShowPageNote, (const char* text), {
-    if (Module["showNote"]) Module["showNote"](UTF8ToString(text));
-    else console.warn(UTF8ToString(text));
+    if (Module["showNote"])
+        Module["showNote"](UTF8ToString(text));
+    else
+        console.warn(UTF8ToString(text));
 });
 EM_JS(int, orqAskAfterReplay, (), {
     if (!Module["askAfterReplay"]) return 0;

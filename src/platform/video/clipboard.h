@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
-// Puts text on the desktop's clipboard; false when there is none to reach
-// (no window system, or the game's window is not open).
+// The desktop's clipboard, through the game's window system. False, or "",
+// when there is none to reach (no window system, or no window open).
 bool copyToClipboard(const std::string& text);
+std::string clipboardText();
