@@ -161,6 +161,13 @@ got=$(sha256sum "$tmp/cycle.jsonl" 2>/dev/null | cut -d' ' -f1)
 echo "full-cycle trace under Wine: $got (Linux: $expected)"
 check "the full cycle replays to the Linux trace" test "$got" = "$expected"
 check "the trace has LF line ends only" bash -c "! grep -q $'\r' '$tmp/cycle.jsonl'"
+# The page's link of the same replay, read by the Windows build's own code.
+link=$(cat tests/replays/full_cycle.link)
+(cd "$game" && wine orq-headless.exe --replay-link "$link" --state --trace "$(winpath "$tmp/link.jsonl")" \
+  2>"$tmp/link.err") || true
+end_wine_session
+got=$(sha256sum "$tmp/link.jsonl" 2>/dev/null | cut -d' ' -f1)
+check "the page's link of the full cycle replays to the Linux trace" test "$got" = "$expected"
 
 # 2. The title, a stage after Return, exit 0 after Escape; paced at 60 frames
 # a second meanwhile.
