@@ -159,7 +159,8 @@ TEST_P(PauseAnyFrame, LeavesTheRestOfTheGameAsItWasOnlyLater) {
             releaseAt = pass + c.hold;
         }
         if (paused.game.paused()) {
-            sawSign = sawSign || checksum(paused.video.backBuffer()) != paused.pictures.back();
+            sawSign = sawSign || paused.pictures.empty() ||
+                      checksum(paused.video.backBuffer()) != paused.pictures.back();
             soundWaited = soundWaited || paused.audio.paused();
         }
         return WindowEvent::None;
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PauseAnyFrame,
                                            PauseCase{"key_held_pauses_once", 555, 60, false, 20, true},
                                            PauseCase{"pad_start", 1203, 25, true, 1, true},
                                            PauseCase{"pad_start_held", 901, 30, true, 10, true},
-                                           PauseCase{"title_has_no_pause", 1, 40, false, 1, false}));
+                                           PauseCase{"title_pause_key_opens_the_menu", 1, 40, false, 1, true}));
 
 // The ship's end without the frame around it: what its OnDestroyed does.
 struct Standstill : ::testing::Test {

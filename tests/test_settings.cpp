@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A binding that would leave the game unplayable keeps the action's keys.
         LineCase{"keys_empty_start_refused", "key_start =\n", "key_start", "Z, X, Space, Return, Shift", {1}},
         LineCase{"keys_escape_refused", "key_start = Escape\n", "key_start", "Z, X, Space, Return, Shift", {1}},
+        // The window turns the keypad's minus into a volume step whatever the bindings.
+        LineCase{"keys_keypad_minus_refused", "key_up = KeypadMinus\n", "key_up", "Up", {1}},
         LineCase{"keys_mute_key_refused", "key_fire_forwards = M\n", "key_fire_forwards", "X", {1}},
         LineCase{"keys_volume_key_refused", "key_up = W\nkey_up = W, Minus\n", "key_up", "W", {2}},
         LineCase{"keys_bracket_refused", "key_pause = RightBracket\n", "key_pause", "P, Pause", {1}},
