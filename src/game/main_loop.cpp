@@ -187,8 +187,10 @@ void MainLoop::watchFromMenu(const std::string& path) {
     const std::string track = music.track();
     music.ShutdownMusic();
     const bool windowStays = state_.player->watchReplay(path);
-    // The watching loop made itself current while it ran; this one is again.
+    // The watching loop made itself current while it ran, and took the
+    // window's overlay away as it ended; both are this one's again.
     current_ = this;
+    state_.game->video.setDecoration(&state_.overlay);
     if (!windowStays) {
         state_.quitRequested = true;
         return;

@@ -34,6 +34,8 @@ public:
     bool holdsFrame() override;
 
     ReplayEnd end() const { return end_; }
+    // The player closed the window (not the replay's own end).
+    bool closed() const { return closed_; }
     int speed() const { return speed_; }
 
 private:
@@ -53,5 +55,6 @@ private:
     bool stepAsked_ = false;
     int speed_ = 1;
     ReplayEnd end_ = ReplayEnd::Close;
+    bool closed_ = false;
     ReplayEnd replayEnd_ = ReplayEnd::Close;
 };

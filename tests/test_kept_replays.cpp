@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/setting_rows.h"
+#include "game/app.h"
+#include "menu/pause_menu.h"
+#include "platform/audio/offline_audio.h"
+#include "platform/files/path_text.h"
+#include "platform/platform.h"
+#include "replay/replay_list.h"
+#include "shell/launch.h"
+
+namespace {
+
+const std::string kKept = std::string(ORQ_REPLAY_FIXTURES) + "/kept";
+
+// Newest first by name; the one cut short (no end line) is damaged; the
+// others' lengths come from their from and end lines.
+TEST(KeptReplays, ListedNewestFirstWithTheirLengthsAndTheDamagedMarked) {
+    const std::vector<KeptReplay> list = listKeptReplays(kKept);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].path.filename(), "2026-12-22_09-15-47.replay");
+    EXPECT_TRUE(list[0].damaged);
+    EXPECT_EQ(list[1].path.filename(), "2026-12-21_18-40-02.replay");
+    EXPECT_FALSE(list[1].damaged);
+    EXPECT_EQ(list[1].frames, 1300);
+    EXPECT_EQ(list[1].started, "2026-12-21T18:40:02Z");
+    EXPECT_EQ(list[2].frames, 400);
+    EXPECT_TRUE(listKeptReplays(kKept + "/none").empty());
+}
+
+// D(own), C(hoose), Q (Escape).
+MenuInput press(char c) {
+    MenuInput in;
+    if (c == 'D') in.down = true;
+    if (c == 'C') in.choose = true;
+    if (c == 'Q') in.escape = true;
+    return in;
+}
+
+// The Replays page: the list as the shell offers it, a damaged one refused
+// with a word, a good one chosen to be watched.
+TEST(KeptReplays, ThePageOffersTheGoodOnesAndRefusesTheDamaged) {
+    PlayerSettings player;
+    std::vector<std::string> watched;
+    offerKeptReplays(player, kKept, [&](const Replay& r) {
+        watched.push_back(r.started);
+        return true;
+    });
+    PauseMenu menu;
+    menu.open(false);
+    menu.setReplays(player.keptReplays());
+    Settings s;
+    const auto run = [&](const std::string& presses) {
+        PauseMenu::Outcome last;
+        for (char c : presses) last = menu.handle(press(c), s, {});
+        return last;
+    };
+    run("DDDDDDC");
+    ASSERT_EQ(menu.page(), PauseMenu::Page::Replays);
+    EXPECT_EQ(menu.current(), "2026-12-22 09:15  ");
+    EXPECT_EQ(run("C").command, PauseMenu::Command::None);
+    EXPECT_EQ(menu.note(), "This replay is damaged and cannot be watched");
+    const PauseMenu::Outcome chosen = run("DC");
+    EXPECT_EQ(menu.current(), "2026-12-21 18:40  0:21");
+    ASSERT_EQ(chosen.command, PauseMenu::Command::WatchReplay);
+    EXPECT_EQ(std::filesystem::path(chosen.replay).filename(), "2026-12-21_18-40-02.replay");
+    // What main loop does with the command: the replay is read and watched.
+    EXPECT_TRUE(player.watchReplay(chosen.replay));
+    EXPECT_EQ(watched, std::vector<std::string>{"2026-12-21T18:40:02Z"});
+    menu.watched();
+    EXPECT_EQ(menu.page(), PauseMenu::Page::Replays);
+    run("Q");
+    EXPECT_EQ(menu.page(), PauseMenu::Page::Main);
+    EXPECT_EQ(menu.current(), "Replays");
+}
+
+// Watching from the menu: the game under the menu stands still while the
+// replay plays, and the menu is back on the Replays page after it.
+TEST(KeptReplays, WatchingFromTheMenuComesBackToThePage) {
+    OffscreenVideo video;
+    LatchedInput input;
+    SimulatedClock clock;
+    OfflineAudio audio;
+    TraceSink trace;
+    Platform platform{video, input, clock, audio, trace};
+    PlayerSettings player;
+    int watches = 0;
+    player.keptReplays = [] {
+        return std::vector<PauseMenu::ReplayItem>{{"a.replay", "2026-12-21 18:40", "0:21", "", false}};
+    };
+    player.watchReplay = [&](const std::string& path) {
+        EXPECT_EQ(path, "a.replay");
+        ++watches;
+        return true;
+    };
+    MainLoop loop;
+    // Frame 10 starts stage 1; the menu opens with P; down to Replays, in,
+    // the first one chosen, then Escape twice closes the menu.
+    const std::vector<std::pair<int, Key>> script = {{10, Key::Return}, {40, Key::P},     {42, Key::Down},
+                                                     {44, Key::Down},   {46, Key::Down},  {48, Key::Down},
+                                                     {50, Key::Down},   {52, Key::Down},  {54, Key::Return},
+                                                     {56, Key::Return}};
+    int pass = 0;
+    bool onReplaysAfter = false;
+    video.onNextEvent = [&]() {
+        ++pass;
+        clock.block(17);
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k) input.setKey(static_cast<Key>(k), false);
+        for (const auto& [at, k] : script)
+            if (pass == at) input.setKey(k, true);
+        if (pass == 58) onReplaysAfter = loop.menu().page() == PauseMenu::Page::Replays && loop.paused();
+        if (pass == 60 || pass == 62) return WindowEvent::EscapePressed;
+        if (pass >= 80) return WindowEvent::Close;
+        return WindowEvent::None;
+    };
+    EXPECT_EQ(loop.run(platform, 3, &player), 0);
+    EXPECT_EQ(watches, 1);
+    EXPECT_TRUE(onReplaysAfter);
+    EXPECT_EQ(pass, 80) << "the escapes closed the menu and did not end the game";
+}
+
+// The README's settings table and the man page keep to the settings' rows:
+// every key with its default, every option.
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(SettingRows, TheReadmeTableAndTheManPageFollowThem) {
+    const std::string readme = fileText(std::string(ORQ_SOURCE_DIR) + "/README.md");
+    const std::string man = fileText(std::string(ORQ_SOURCE_DIR) + "/packaging/orq.6.in");
+    const auto tableAt = readme.find("| key | default | option | |");
+    ASSERT_NE(tableAt, std::string::npos);
+    const std::string table = readme.substr(tableAt, readme.find("\n\n", tableAt) - tableAt);
+    const Settings defaults;
+    for (const SettingRow& row : settingRows()) {
+        const std::string key = "`" + std::string(row.key) + "`";
+        const auto line = table.find(key);
+        EXPECT_NE(line, std::string::npos) << row.key << " is not in the README's settings table";
+        if (line == std::string::npos) continue;
+        const std::string text = table.substr(line, table.find('\n', line) - line);
+        const std::string value = settingText(defaults, row.key);
+        // The key lists give their first key; the others their default whole.
+        if (row.kind != SettingKind::KeyList && !value.empty()) {
+            EXPECT_NE(text.find("`" + value + "`"), std::string::npos) << row.key << ": " << text;
+        }
+        EXPECT_NE(man.find(std::string(row.key)), std::string::npos) << row.key << " is not in the man page";
+        if (row.option.empty()) continue;
+        for (std::string_view option = row.option;;) {
+            const auto bar = option.find('|');
+            std::string name(option.substr(0, std::min(bar, option.find(' '))));
+            std::string escaped;
+            for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+            EXPECT_NE(man.find(escaped), std::string::npos) << name << " is not in the man page";
+            EXPECT_NE(readme.find("`" + name), std::string::npos) << name << " is not in the README";
+            if (bar == std::string_view::npos) break;
+            option.remove_prefix(bar + 1);
+        }
+    }
+}
+
+}  // namespace
