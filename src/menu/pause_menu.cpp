@@ -229,7 +229,7 @@ PauseMenu::Outcome PauseMenu::bind(const Line& line, Key key, Settings& s) {
     out.redraw = true;
     const Action action = actionOf(line.key);
     if (reservedKey(key)) {
-        note_ = std::string(keyName(key)) + " keeps its own job; press another key (Escape: keep the keys)";
+        note_ = std::string(keyName(key)) + " keeps its own job; press another key";
         return out;
     }
     binding_ = false;

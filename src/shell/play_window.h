@@ -28,6 +28,8 @@ public:
     bool fullscreen() const override { return window_.fullscreen(); }
     void setFullscreen(bool on) override { window_.setFullscreen(on); }
     void setScaleMode(ScaleMode mode) override { window_.setScaleMode(mode); }
+    void setWindowScale(int scale) override { window_.setWindowScale(scale); }
+    int largestWindowScale() const override { return window_.largestWindowScale(); }
     void setDecoration(PictureDecoration* decoration) override { window_.setDecoration(decoration); }
     std::string padName() const override { return window_.padName(); }
     std::optional<PixelRect> windowPlace() const override { return window_.windowPlace(); }
