@@ -28,8 +28,10 @@ TEST(KeptReplays, ListedNewestFirstWithTheirLengthsAndTheDamagedMarked) {
     EXPECT_EQ(list[1].path.filename(), "2026-12-21_18-40-02.replay");
     EXPECT_FALSE(list[1].damaged);
     EXPECT_EQ(list[1].frames, 1300);
+    EXPECT_EQ(list[1].reached, 1);
     EXPECT_EQ(list[1].started, "2026-12-21T18:40:02Z");
     EXPECT_EQ(list[2].frames, 400);
+    EXPECT_EQ(list[2].reached, 0) << "its end line does not say";
     EXPECT_TRUE(listKeptReplays(kKept + "/none").empty());
 }
 
@@ -67,6 +69,7 @@ TEST(KeptReplays, ThePageOffersTheGoodOnesAndRefusesTheDamaged) {
     EXPECT_EQ(menu.note(), "This replay is damaged and cannot be watched");
     const PauseMenu::Outcome chosen = run("DC");
     EXPECT_EQ(menu.current(), "2026-12-21 18:40  0:21");
+    EXPECT_EQ(player.keptReplays()[1].reached, "stage 1");
     ASSERT_EQ(chosen.command, PauseMenu::Command::WatchReplay);
     EXPECT_EQ(std::filesystem::path(chosen.replay).filename(), "2026-12-21_18-40-02.replay");
     // What main loop does with the command: the replay is read and watched.

@@ -460,3 +460,43 @@ INSTANTIATE_TEST_SUITE_P(Table, FocusReturn,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// At the menu's "press a key", M and the volume keys are refused there and
+// do not also mute or turn the sound down; Escape then cancels the prompt,
+// goes back a page and closes the menu, and the game plays on.
+TEST(MenuPrompt, TheKeysTheGameKeepsAreRefusedWithoutDoingTheirJob) {
+    Loop loop;
+    PlayerSettings player;
+    const std::map<int, Key> presses = {{3, Key::Return}, {20, Key::P},   {22, Key::Down},  {24, Key::Down},
+                                        {26, Key::Down},  {28, Key::Down}, {30, Key::Down},  {32, Key::Return},
+                                        {34, Key::Return}};
+    bool promptStayed = false;
+    std::string noteAfterM;
+    const int code = loop.run(42, 200, [&](int pass, int) {
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k) loop.input.setKey(static_cast<Key>(k), false);
+        if (const auto p = presses.find(pass); p != presses.end()) loop.input.setKey(p->second, true);
+        switch (pass) {
+            case 36: loop.input.setKey(Key::M, true); return WindowEvent::MuteToggled;
+            case 37: noteAfterM = loop.game.menu().note(); return WindowEvent::None;
+            case 38: loop.input.setKey(Key::Minus, true); return WindowEvent::MusicVolumeDown;
+            case 40:
+                promptStayed = loop.game.menu().binding();
+                return WindowEvent::EscapePressed;
+            case 42:
+            case 44: return WindowEvent::EscapePressed;
+            default: return WindowEvent::None;
+        }
+    }, &player);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(promptStayed);
+    EXPECT_EQ(noteAfterM, "M keeps its own job; press another key");
+    EXPECT_FALSE(player.current.mute);
+    EXPECT_EQ(player.current.musicVolume, 100);
+    EXPECT_EQ(player.current.keyUp, KeyList{Key::Up});
+    EXPECT_EQ(loop.video.presents(), 200) << "Escape in the menu did not end the game";
+    EXPECT_FALSE(loop.game.paused());
+}
+
+}  // namespace

@@ -347,6 +347,7 @@ TEST(Replays, BackToTitleFromTheMenuCutsAPlayThatPlaysAgain) {
     ASSERT_EQ(run.plays.size(), 1u);
     const Replay& first = run.plays[0];
     EXPECT_EQ(first.end, ReplayEnd::Restart);
+    EXPECT_EQ(first.reached, 1) << "the play ended in the first stage";
     {
         auto a = replay(first), b = slice(run.trace, first);
         for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {

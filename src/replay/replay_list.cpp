@@ -55,6 +55,9 @@ KeptReplay summary(const std::filesystem::path& path) {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (it->empty()) continue;
         end = numberAfter(*it, "end");
+        if (const auto at = it->find(" reached "); at != std::string_view::npos) {
+            r.reached = std::max(0, numberAfter(it->substr(at + 1), "reached"));
+        }
         break;
     }
     r.damaged = all.empty() || all.front() != kReplayMagic || from < 0 || end < from;

@@ -167,6 +167,11 @@ std::string shownWhen(const std::string& started) {
     return started.substr(0, 10) + " " + started.substr(11, 5);
 }
 
+std::string shownReached(int reached) {
+    if (reached >= kReachedStaffRoll) return "staff roll";
+    return reached > 0 ? "stage " + std::to_string(reached) : "";
+}
+
 std::string shownLength(int frames) {
     const int seconds = frames / 60;
     const std::string s = std::to_string(seconds % 60);
@@ -180,8 +185,8 @@ void offerKeptReplays(PlayerSettings& player, const std::filesystem::path& folde
     player.keptReplays = [folder] {
         std::vector<PauseMenu::ReplayItem> items;
         for (const KeptReplay& r : listKeptReplays(folder)) {
-            items.push_back({pathText(r.path), shownWhen(r.started), r.damaged ? "" : shownLength(r.frames), "",
-                             r.damaged});
+            items.push_back({pathText(r.path), shownWhen(r.started), r.damaged ? "" : shownLength(r.frames),
+                             shownReached(r.reached), r.damaged});
         }
         return items;
     };
