@@ -22,25 +22,18 @@ TEST_P(BadCommandLine, IsRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
-    ::testing::Values(BadCase{{"--frobnicate"}, "unknown option \"--frobnicate\""},
-                      BadCase{{"game.ini"}, "unknown option"},
-                      BadCase{{"--scale"}, "--scale needs a value"},
-                      BadCase{{"--scale", "17"}, "from 0 to 16"},
-                      BadCase{{"--scale-mode", "stretch"}, "--scale-mode: \"stretch\" is not auto, integer or fit"},
-                      BadCase{{"--scale-mode"}, "--scale-mode needs a value"},
-                      BadCase{{"--soundfont", ""}, "empty"},
-                      BadCase{{"--scale", "2x"}, "\"2x\" is not a whole number"},
-                      BadCase{{"--scale", "-1"}, "--scale"},
-                      BadCase{{"--music-volume", "101"}, "from 0 to 100"},
-                      BadCase{{"--effects-volume", " 5"}, "--effects-volume"},
-                      // Numbers that would wrap in a narrower type are refused, not folded.
-                      BadCase{{"--music-volume", "4294967346"}, "--music-volume"},
-                      BadCase{{"--seed", "4294967296"}, "--seed"},
-                      BadCase{{"--seed", "99999999999999999999999"}, "--seed"},
-                      BadCase{{"--seed", "+3"}, "--seed"},
-                      BadCase{{"--data", ""}, "empty"},
-                      BadCase{{"--mute=yes"}, "--mute takes no value"},
-                      BadCase{{"--record", "a", "--replay", "b"}, "exclude each other"}));
+    ::testing::Values(
+        BadCase{{"--frobnicate"}, "unknown option \"--frobnicate\""}, BadCase{{"game.ini"}, "unknown option"},
+        BadCase{{"--scale"}, "--scale needs a value"}, BadCase{{"--scale", "17"}, "from 0 to 16"},
+        BadCase{{"--scale-mode", "stretch"}, "--scale-mode: \"stretch\" is not auto, integer or fit"},
+        BadCase{{"--scale-mode"}, "--scale-mode needs a value"}, BadCase{{"--soundfont", ""}, "empty"},
+        BadCase{{"--scale", "2x"}, "\"2x\" is not a whole number"}, BadCase{{"--scale", "-1"}, "--scale"},
+        BadCase{{"--music-volume", "101"}, "from 0 to 100"}, BadCase{{"--effects-volume", " 5"}, "--effects-volume"},
+        // Numbers that would wrap in a narrower type are refused, not folded.
+        BadCase{{"--music-volume", "4294967346"}, "--music-volume"}, BadCase{{"--seed", "4294967296"}, "--seed"},
+        BadCase{{"--seed", "99999999999999999999999"}, "--seed"}, BadCase{{"--seed", "+3"}, "--seed"},
+        BadCase{{"--data", ""}, "empty"}, BadCase{{"--mute=yes"}, "--mute takes no value"},
+        BadCase{{"--record", "a", "--replay", "b"}, "exclude each other"}));
 
 TEST(CommandLine, EmptyLeavesEverythingToTheSettings) {
     const CommandLineResult result = parseCommandLine(std::vector<std::string>{});
@@ -52,11 +45,10 @@ TEST(CommandLine, EmptyLeavesEverythingToTheSettings) {
 }
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
-    const CommandLineResult result =
-        parseCommandLine(std::vector<std::string>{"--data", "/srv/orq", "--windowed", "--scale=3", "--mute",
-                                                  "--music-volume", "0", "--effects-volume=100", "--soundfont",
-                                                  "my.sf2", "--seed", "4294967295", "--replay=run.orqreplay",
-                                                  "--trace", "-", "--scale-mode", "fit"});
+    const CommandLineResult result = parseCommandLine(
+        std::vector<std::string>{"--data", "/srv/orq", "--windowed", "--scale=3", "--mute", "--music-volume", "0",
+                                 "--effects-volume=100", "--soundfont", "my.sf2", "--seed", "4294967295",
+                                 "--replay=run.orqreplay", "--trace", "-", "--scale-mode", "fit"});
     ASSERT_TRUE(result.ok()) << result.error;
     const CommandLine& o = result.options;
     EXPECT_EQ(o.dataDir, "/srv/orq");
@@ -73,12 +65,12 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
 }
 
 TEST(CommandLine, TheLastOfFullscreenAndWindowedWins) {
-    EXPECT_EQ(settingOption(parseCommandLine(std::vector<std::string>{"--windowed", "--fullscreen"}).options,
-                            "fullscreen"),
-              "true");
-    EXPECT_EQ(settingOption(parseCommandLine(std::vector<std::string>{"--fullscreen", "--windowed"}).options,
-                            "fullscreen"),
-              "false");
+    EXPECT_EQ(
+        settingOption(parseCommandLine(std::vector<std::string>{"--windowed", "--fullscreen"}).options, "fullscreen"),
+        "true");
+    EXPECT_EQ(
+        settingOption(parseCommandLine(std::vector<std::string>{"--fullscreen", "--windowed"}).options, "fullscreen"),
+        "false");
 }
 
 TEST(CommandLine, HelpAndVersionTexts) {

@@ -104,10 +104,9 @@ TEST(KeptReplays, WatchingFromTheMenuComesBackToThePage) {
     MainLoop loop;
     // Frame 10 starts stage 1; the menu opens with P; down to Replays, in,
     // the first one chosen, then Escape twice closes the menu.
-    const std::vector<std::pair<int, Key>> script = {{10, Key::Return}, {40, Key::P},     {42, Key::Down},
-                                                     {44, Key::Down},   {46, Key::Down},  {48, Key::Down},
-                                                     {50, Key::Down},   {52, Key::Down},  {54, Key::Return},
-                                                     {56, Key::Return}};
+    const std::vector<std::pair<int, Key>> script = {
+        {10, Key::Return}, {40, Key::P},    {42, Key::Down}, {44, Key::Down},   {46, Key::Down},
+        {48, Key::Down},   {50, Key::Down}, {52, Key::Down}, {54, Key::Return}, {56, Key::Return}};
     int pass = 0;
     bool onReplaysAfter = false;
     video.onNextEvent = [&]() {

@@ -159,8 +159,8 @@ TEST_P(PauseAnyFrame, LeavesTheRestOfTheGameAsItWasOnlyLater) {
             releaseAt = pass + c.hold;
         }
         if (paused.game.paused()) {
-            sawSign = sawSign || paused.pictures.empty() ||
-                      checksum(paused.video.backBuffer()) != paused.pictures.back();
+            sawSign =
+                sawSign || paused.pictures.empty() || checksum(paused.video.backBuffer()) != paused.pictures.back();
             soundWaited = soundWaited || paused.audio.paused();
         }
         return WindowEvent::None;
@@ -469,26 +469,27 @@ namespace {
 TEST(MenuPrompt, TheKeysTheGameKeepsAreRefusedWithoutDoingTheirJob) {
     Loop loop;
     PlayerSettings player;
-    const std::map<int, Key> presses = {{3, Key::Return}, {20, Key::P},   {22, Key::Down},  {24, Key::Down},
-                                        {26, Key::Down},  {28, Key::Down}, {30, Key::Down},  {32, Key::Return},
-                                        {34, Key::Return}};
+    const std::map<int, Key> presses = {{3, Key::Return}, {20, Key::P},      {22, Key::Down},
+                                        {24, Key::Down},  {26, Key::Down},   {28, Key::Down},
+                                        {30, Key::Down},  {32, Key::Return}, {34, Key::Return}};
     bool promptStayed = false;
     std::string noteAfterM;
-    const int code = loop.run(42, 200, [&](int pass, int) {
-        for (int k = 0; k < static_cast<int>(Key::Count); ++k) loop.input.setKey(static_cast<Key>(k), false);
-        if (const auto p = presses.find(pass); p != presses.end()) loop.input.setKey(p->second, true);
-        switch (pass) {
-            case 36: loop.input.setKey(Key::M, true); return WindowEvent::MuteToggled;
-            case 37: noteAfterM = loop.game.menu().note(); return WindowEvent::None;
-            case 38: loop.input.setKey(Key::Minus, true); return WindowEvent::MusicVolumeDown;
-            case 40:
-                promptStayed = loop.game.menu().binding();
-                return WindowEvent::EscapePressed;
-            case 42:
-            case 44: return WindowEvent::EscapePressed;
-            default: return WindowEvent::None;
-        }
-    }, &player);
+    const int code = loop.run(
+        42, 200,
+        [&](int pass, int) {
+            for (int k = 0; k < static_cast<int>(Key::Count); ++k) loop.input.setKey(static_cast<Key>(k), false);
+            if (const auto p = presses.find(pass); p != presses.end()) loop.input.setKey(p->second, true);
+            switch (pass) {
+                case 36: loop.input.setKey(Key::M, true); return WindowEvent::MuteToggled;
+                case 37: noteAfterM = loop.game.menu().note(); return WindowEvent::None;
+                case 38: loop.input.setKey(Key::Minus, true); return WindowEvent::MusicVolumeDown;
+                case 40: promptStayed = loop.game.menu().binding(); return WindowEvent::EscapePressed;
+                case 42:
+                case 44: return WindowEvent::EscapePressed;
+                default: return WindowEvent::None;
+            }
+        },
+        &player);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(promptStayed);
     EXPECT_EQ(noteAfterM, "M keeps its own job; press another key");

@@ -78,7 +78,9 @@ TEST_P(MenuNavigation, EndsWhereThePressesLeadIt) {
         const auto eq = v.find('=');
         EXPECT_EQ(settingText(s, v.substr(0, eq)), v.substr(eq + 1)) << v;
     }
-    if (c.note) EXPECT_EQ(menu.note(), c.note);
+    if (c.note) {
+        EXPECT_EQ(menu.note(), c.note);
+    }
 }
 
 using Command = PauseMenu::Command;
@@ -238,8 +240,8 @@ TEST(MenuTitles, NameTheMenuAndEachPage) {
     menu.open(true);
     EXPECT_EQ(menu.title(), "OPTIONS");
     Settings s;
-    for (const auto& [presses, title] : {std::pair{"DDDDC", "DISPLAY"}, std::pair{"DDDDDC", "CONTROLS"},
-                                         std::pair{"DDDDDDC", "REPLAYS"}}) {
+    for (const auto& [presses, title] :
+         {std::pair{"DDDDC", "DISPLAY"}, std::pair{"DDDDDC", "CONTROLS"}, std::pair{"DDDDDDC", "REPLAYS"}}) {
         menu.open(false);
         for (char p : std::string(presses)) menu.handle(press(p), s, {});
         EXPECT_EQ(menu.title(), title);
@@ -247,8 +249,8 @@ TEST(MenuTitles, NameTheMenuAndEachPage) {
 }
 
 TEST(MenuKeys, TheSoundKeysAndEscapeCannotBeBound) {
-    for (Key k : {Key::Escape, Key::M, Key::Minus, Key::Equals, Key::LeftBracket, Key::RightBracket,
-                  Key::KeypadMinus, Key::KeypadPlus}) {
+    for (Key k : {Key::Escape, Key::M, Key::Minus, Key::Equals, Key::LeftBracket, Key::RightBracket, Key::KeypadMinus,
+                  Key::KeypadPlus}) {
         EXPECT_TRUE(reservedKey(k)) << keyName(k);
     }
     for (Key k : {Key::W, Key::Tab, Key::P, Key::Return, Key::Period}) EXPECT_FALSE(reservedKey(k)) << keyName(k);
@@ -387,7 +389,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         // Controls, Up, then W; in play W climbs.
         ScriptCase{"binding",
-                   "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 return\n113 -\n114 return\n115 -\n116 w\n117 -\n118 p\n119 -\n",
+                   "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 "
+                   "-\n112 return\n113 -\n114 return\n115 -\n116 w\n117 -\n118 p\n119 -\n",
                    200,
                    {"key_up = W"},
                    {},
@@ -395,37 +398,48 @@ INSTANTIATE_TEST_SUITE_P(
         // The pad alone: Start opens, the d-pad moves, A chooses Back to
         // title and then Yes.
         ScriptCase{"pad_back_to_title",
-                   "100 jstart\n101 -\n102 jdown\n103 -\n104 jdown\n105 -\n106 jdown\n107 -\n108 jdown\n109 -\n110 jdown\n111 -\n112 jdown\n113 -\n114 jdown\n115 -\n116 j1\n117 -\n118 jdown\n119 -\n120 j1\n121 -\n",
+                   "100 jstart\n101 -\n102 jdown\n103 -\n104 jdown\n105 -\n106 jdown\n107 -\n108 jdown\n109 -\n110 "
+                   "jdown\n111 -\n112 jdown\n113 -\n114 jdown\n115 -\n116 j1\n117 -\n118 jdown\n119 -\n120 j1\n121 -\n",
                    200,
                    {},
                    {"{\"frame\":120,\"event\":\"restart\"}", "\"frame\":200,\"event\":\"state\",\"scene\":4"},
                    {}},
         // Quit asks first: No goes on playing; Yes ends the run at once.
-        ScriptCase{"quit_asks",
-                   "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 down\n113 -\n114 down\n115 -\n116 down\n117 -\n118 return\n119 -\n120 return\n121 -\n122 p\n123 -\n220 p\n221 -\n222 down\n223 -\n224 down\n225 -\n226 down\n227 -\n228 down\n229 -\n230 down\n231 -\n232 down\n233 -\n234 down\n235 -\n236 down\n237 -\n238 return\n239 -\n240 down\n241 -\n242 return\n243 -\n",
-                   300,
-                   {},
-                   {"\"frame\":200,\"event\":\"state\",\"scene\":0", "\"event\":\"quit\",\"code\":0"},
-                   {"\"frame\":250,"}},
+        ScriptCase{
+            "quit_asks",
+            "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 "
+            "down\n113 -\n114 down\n115 -\n116 down\n117 -\n118 return\n119 -\n120 return\n121 -\n122 p\n123 -\n220 "
+            "p\n221 -\n222 down\n223 -\n224 down\n225 -\n226 down\n227 -\n228 down\n229 -\n230 down\n231 -\n232 "
+            "down\n233 -\n234 down\n235 -\n236 down\n237 -\n238 return\n239 -\n240 down\n241 -\n242 return\n243 -\n",
+            300,
+            {},
+            {"\"frame\":200,\"event\":\"state\",\"scene\":0", "\"event\":\"quit\",\"code\":0"},
+            {"\"frame\":250,"}},
         // Escape at "press a key" cancels it, on Controls goes back to the
         // main page, there closes the menu; the stage goes on, and Escape
         // in play quits.
-        ScriptCase{"escape_steps_back_out_of_the_menu",
-                   "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 return\n113 -\n114 return\n115 -\n116 escape\n117 -\n118 escape\n119 -\n120 escape\n121 -\n230 escape\n",
-                   300,
-                   {},
-                   {"\"frame\":200,\"event\":\"state\",\"scene\":0", "\"event\":\"quit\",\"code\":0"},
-                   {"\"frame\":240,"}},
+        ScriptCase{
+            "escape_steps_back_out_of_the_menu",
+            "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 "
+            "return\n113 -\n114 return\n115 -\n116 escape\n117 -\n118 escape\n119 -\n120 escape\n121 -\n230 escape\n",
+            300,
+            {},
+            {"\"frame\":200,\"event\":\"state\",\"scene\":0", "\"event\":\"quit\",\"code\":0"},
+            {"\"frame\":240,"}},
         // Fire forwards bound to Z: Z was all Fire backwards had, so it takes X.
         ScriptCase{"clash_swapped",
-                   "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 return\n113 -\n114 down\n115 -\n116 down\n117 -\n118 down\n119 -\n120 down\n121 -\n122 down\n123 -\n124 return\n125 -\n126 z\n127 -\n128 p\n129 -\n",
+                   "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 "
+                   "-\n112 return\n113 -\n114 down\n115 -\n116 down\n117 -\n118 down\n119 -\n120 down\n121 -\n122 "
+                   "down\n123 -\n124 return\n125 -\n126 z\n127 -\n128 p\n129 -\n",
                    200,
                    {"key_fire_forwards = Z", "key_fire_backwards = X"},
                    {},
                    {}},
         // Fire forwards bound to P, one of the two pause keys: Pause stays.
         ScriptCase{"clash_moved",
-                   "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 return\n113 -\n114 down\n115 -\n116 down\n117 -\n118 down\n119 -\n120 down\n121 -\n122 down\n123 -\n124 return\n125 -\n126 p\n127 -\n128 escape\n129 -\n130 escape\n131 -\n",
+                   "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 "
+                   "-\n112 return\n113 -\n114 down\n115 -\n116 down\n117 -\n118 down\n119 -\n120 down\n121 -\n122 "
+                   "down\n123 -\n124 return\n125 -\n126 p\n127 -\n128 escape\n129 -\n130 escape\n131 -\n",
                    200,
                    {"key_fire_forwards = P", "key_pause = Pause"},
                    {},
@@ -433,12 +447,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Fire backwards bound to Return, then Up to Return: Return still
         // chooses in the menu, the arrows still move, and Defaults puts the
         // keys back.
-        ScriptCase{"menu_keys_survive_any_binding",
-                   "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 return\n113 -\n114 down\n115 -\n116 down\n117 -\n118 down\n119 -\n120 down\n121 -\n122 return\n123 -\n124 return\n125 -\n126 up\n127 -\n128 up\n129 -\n130 up\n131 -\n132 up\n133 -\n134 return\n135 -\n136 return\n137 -\n138 down\n139 -\n140 down\n141 -\n142 down\n143 -\n144 down\n145 -\n146 down\n147 -\n148 down\n149 -\n150 down\n151 -\n152 down\n153 -\n154 return\n155 -\n156 escape\n157 -\n158 escape\n159 -\n",
-                   300,
-                   {"key_up = Up", "key_fire_backwards = Z"},
-                   {},
-                   {}}),
+        ScriptCase{
+            "menu_keys_survive_any_binding",
+            "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 "
+            "return\n113 -\n114 down\n115 -\n116 down\n117 -\n118 down\n119 -\n120 down\n121 -\n122 return\n123 -\n124 "
+            "return\n125 -\n126 up\n127 -\n128 up\n129 -\n130 up\n131 -\n132 up\n133 -\n134 return\n135 -\n136 "
+            "return\n137 -\n138 down\n139 -\n140 down\n141 -\n142 down\n143 -\n144 down\n145 -\n146 down\n147 -\n148 "
+            "down\n149 -\n150 down\n151 -\n152 down\n153 -\n154 return\n155 -\n156 escape\n157 -\n158 escape\n159 -\n",
+            300,
+            {"key_up = Up", "key_fire_backwards = Z"},
+            {},
+            {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Tab and the pad's Select open the menu on the title; closing it with a

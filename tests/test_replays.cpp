@@ -341,7 +341,8 @@ namespace {
 TEST(Replays, BackToTitleFromTheMenuCutsAPlayThatPlaysAgain) {
     const std::string script =
         "10 return\n11 -\n30 x\n100 p\n101 -\n"
-        "102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 down\n113 -\n114 down\n115 -\n"
+        "102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 down\n113 -\n114 "
+        "down\n115 -\n"
         "116 return\n117 -\n118 down\n119 -\n120 return\n121 -\n150 return\n151 x\n";
     const Recorded run = record({script, 300, ReplayRecorder::Cut::Plays});
     ASSERT_EQ(run.plays.size(), 1u);

@@ -50,13 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Without a size asked for, the scale mode says how large: the whole
         // multiple, or the largest 4:3 size (auto: where 1x would fill less
         // than three quarters of the height).
-        PlacementCase{"d1366x768_auto_takes_the_4_3_size", {0, 0, 1366, 768}, kNoFrame, 0, {171, 0, 1024, 768},
-                      ScaleMode::Auto},
-        PlacementCase{"d1366x768_fit_title_bar", {0, 0, 1366, 768}, kTitleBar, 0, {193, 30, 980, 735},
-                      ScaleMode::Fit},
+        PlacementCase{
+            "d1366x768_auto_takes_the_4_3_size", {0, 0, 1366, 768}, kNoFrame, 0, {171, 0, 1024, 768}, ScaleMode::Auto},
+        PlacementCase{"d1366x768_fit_title_bar", {0, 0, 1366, 768}, kTitleBar, 0, {193, 30, 980, 735}, ScaleMode::Fit},
         PlacementCase{"d1366x768_integer", {0, 0, 1366, 768}, kNoFrame, 0, {363, 144, 640, 480}, ScaleMode::Integer},
-        PlacementCase{"d1920x1080_auto_stays_whole", {0, 0, 1920, 1080}, kNoFrame, 0, {320, 60, 1280, 960},
-                      ScaleMode::Auto},
+        PlacementCase{
+            "d1920x1080_auto_stays_whole", {0, 0, 1920, 1080}, kNoFrame, 0, {320, 60, 1280, 960}, ScaleMode::Auto},
         PlacementCase{"scale_asked_in_fit", {0, 0, 1366, 768}, kNoFrame, 1, {363, 144, 640, 480}, ScaleMode::Fit}));
 
 }  // namespace

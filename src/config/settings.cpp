@@ -1,7 +1,5 @@
 #include "config/settings.h"
 
-#include "config/setting_rows.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -15,10 +13,11 @@
 #include <sstream>
 #include <vector>
 
+#include "config/setting_rows.h"
 #include "platform/files/data_file.h"
 #include "platform/files/path_text.h"
-#include "platform/system/printable.h"
 #include "platform/files/user_folders.h"
+#include "platform/system/printable.h"
 
 namespace {
 
@@ -26,7 +25,6 @@ namespace {
 constexpr size_t kMaxSettingsBytes = size_t{1} << 20;
 // More keys than anyone binds to one action.
 constexpr size_t kMaxKeysPerAction = 16;
-
 
 std::string_view trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -168,13 +166,13 @@ std::string misfit(std::string_view name, const KeyList& keys) {
 // Sets key name from its text; "" when done, else what is wrong.
 std::string applySetting(Settings& s, std::string_view name, std::string_view value) {
 #define ORQ_SETTING_READ(type, field, key, fallback, comment, ...) \
-    if (name == key) {                                        \
-        type v = s.field;                                     \
-        std::string error = readValue(value, v);              \
-        if (error.empty()) error = misfit(name, v);           \
-        if (!error.empty()) return key ": " + error;          \
-        s.field = std::move(v);                               \
-        return "";                                            \
+    if (name == key) {                                             \
+        type v = s.field;                                          \
+        std::string error = readValue(value, v);                   \
+        if (error.empty()) error = misfit(name, v);                \
+        if (!error.empty()) return key ": " + error;               \
+        s.field = std::move(v);                                    \
+        return "";                                                 \
     }
     ORQ_SETTINGS(ORQ_SETTING_READ)
 #undef ORQ_SETTING_READ
@@ -300,10 +298,10 @@ std::string settingsTemplate() {
         "# Alt+Enter, M, the volume keys); command-line options count for one run only.\n"
         "# Key names: the letters and digits, Up, Down, Left, Right, Space, Return,\n"
         "# Shift, Ctrl, Tab, F1 to F12, Keypad0 to Keypad9, Pause, Minus, Equals...\n";
-#define ORQ_SETTING_TEMPLATE(type, field, key, fallback, comment, ...)      \
-    if (std::string_view(comment).empty()) {                            \
-        text += "# " + settingLine(key, writeValue(defaults.field)) + "\n"; \
-    } else {                                                            \
+#define ORQ_SETTING_TEMPLATE(type, field, key, fallback, comment, ...)                       \
+    if (std::string_view(comment).empty()) {                                                 \
+        text += "# " + settingLine(key, writeValue(defaults.field)) + "\n";                  \
+    } else {                                                                                 \
         text += "\n# " comment "\n# " + settingLine(key, writeValue(defaults.field)) + "\n"; \
     }
     ORQ_SETTINGS(ORQ_SETTING_TEMPLATE)

@@ -96,9 +96,7 @@ void MainLoop::changeVolume(Percent Settings::*volume, int step, std::string_vie
     state_.overlay.note(percentNote(volume == &Settings::musicVolume ? "Music" : "Effects", s.*volume));
 }
 
-PauseMenu::View MainLoop::menuView() {
-    return {state_.game->video.padName(), state_.game->video.largestWindowScale()};
-}
+PauseMenu::View MainLoop::menuView() { return {state_.game->video.padName(), state_.game->video.largestWindowScale()}; }
 
 void MainLoop::drawMenu() {
     Surface& back = state_.game->video.backBuffer();

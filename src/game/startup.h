@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/pause_menu.h"
-
 #include "config/settings.h"
+#include "menu/pause_menu.h"
 #include "platform/platform.h"
 #include "replay/replay_file.h"
 #include "replay/replay_recorder.h"

@@ -27,8 +27,8 @@ public:
     // One kept replay as the Replays page lists it.
     struct ReplayItem {
         std::string path;
-        std::string when;    // "2026-12-20 05:03"
-        std::string length;  // "3:25"
+        std::string when;     // "2026-12-20 05:03"
+        std::string length;   // "3:25"
         std::string reached;  // "stage 2"; "" when the file does not say
         bool damaged = false;
     };

@@ -7,10 +7,10 @@
 // only, never played.
 struct KeptReplay {
     std::filesystem::path path;
-    std::string started;  // as the header has it: 2026-12-20T05:03:12Z; "" when it says not
-    int frames = 0;       // from its first frame to its last
-    int reached = 0;      // as Replay::reached
-    bool damaged = false; // no replay header, or no end line: it cannot be watched
+    std::string started;   // as the header has it: 2026-12-20T05:03:12Z; "" when it says not
+    int frames = 0;        // from its first frame to its last
+    int reached = 0;       // as Replay::reached
+    bool damaged = false;  // no replay header, or no end line: it cannot be watched
 };
 
 // The replays in folder (files named *.replay), newest first by their names,

@@ -1,7 +1,6 @@
 #include "replay/replay_recorder.h"
 
 #include <algorithm>
-
 #include <ctime>
 
 #include "replay/replay_store.h"

@@ -42,8 +42,8 @@ std::optional<Key> keyFromName(std::string_view name);
 // The keys the game keeps for itself whatever the bindings: Escape quits, M
 // mutes, Minus, Equals and the brackets (and the keypad's minus and plus) set
 // the volumes. The window acts on them itself, so no action may take them.
-constexpr Key kReservedKeys[] = {Key::Escape,      Key::M,           Key::Minus,       Key::Equals,
-                                 Key::LeftBracket, Key::RightBracket, Key::KeypadMinus, Key::KeypadPlus};
+constexpr Key kReservedKeys[] = {Key::Escape,       Key::M,           Key::Minus,     Key::Equals, Key::LeftBracket,
+                                 Key::RightBracket, Key::KeypadMinus, Key::KeypadPlus};
 constexpr bool reservedKey(Key key) {
     for (Key k : kReservedKeys)
         if (k == key) return true;

@@ -13,9 +13,9 @@ PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& border
     const int roomW = usable.w - borders.left - borders.right;
     const int roomH = usable.h - borders.top - borders.bottom;
     const int fits = std::min(roomW / kWidth, roomH / kHeight);
-    const bool largest4by3 = scale <= 0 && fits >= 1 &&
-                             (mode == ScaleMode::Fit ||
-                              (mode == ScaleMode::Auto && chosenScaleMode(mode, roomW, roomH) == ScaleMode::Fit));
+    const bool largest4by3 =
+        scale <= 0 && fits >= 1 &&
+        (mode == ScaleMode::Fit || (mode == ScaleMode::Auto && chosenScaleMode(mode, roomW, roomH) == ScaleMode::Fit));
     PixelRect r;
     if (fits >= 1 && !largest4by3) {
         const int k = scale > 0 ? std::min(scale, fits) : fits;
