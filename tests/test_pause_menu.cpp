@@ -426,6 +426,13 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {"\"frame\":200,\"event\":\"state\",\"scene\":0", "\"event\":\"quit\",\"code\":0"},
             {"\"frame\":240,"}},
+        // Tab opens the menu in a stage too, and closes it.
+        ScriptCase{"tab_in_a_stage",
+                   "100 tab\n101 -\n102 down\n103 -\n104 left\n105 -\n106 tab\n107 -\n",
+                   200,
+                   {"music_volume = 90"},
+                   {"\"frame\":200,\"event\":\"state\",\"scene\":0"},
+                   {}},
         // Fire forwards bound to Z: Z was all Fire backwards had, so it takes X.
         ScriptCase{"clash_swapped",
                    "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 "
