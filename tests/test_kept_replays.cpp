@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "replay/replay_list.h"
 #include "shell/launch.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -30,6 +31,17 @@ TEST(KeptReplays, ListedNewestFirstWithTheirLengthsAndTheDamagedMarked) {
     EXPECT_EQ(list[2].frames, 400);
     EXPECT_EQ(list[2].reached, 0) << "its end line does not say";
     EXPECT_TRUE(listKeptReplays(kKept + "/none").empty());
+}
+
+// Two plays saved in the same second: the second one's name has "-2", and it is the newer.
+TEST(KeptReplays, TheSecondOfASecondIsNewer) {
+    TempDir dir;
+    dir.write("2026-12-20_05-03-12.replay", "ORQ replay\n");
+    dir.write("2026-12-20_05-03-12-2.replay", "ORQ replay\n");
+    const std::vector<KeptReplay> list = listKeptReplays(dir.path);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].path.filename(), "2026-12-20_05-03-12-2.replay");
+    EXPECT_TRUE(list[0].damaged) << "a header alone is no replay";
 }
 
 // D(own), C(hoose), Q (Escape).

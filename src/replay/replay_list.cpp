@@ -73,7 +73,8 @@ std::vector<KeptReplay> listKeptReplays(const std::filesystem::path& folder) {
     for (std::filesystem::directory_iterator it(folder, ec), done; !ec && it != done; it.increment(ec)) {
         if (it->path().extension() == ".replay" && it->is_regular_file(ec)) files.push_back(it->path());
     }
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.filename() > b.filename(); });
+    // By name without ".replay": "...-12-2", the second play saved in that second, comes before "...-12".
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.stem() > b.stem(); });
     std::vector<KeptReplay> out;
     for (const auto& f : files) out.push_back(summary(f));
     return out;
