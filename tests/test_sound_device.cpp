@@ -77,6 +77,19 @@ TEST(SoundDevice, AFormatItCannotPlayIsRefusedAtOnce) {
     EXPECT_EQ(device->addSound(PcmFormat{0, 22050, 0, 0, 16}, bytes, sizeof bytes), -1);
 }
 
+// Where no sound device opens, the sound library's own error lines (ALSA
+// prints eight where there is no sound card) stay off standard error: the
+// game's one line says it. A device ALSA does not know stands for the
+// missing card on any machine.
+TEST(SoundDevice, NoDeviceLeavesOutTheSoundLibrarysOwnErrors) {
+    Env driver("SDL_AUDIODRIVER", "alsa"), device("AUDIODEV", "orq_no_such_device");
+    testing::internal::CaptureStderr();
+    auto audio = openAudioDevice("");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(audio->audible());
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+}
+
 // Rendered music is the default; live synthesis is played when asked for, for
 // a SoundFont of the player's own, or when the data has no renderings (a
 // build that found no SoundFont makes an empty folder). A rendered player
