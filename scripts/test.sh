@@ -170,13 +170,29 @@ if [ "$setup_code" = 0 ]; then
   stages+=(fuzz build windows web suite)
 fi
 
-# The end of each failed stage's log, for a reader who has only this output.
+# What a failed stage's log says of its failures, for a reader who has only
+# this output: the lines that mark them and a few after, else the log's end.
+excerpt() {
+  local log="$logs/$1.log" pattern=""
+  case $1 in
+    build | setup) pattern='error:|Error [0-9]|^E: ' ;;
+    fuzz) pattern=': FINDING' ;;
+    windows) pattern='^FAIL ' ;;
+    web) pattern='^not ok ' ;;
+  esac
+  if [ -n "$pattern" ] && grep -qE "$pattern" "$log"; then
+    echo "--- from build-logs/$1.log:"
+    grep -E -A12 "$pattern" "$log" | head -n 80
+  else
+    echo "--- the end of build-logs/$1.log:"
+    tail -n 40 "$log"
+  fi | cut -c1-300
+}
 for name in "${stages[@]}"; do
   read -r code _ <"$logs/$name.status"
   [ "$code" = 0 ] || [ "$code" = skip ] && continue
   echo
-  echo "--- the last 40 lines of build-logs/$name.log:"
-  tail -n 40 "$logs/$name.log" | cut -c1-300
+  excerpt "$name"
 done
 
 elapsed=$((SECONDS - start))

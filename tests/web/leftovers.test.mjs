@@ -17,9 +17,10 @@ function everything(dir, prefix = '') {
 }
 
 test('a browser run leaves nothing in the home or the temporary folder it was started from', () => {
-  const outside = mkdtempSync(join(tmpdir(), 'orq-web-outside-'));
+  // Short names: Chromium's socket in its TMPDIR, below these, must fit a socket address.
+  const outside = mkdtempSync(join(tmpdir(), 'orq-out-'));
   try {
-    const home = join(outside, 'home'), scratch = join(outside, 'tmp');
+    const home = join(outside, 'home'), scratch = join(outside, 't');
     mkdirSync(home);
     mkdirSync(scratch);
     const env = { ...process.env, HOME: home, TMPDIR: scratch };

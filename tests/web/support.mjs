@@ -62,10 +62,11 @@ function chromiumPath() {
 // A fresh headless Chromium with a profile in its own temporary folder;
 // close() ends it and removes the folder. Chromium writes outside its
 // profile too (crash reports and GTK's settings under the home, scratch
-// files in TMPDIR): it gets a home and a TMPDIR in that folder as well.
+// files in TMPDIR): it gets a home and a TMPDIR in that folder as well
+// (of a short name: Chromium's socket there must fit a socket address).
 export async function openBrowser({ width = 1280, height = 960, args = [] } = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'orq-web-'));
-  const home = join(folder, 'home'), scratch = join(folder, 'tmp');
+  const home = join(folder, 'home'), scratch = join(folder, 't');
   mkdirSync(home);
   mkdirSync(scratch);
   const context = await chromium.launchPersistentContext(join(folder, 'profile'), {
