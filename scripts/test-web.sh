@@ -6,14 +6,12 @@
 #   scripts/test-web.sh --prepare
 # A native build folder, if given, lends its data/ and its orq-headless (which
 # records the replay the page must play to the same trace). --prepare makes
-# only what needs no native build: the packages, the browser libraries and
-# the checks' node packages (the test command runs it beside its own build).
+# only what needs no native build: the packages and the browser libraries
+# (the test command runs it beside its own build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=deps/common.sh
 source scripts/deps/common.sh
-# npm keeps its downloads with the other dependencies, not in ~/.npm.
-export npm_config_cache="$ORQ_DEPS_CACHE/npm"
 
 if [ "${1:-}" = --prepare ]; then
   scripts/setup.sh play
@@ -22,7 +20,6 @@ if [ "${1:-}" = --prepare ]; then
   command -v npm >/dev/null || orq_install npm
   scripts/deps/build-emscripten.sh
   scripts/deps/benchmark.sh web >/dev/null
-  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
   exit 0
 fi
 

@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # The test command. Installs what is missing, then runs its stages, side by
 # side where they do not need each other:
-#   setup    scripts/setup.sh test (first, alone)
-#   fuzz     builds the fuzz targets into build-fuzz and runs each for
-#            FUZZ_SECONDS (60), all at once (scripts/fuzz.sh)
-#   build    the sanitizer build, build-test; the data, the music and the
-#            programs the Windows and page checks borrow come first
-#   windows  the Windows libraries and Wine's prefix template (cached) from
-#            the start, then, once build has its data, scripts/test-windows.sh
-#            build-test (ORQ_WINDOWS_TESTS=0 leaves it out)
-#   web      the browser libraries and the checks' node packages (cached) from
-#            the start, then scripts/test-web.sh build-test (ORQ_WEB_TESTS=0
-#            leaves it out)
-#   suite    ctest in build-test, once every stage above has ended: the
-#            suite and the frame-rate checks of the others would slow each other
+#   setup     scripts/setup.sh test (first, alone)
+# then the builds and the fuzzing, side by side:
+#   fuzz      builds the fuzz targets into build-fuzz and runs each for
+#             FUZZ_SECONDS (60), all at once (scripts/fuzz.sh)
+#   build     the sanitizer build, build-test; the data, the music and the
+#             programs the Windows and page builds borrow come first
+#   winbuild  the Windows libraries and Wine's prefix template (once, into the
+#             dependency cache), then, with build's data, the Windows zip
+#   webbuild  the browser libraries (once, into the cache), then, with build's
+#             data, the web page and the checks' node packages
+# then the checks, once nothing builds:
+#   windows   scripts/test-windows.sh build-test (ORQ_WINDOWS_TESTS=0 leaves
+#             it and winbuild out)
+#   web       scripts/test-web.sh build-test (ORQ_WEB_TESTS=0 leaves it and
+#             webbuild out)
+#   suite     ctest in build-test
 # Each stage's output goes to build-logs/STAGE.log; one line is printed per
-# stage as it ends, then one summary of all of them, with the log of any
-# stage that failed, and last the count of every check of every stage.
+# stage as it ends, then one summary of all of them, with what the log of a
+# failed stage says of its failures, and last the count of every check of
+# every stage.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -108,7 +112,7 @@ stage_line() {
   fi
 }
 
-# The sanitizer build. What the Windows and page checks borrow from it is
+# The sanitizer build. What the Windows and page builds borrow from it is
 # built first; build-logs/native then says whether that went well.
 build() {
   if cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DORQ_SANITIZE=ON -DORQ_BENCHMARKS=ON -DORQ_WERROR=ON &&
@@ -128,46 +132,80 @@ wait_for_native() {
     return 1
   fi
 }
-windows() {
-  scripts/test-windows.sh --prepare && wait_for_native && scripts/test-windows.sh build-test
+winbuild() {
+  scripts/test-windows.sh --prepare && wait_for_native &&
+    ORQ_NATIVE_BUILD="$root/build-test" ORQ_BENCHMARKS=1 scripts/build-windows.sh
 }
-web() {
-  scripts/test-web.sh --prepare && wait_for_native && scripts/test-web.sh build-test
+webbuild() {
+  scripts/test-web.sh --prepare && wait_for_native &&
+    ORQ_WEB_DATA_DIR="$root/build-test/data" ORQ_BENCHMARKS=1 scripts/build-web.sh --tests
 }
-suite() {
-  (cd build-test && ctest --output-on-failure -j"$jobs")
+windows() { scripts/test-windows.sh build-test; }
+web() { scripts/test-web.sh build-test; }
+suite() { (cd build-test && ctest --output-on-failure -j"$jobs"); }
+suite_at_lowest_priority() {
+  renice -n 19 -p "$BASHPID" >/dev/null
+  suite
+}
+
+# stage_ok NAME: whether the stage ran and passed.
+stage_ok() { [ "$(cut -d' ' -f1 "$logs/$1.status")" = 0 ]; }
+# in_background NAME COMMAND...: the stage, started beside the others ($pids).
+pids=()
+in_background() {
+  run_stage "$@" &
+  pids+=($!)
+}
+wait_for_stages() {
+  local pid
+  for pid in "${pids[@]}"; do wait "$pid"; done
+  pids=()
 }
 
 echo "Testing on $jobs cores; each stage's output is in build-logs/"
 run_stage setup scripts/setup.sh test
-read -r setup_code _ <"$logs/setup.status"
 stages=(setup)
-if [ "$setup_code" = 0 ]; then
-  pids=()
-  run_stage fuzz scripts/fuzz.sh "${FUZZ_SECONDS:-60}" &
-  pids+=($!)
-  run_stage build build &
-  pids+=($!)
-  if [ "${ORQ_WINDOWS_TESTS:-1}" != 0 ]; then
-    run_stage windows windows &
-    pids+=($!)
+if stage_ok setup; then
+  stages+=(fuzz build winbuild webbuild windows web suite)
+  # The builds and the fuzzing, side by side: none needs another's result
+  # but the Windows and page builds, which wait for the sanitizer build's data.
+  in_background fuzz scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+  in_background build build
+  for side in windows web; do
+    variable=ORQ_${side^^}_TESTS
+    if [ "${!variable:-1}" = 0 ]; then
+      skip_stage "${side:0:3}build" "$variable=0"
+      skip_stage "$side" "$variable=0"
+    else
+      in_background "${side:0:3}build" "${side:0:3}build"
+    fi
+  done
+  wait_for_stages
+  # Then the checks, once nothing builds or fuzzes: the Windows and page
+  # checks hold frame rates and timers, which a machine busy building would
+  # miss. Side by side where there are cores enough for both; the suite
+  # beside them, at the lowest priority, where there are cores to spare.
+  for side in windows web; do
+    [ -e "$logs/$side.status" ] && continue
+    if ! stage_ok build; then
+      skip_stage "$side" "the sanitizer build failed"
+    elif ! stage_ok "${side:0:3}build"; then
+      skip_stage "$side" "its build failed"
+    elif [ "$jobs" -ge 4 ]; then
+      in_background "$side" "$side"
+    else
+      run_stage "$side" "$side"
+    fi
+  done
+  if ! stage_ok build; then
+    skip_stage suite "the sanitizer build failed"
+  elif [ "$jobs" -ge 8 ]; then
+    in_background suite suite_at_lowest_priority
   else
-    skip_stage windows "ORQ_WINDOWS_TESTS=0"
-  fi
-  if [ "${ORQ_WEB_TESTS:-1}" != 0 ]; then
-    run_stage web web &
-    pids+=($!)
-  else
-    skip_stage web "ORQ_WEB_TESTS=0"
-  fi
-  for pid in "${pids[@]}"; do wait "$pid"; done
-  read -r build_code _ <"$logs/build.status"
-  if [ "$build_code" = 0 ]; then
+    wait_for_stages
     run_stage suite suite
-  else
-    skip_stage suite "the build failed"
   fi
-  stages+=(fuzz build windows web suite)
+  wait_for_stages
 fi
 
 # What a failed stage's log says of its failures, for a reader who has only
@@ -207,7 +245,7 @@ for name in "${stages[@]}"; do
   read -r code _ <"$logs/$name.status"
   [ "$code" != 0 ] && [ "$code" != skip ] && failed_logs+=("build-logs/$name.log")
 done
-[ "$setup_code" = 0 ] || failed_logs+=("(the other stages need setup's packages and did not run)")
+stage_ok setup || failed_logs+=("(the other stages need setup's packages and did not run)")
 for log in "${failed_logs[@]}"; do echo "  failed: $log"; done
 echo "total: $total_p passed, $total_f failed, $total_s skipped"
 [ "$total_f" = 0 ] && [ ${#failed_logs[@]} = 0 ]

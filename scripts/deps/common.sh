@@ -17,6 +17,8 @@ declare -A ORQ_DEP_VERSION=(
 )
 
 ORQ_DEPS_CACHE=${ORQ_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orq-deps}
+# npm keeps what it downloads (the browser checks' packages) here too, not in ~/.npm.
+export npm_config_cache=${npm_config_cache:-$ORQ_DEPS_CACHE/npm}
 ORQ_SUDO=""
 [ "$(id -u)" -ne 0 ] && ORQ_SUDO="sudo"
 # Waits for another program's hold on the package manager instead of failing:
