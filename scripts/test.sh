@@ -71,7 +71,7 @@ counts() {
         local total
         f=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
         total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
-        s=$(grep -cE '^ *[0-9]+ - .* \((Skipped|Disabled)\)$' "$log")
+        s=$(grep -cE '^[[:space:]]*[0-9]+ - .* \((Skipped|Disabled)\)$' "$log")
         p=$((total - f - s))
       fi
       ;;
