@@ -96,7 +96,10 @@ void MainLoop::changeVolume(Percent Settings::*volume, int step, std::string_vie
     state_.overlay.note(percentNote(volume == &Settings::musicVolume ? "Music" : "Effects", s.*volume));
 }
 
-PauseMenu::View MainLoop::menuView() { return {state_.game->video.padName(), state_.game->video.largestWindowScale()}; }
+PauseMenu::View MainLoop::menuView() {
+    return {state_.game->video.padName(), state_.game->video.largestWindowScale(),
+            static_cast<bool>(state_.player->shareReplay)};
+}
 
 void MainLoop::drawMenu() {
     Surface& back = state_.game->video.backBuffer();
@@ -173,6 +176,10 @@ void MainLoop::runMenu() {
             break;
         case PauseMenu::Command::Quit: state_.quitRequested = true; break;
         case PauseMenu::Command::WatchReplay: watchFromMenu(out.replay); break;
+        case PauseMenu::Command::ShareReplay:
+            state_.menu.shared(state_.player->shareReplay(out.replay));
+            drawMenu();
+            break;
     }
 }
 

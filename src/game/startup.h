@@ -22,4 +22,7 @@ struct PlayerSettings {
     // meanwhile. Unset: the page lists none.
     std::function<std::vector<PauseMenu::ReplayItem>()> keptReplays;
     std::function<bool(const std::string& path)> watchReplay;
+    // Sharing one as a link (game/replay_sharing.h); returns the line to
+    // show under the menu's entries. Unset: no link is offered.
+    std::function<std::string(const std::string& path)> shareReplay;
 };

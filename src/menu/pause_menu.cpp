@@ -49,6 +49,7 @@ const char* pageTitle(PauseMenu::Page page) {
         case PauseMenu::Page::Display: return "DISPLAY";
         case PauseMenu::Page::Controls: return "CONTROLS";
         case PauseMenu::Page::Replays: return "REPLAYS";
+        case PauseMenu::Page::ReplayChosen: return "REPLAY";
         case PauseMenu::Page::ConfirmTitle: return "BACK TO TITLE";
         case PauseMenu::Page::ConfirmQuit: return "QUIT";
         case PauseMenu::Page::Main: break;
@@ -134,6 +135,7 @@ std::vector<PauseMenu::Line> PauseMenu::lines() const {
             for (std::size_t i = 0; i < replays_.size(); ++i) out.push_back({Entry::Replay, {}, Page::Main, i});
             out.push_back({Entry::Back});
             break;
+        case Page::ReplayChosen: out = {{Entry::Watch}, {Entry::Share}, {Entry::Back}}; break;
         case Page::ConfirmTitle: out = {{Entry::StayInPlay}, {Entry::LeavePlay}}; break;
         case Page::ConfirmQuit: out = {{Entry::StayInGame}, {Entry::LeaveGame}}; break;
     }
@@ -154,6 +156,11 @@ void PauseMenu::go(Page page) {
 
 void PauseMenu::goBack() {
     const Page from = page_;
+    if (from == Page::ReplayChosen) {
+        go(Page::Replays);
+        cursor_ = chosen_;
+        return;
+    }
     go(Page::Main);
     const auto all = lines();
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -191,6 +198,8 @@ std::string PauseMenu::label(const Line& line) const {
             const ReplayItem& r = replays_[line.item];
             return r.when + "  " + r.length;
         }
+        case Entry::Watch: return "Watch";
+        case Entry::Share: return "Share as a link";
     }
     return "";
 }
@@ -291,10 +300,18 @@ PauseMenu::Outcome PauseMenu::choose(const Line& line, Settings& s, const View& 
         case Entry::Replay:
             if (replays_[line.item].damaged) {
                 note_ = "This replay is damaged and cannot be watched";
+            } else if (view.replayLinks) {
+                go(Page::ReplayChosen);
+                chosen_ = line.item;
             } else {
                 out.command = Command::WatchReplay;
                 out.replay = replays_[line.item].path;
             }
+            break;
+        case Entry::Watch:
+        case Entry::Share:
+            out.command = line.entry == Entry::Watch ? Command::WatchReplay : Command::ShareReplay;
+            out.replay = replays_[chosen_].path;
             break;
     }
     return out;
@@ -354,6 +371,9 @@ void PauseMenu::draw(Surface& target, HudText& text, const Settings& s, const Vi
     std::string question;
     if (page_ == Page::ConfirmTitle) question = "Back to the title? This play ends.";
     if (page_ == Page::ConfirmQuit) question = "Quit ORQ?";
+    if (page_ == Page::ReplayChosen && chosen_ < replays_.size()) {
+        question = replays_[chosen_].when + "  " + replays_[chosen_].length;
+    }
     if (page_ == Page::Controls) {
         notes.push_back(view.padName.empty() ? "Pad: none attached" : "Pad: " + view.padName);
     }

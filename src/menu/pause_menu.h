@@ -14,14 +14,14 @@
 // down, applies them and carries out the commands.
 class PauseMenu {
 public:
-    enum class Page { Main, Display, Controls, Replays, ConfirmTitle, ConfirmQuit };
-    enum class Command { None, Resume, BackToTitle, Quit, WatchReplay };
+    enum class Page { Main, Display, Controls, Replays, ReplayChosen, ConfirmTitle, ConfirmQuit };
+    enum class Command { None, Resume, BackToTitle, Quit, WatchReplay, ShareReplay };
 
     struct Outcome {
         Command command = Command::None;
         std::vector<std::string_view> changed;  // settings keys, as in the file
         bool redraw = false;                    // what the menu shows has changed
-        std::string replay;                     // WatchReplay: the file's path
+        std::string replay;                     // WatchReplay, ShareReplay: the file's path
     };
 
     // One kept replay as the Replays page lists it.
@@ -37,6 +37,10 @@ public:
     struct View {
         std::string padName;         // "" when no pad is attached
         int largestWindowScale = 1;  // the window sizes offered go up to this
+        // A chosen replay may be shared as a link (game/replay_sharing.h):
+        // choosing one opens its page, Watch or Share as a link. Else
+        // choosing one watches it.
+        bool replayLinks = false;
     };
 
     // onTitle: there is no play to leave, so no "Back to title", and the
@@ -49,6 +53,8 @@ public:
     void setReplays(std::vector<ReplayItem> replays) { replays_ = std::move(replays); }
     // Back from watching a replay: on the Replays page, at the one watched.
     void watched() { note_.clear(); }
+    // A replay shared: what became of it, the line under the entries.
+    void shared(std::string note) { note_ = std::move(note); }
 
     Page page() const { return page_; }
     // The menu's or the page's title: PAUSED, OPTIONS, DISPLAY...
@@ -74,6 +80,8 @@ private:
         StayInGame,
         LeaveGame,
         Replay,
+        Watch,  // the chosen replay
+        Share,
     };
     struct Line {
         Entry entry;
@@ -97,4 +105,5 @@ private:
     bool binding_ = false;
     std::string note_;  // one line under the entries: why a key was refused...
     std::vector<ReplayItem> replays_;
+    std::size_t chosen_ = 0;  // ReplayChosen: its place in the list
 };

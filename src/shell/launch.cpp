@@ -8,7 +8,9 @@
 #include "game/json_trace.h"
 #include "game/main_loop.h"
 #include "game/play_checksum.h"
+#include "game/replay_sharing.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/data_file.h"
 #include "platform/files/path_text.h"
 #include "platform/platform.h"
 #include "platform/system/printable.h"
@@ -213,4 +215,12 @@ void offerKeptReplays(PlayerSettings& player, const std::filesystem::path& folde
         if (!loadReplayFile(launch, path, replay) || !replayPlaysHere(launch, path, replay, false)) return true;
         return watch(replay);
     };
+    if (replayLinksOffered()) {
+        player.shareReplay = [](const std::string& path) -> std::string {
+            std::vector<uint8_t> bytes;
+            std::string why;
+            if (!readDataFile(path, bytes, why, kMaxReplayBytes)) return "The replay cannot be read: " + why;
+            return shareReplayAsLink(std::string(bytes.begin(), bytes.end()));
+        };
+    }
 }
