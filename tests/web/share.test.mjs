@@ -80,9 +80,15 @@ test('a play in the page, shared as a link, plays to the same trace in a fresh b
     const kept = await listFolder(page, REPLAYS);
     text = await readText(page, `${REPLAYS}/${kept[0]}`);
 
-    link = await page.evaluate(([t, max]) => window.Module.shareReplay(t, max), [text, MAX_LINK]);
-    assert.ok(link, 'a link is made');
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
+    // The menu on the title, its Replays page, the newest, Share as a link.
+    await page.waitForTimeout(500);
+    for (const key of ['Tab', ...Array(6).fill('ArrowDown'), 'Enter', 'Enter', 'ArrowDown', 'Enter']) {
+      await page.keyboard.press(key, { delay: 40 });
+      await page.waitForTimeout(80);
+    }
+    await page.waitForSelector('#note', { timeout: 10000 });
+    link = await page.evaluate(() => navigator.clipboard.readText());
+    assert.match(link, /#replay=/, 'a link is copied');
     note = await page.textContent('#note');
     assert.match(note, /^Link copied to the clipboard \([\d,]+ characters\)\.$/);
     assert.equal(note.match(/\(([\d,]+) /)[1].replace(/,/g, ''), String(link.length));
@@ -96,7 +102,7 @@ test('a play in the page, shared as a link, plays to the same trace in a fresh b
     assert.ok(await page.isVisible('#note button'));
     assert.deepEqual(errors, []);
   }, { permissions: ['clipboard-read', 'clipboard-write'] });
-  console.log(`the one-stage play's link: ${link.length} characters (its text ${text.length} bytes)`);
+  console.log(`the short play's link: ${link.length} characters (its text ${text.length} bytes)`);
 
   // The original's trace: the same replay as a file.
   let original = null;
