@@ -79,9 +79,8 @@ TEST(CommandLine, HelpAndVersionTexts) {
     EXPECT_TRUE(parseCommandLine(std::vector<std::string>{"--help"}).options.help);
     EXPECT_TRUE(parseCommandLine(std::vector<std::string>{"--version"}).options.version);
     EXPECT_EQ(usageText().rfind("usage: orq", 0), 0u);
-    for (const char* option :
-         {"--data", "--scale", "--scale-mode", "--mute", "--seed", "--record", "--replay", "--replay-link",
-          "--trace"}) {
+    for (const char* option : {"--data", "--scale", "--scale-mode", "--mute", "--seed", "--record", "--replay",
+                               "--replay-link", "--trace"}) {
         EXPECT_NE(usageText().find(option), std::string::npos) << option;
     }
     EXPECT_EQ(versionText(), std::string("orq ") + ORQ_VERSION);
