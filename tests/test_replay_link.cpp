@@ -189,7 +189,7 @@ TEST(ReplayLink, RefusesAPlayTooLongToShare) {
     const ReplayLink made = makeReplayLink("https://example.org/orq/", noise(30000, 1));
     EXPECT_FALSE(made.ok());
     EXPECT_TRUE(made.link.empty());
-    EXPECT_NE(made.refusal.find("too long to share as a link"), std::string::npos) << made.refusal;
+    EXPECT_EQ(made.refusal.find("Too long to share as a link: "), 0u) << made.refusal;
 }
 
 // Every cut gives a note and no text. A letter changed gives a note, or, where

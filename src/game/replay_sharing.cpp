@@ -27,6 +27,6 @@ std::string shareReplayLinkTo(const std::string& pageUrl, const std::string& rep
     const ReplayLink made = makeReplayLink(pageUrl, replayText);
     if (!made.ok()) return made.refusal;
     const std::string length = std::to_string(made.link.size()) + " characters";
-    if (!copyToClipboard(made.link)) return "The link (" + length + ") could not be copied: no clipboard.";
+    if (!copyToClipboard(made.link)) return "The link could not be copied: no clipboard";
     return "Link copied to the clipboard (" + length + ").";
 }

@@ -74,8 +74,8 @@ ReplayLink makeReplayLink(std::string_view pageUrl, std::string_view replayText)
     ReplayLink made;
     made.link = std::string(page) + std::string(kReplayLinkMark) + base64UrlEncode(zlibCompress(replayText));
     if (made.link.size() > kMaxReplayLinkLength) {
-        made.refusal = "This play is too long to share as a link (" + withThousands(made.link.size()) +
-                       " characters, at most " + withThousands(kMaxReplayLinkLength) + "): share its file instead.";
+        // One line under the menu's entries.
+        made.refusal = "Too long to share as a link: " + withThousands(made.link.size()) + " characters";
         made.link.clear();
     }
     return made;

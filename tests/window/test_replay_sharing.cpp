@@ -45,7 +45,7 @@ TEST(ReplaySharing, TheDesktopCopiesTheLinkToThePublishedPage) {
     std::string noise(60000, '\0');
     uint32_t seed = 9;
     for (char& c : noise) c = static_cast<char>((seed = seed * 1664525u + 1013904223u) >> 24);
-    EXPECT_NE(shareReplayLinkTo("https://example.org/orq/", noise).find("too long to share as a link"),
+    EXPECT_NE(shareReplayLinkTo("https://example.org/orq/", noise).find("Too long to share as a link"),
               std::string::npos);
     EXPECT_EQ(clipboardText(), link);
 }
