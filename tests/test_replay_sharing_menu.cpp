@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "game/app.h"
 #include "menu/pause_menu.h"
+#include "platform/audio/offline_audio.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -60,6 +63,56 @@ TEST(ReplaySharingMenu, AChosenReplayIsWatchedOrSharedAsALink) {
 
     // Where no link is offered, choosing watches at once.
     EXPECT_EQ(menu.handle(press('C'), s, {}).command, PauseMenu::Command::WatchReplay);
+}
+
+// In play: the menu's Share as a link reaches the game's sharing with the
+// chosen file, and what it says stays under the entries; the game under the
+// menu goes on standing still.
+TEST(ReplaySharingMenu, TheMainLoopSharesTheChosenReplayAndShowsTheNote) {
+    OffscreenVideo video;
+    LatchedInput input;
+    SimulatedClock clock;
+    OfflineAudio audio;
+    TraceSink trace;
+    Platform platform{video, input, clock, audio, trace};
+    PlayerSettings player;
+    player.keptReplays = [] {
+        return std::vector<PauseMenu::ReplayItem>{{"a.replay", "2026-12-21 18:40", "0:21", "", false}};
+    };
+    player.watchReplay = [](const std::string&) {
+        ADD_FAILURE() << "watched, not shared";
+        return true;
+    };
+    std::vector<std::string> shared;
+    player.shareReplay = [&](const std::string& path) {
+        shared.push_back(path);
+        return std::string("Link copied to the clipboard (812 characters).");
+    };
+    MainLoop loop;
+    // Frame 10 starts stage 1; P opens the menu; down to Replays, in, the
+    // replay chosen, down to Share as a link, chosen.
+    const std::vector<std::pair<int, Key>> script = {
+        {10, Key::Return}, {40, Key::P},    {42, Key::Down},   {44, Key::Down},   {46, Key::Down}, {48, Key::Down},
+        {50, Key::Down},   {52, Key::Down}, {54, Key::Return}, {56, Key::Return}, {58, Key::Down}, {60, Key::Return}};
+    int pass = 0;
+    std::string note, page;
+    video.onNextEvent = [&]() {
+        ++pass;
+        clock.block(17);
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k) input.setKey(static_cast<Key>(k), false);
+        for (const auto& [at, k] : script)
+            if (pass == at) input.setKey(k, true);
+        if (pass == 64) {
+            note = loop.menu().note();
+            page = loop.menu().title();
+        }
+        return pass >= 66 ? WindowEvent::Close : WindowEvent::None;
+    };
+    EXPECT_EQ(loop.run(platform, 3, &player), 0);
+    EXPECT_EQ(shared, std::vector<std::string>{"a.replay"});
+    EXPECT_EQ(note, "Link copied to the clipboard (812 characters).");
+    EXPECT_EQ(page, "REPLAY");
+    EXPECT_TRUE(loop.paused());
 }
 
 }  // namespace
