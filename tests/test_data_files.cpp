@@ -284,7 +284,7 @@ std::vector<SoundCase> soundCases()
     return cases;
 }
 
-const std::vector<SoundCase> kSounds = soundCases();
+const std::vector<SoundCase> kSoundCases = soundCases();
 
 class SoundFile : public testing::TestWithParam<SoundCase> {};
 
@@ -306,13 +306,13 @@ TEST_P(SoundFile, IsAShortCleanPcmWav)
     EXPECT_LT(peak, 32767) << "clipped";
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFiles, SoundFile, testing::ValuesIn(kSounds),
+INSTANTIATE_TEST_SUITE_P(DataFiles, SoundFile, testing::ValuesIn(kSoundCases),
                          [](const testing::TestParamInfo<SoundCase>& info) { return nameOf(info.param.file); });
 
 TEST(SoundFiles, NoneIsMuchLouderThanTheOthers)
 {
     double quietest = 1, loudest = 0;
-    for (const SoundCase& c : kSounds) {
+    for (const SoundCase& c : kSoundCases) {
         std::string why;
         std::optional<Wav> w = parseWav(readData(c.file), why);
         ASSERT_TRUE(w) << c.file << ": " << why;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/manifest.h"
 #include "media/sound_effects.h"
 #include "media/wav_reader.h"
 #include "platform/audio/offline_audio.h"
@@ -216,23 +217,24 @@ TEST_F(SoundSlots, AFileThatIsNotAWavIsRefusedWithItsNameAndTheReason) {
     EXPECT_FALSE(sound.filled(2));
 }
 
-TEST_F(SoundSlots, TheEightEffectsGoIntoTheirSlots) {
-    const char* files[] = {"sample.wav", "jikifire.wav", "jikisi.wav", "zakohit.wav",
-                           "zakosi.wav", "bosssi.wav",   "tobiru.wav", "bus.wav"};
-    for (int slot = 0; slot < 8; ++slot) {
-        // Each file's samples say which slot it belongs in.
-        dir.write(files[slot], riff("WAVE", chunk("fmt ", fmtBody(1, 2, 44100, 16)) +
-                                                chunk("data", samples16(std::vector<int16_t>(4, int16_t(100 * (slot + 1)))))));
+// Every row of the manifest's sound table, a ninth as much as the first: each
+// file's samples say which slot it belongs in, and every slot must sound.
+TEST_F(SoundSlots, EveryEffectOfTheManifestGoesIntoItsSlot) {
+    for (const SoundRow& row : kSounds) {
+        const int slot = soundSlot(row.id);
+        dir.write(row.file, riff("WAVE", chunk("fmt ", fmtBody(1, 2, 44100, 16)) +
+                                             chunk("data", samples16(std::vector<int16_t>(4, int16_t(100 * (slot + 1)))))));
     }
     const fs::path before = fs::current_path();
     fs::current_path(dir.path);
     LoadSoundEffects(sound);
     fs::current_path(before);
-    for (int slot = 0; slot < 8; ++slot) {
+    for (int slot = 0; slot < kSoundCount; ++slot) {
+        ASSERT_TRUE(sound.filled(slot)) << kSounds[static_cast<size_t>(slot)].file << " was never loaded";
         sound.PlaySound(slot);
-        EXPECT_EQ(render(2)[0], 100 * (slot + 1)) << files[slot];
+        EXPECT_EQ(render(2)[0], 100 * (slot + 1)) << kSounds[static_cast<size_t>(slot)].file;
     }
-    EXPECT_FALSE(sound.filled(8));
+    EXPECT_FALSE(sound.filled(kSoundCount));
 }
 
 TEST_F(SoundSlots, ReleaseSoundEmptiesEverySlot) {

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/manifest.h"
 #include "loudness.h"
 #include "media/music.h"
 #include "media/sound_effects.h"
@@ -33,12 +34,6 @@ namespace {
 
 using audiocheck::Stereo;
 
-const char* const kTracks[] = {"crystal_r.mid", "db.mid",    "Ravin'_U.mid", "samurai.mid", "sigh3.mid",
-                               "prophesy.mid",  "BetheWind.mid", "brave.mid", "int01.mid",   "2.mid",
-                               "battle2.mid",   "P-07.mid",  "ENDING.mid"};
-constexpr int kPlaylistTracks = 7;
-const char* const kEffects[] = {"sample.wav", "jikifire.wav", "jikisi.wav", "zakohit.wav",
-                                "zakosi.wav", "bosssi.wav",   "tobiru.wav", "bus.wav"};
 
 // The channels the generated tracks give their parts.
 constexpr int kLeadChannel = 0;
@@ -335,7 +330,7 @@ double restartStep(int slot, size_t frames) {
         SoundEffects sound;
         sound.InitSound(audio);
         std::vector<int16_t> pcm((at + 1) * 2);
-        if (!sound.LoadSound(slot, kEffects[slot])) return audiocheck::fromPcm16(pcm.data(), pcm.size());
+        if (!sound.LoadSound(slot, kSounds[static_cast<size_t>(slot)].file)) return audiocheck::fromPcm16(pcm.data(), pcm.size());
         sound.PlaySound(slot);
         audio.render(pcm.data(), static_cast<int>(at));
         if (restart) sound.PlaySound(slot);
@@ -354,7 +349,7 @@ double restartStep(int slot, size_t frames) {
 
 EffectReport checkEffect(int slot) {
     EffectReport e;
-    e.file = kEffects[slot];
+    e.file = kSounds[static_cast<size_t>(slot)].file;
     OfflineAudio audio;
     SoundEffects sound;
     sound.InitSound(audio);
@@ -585,8 +580,8 @@ int main(int argc, char** argv) {
     };
 
     std::vector<std::string> files;
-    for (const char* f : kTracks)
-        if (wanted(options, f)) files.push_back(f);
+    for (const TrackRow& row : kTracks)
+        if (wanted(options, row.file)) files.push_back(row.file);
     if (options.rendered) {
         audiocheck::checkRenderedTracks(files,
                                         {.musicFolder = options.musicFolder,
@@ -597,8 +592,8 @@ int main(int argc, char** argv) {
         return reportMisses(misses);
     }
     files.clear();
-    for (const char* f : kTracks)
-        if (wanted(options, f)) files.push_back(f);
+    for (const TrackRow& row : kTracks)
+        if (wanted(options, row.file)) files.push_back(row.file);
     // Any other MIDI file named is measured the same way.
     for (const std::string& f : options.only)
         if (f.ends_with(".mid") && std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
@@ -627,7 +622,7 @@ int main(int argc, char** argv) {
                     t.seconds, t.lufs, t.peak, t.reduction, t.clipped, t.seamStep, t.typicalStep,
                     t.typicalStep > 0 ? t.seamStep / t.typicalStep : 0.0, t.openingVsClose, t.range, t.silences.count);
         all.add(t.lufs);
-        if (std::find(kTracks, kTracks + kPlaylistTracks, t.file) != kTracks + kPlaylistTracks) playlist.add(t.lufs);
+        if (findTrack(t.file) && findTrack(t.file)->role == TrackRole::Stage) playlist.add(t.lufs);
         if (t.reduction < -0.05) miss(t.file, "the limiter pulls %.1f dB", t.reduction);
         if (t.range < kLeastRangeLu || t.range > kMostRangeLu) miss(t.file, "loudness range %.1f LU", t.range);
         if (t.seconds < kShortestSeconds || t.seconds > kLongestSeconds)
@@ -687,8 +682,9 @@ int main(int argc, char** argv) {
                 "95% Hz", "crest", "tail", "front", "restart");
     std::printf("%-14s %6s %7s %6s %5s %5s %8s %6s %6s %6s %8s\n", "", "", "", "dBFS", "", "", "", "dB", "dB", "third",
                 "step");
-    for (int slot = 0; slot < 8; ++slot) {
-        if (!wanted(options, kEffects[slot])) continue;
+    for (const SoundRow& row : kSounds) {
+        const int slot = soundSlot(row.id);
+        if (!wanted(options, row.file)) continue;
         const EffectReport e = checkEffect(slot);
         if (!e.ok) {
             std::printf("%-14s cannot be loaded\n", e.file.c_str());
@@ -697,7 +693,7 @@ int main(int argc, char** argv) {
         std::printf("%-14s %6.2f %7.1f %6.1f %5zu %5zu %8.0f %6.1f %6.1f %5.0f%% %8.3f\n", e.file.c_str(), e.seconds,
                     e.lufs, e.peak, e.clipped, e.silences.count, e.rollOff, e.crest, e.tail, 100 * e.front,
                     e.restartStep);
-        const bool explosion = slot == 2 || slot == 4 || slot == 5;
+        const bool explosion = row.role == SoundRole::Explosion || row.role == SoundRole::BigExplosion;
         if (explosion && e.crest < kLeastCrestDb) miss(e.file, "crest factor %.1f dB", e.crest);
         if (explosion && e.tail > kLoudestTailDb) miss(e.file, "its last tenth at %.1f dB", e.tail);
         if (e.restartStep > kLargestRestartStep) miss(e.file, "a step of %.3f at a restart", e.restartStep);

@@ -960,10 +960,10 @@ std::string meterFault(const SongPlan& plan)
 {
     const Grid grid = gridOf(plan.meter);
     if (std::string(plan.percussion.pattern).size() != static_cast<size_t>(grid.bar))
-        return std::string(plan.file) + ": its percussion pattern is not one bar long";
+        return std::string(plan.file()) + ": its percussion pattern is not one bar long";
     if (plan.meter == Meter::Compound &&
         (plan.groove != Groove::Ballad || plan.bass != BassStyle::Long || plan.figure != Figure::Broken))
-        return std::string(plan.file) + ": 6/8 is for the Ballad groove, the Long bass and the Broken figure";
+        return std::string(plan.file()) + ": 6/8 is for the Ballad groove, the Long bass and the Broken figure";
     return "";
 }
 

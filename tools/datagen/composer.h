@@ -4,6 +4,7 @@
 #pragma once
 
 #include "midi_writer.h"
+#include "data/manifest.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,8 @@ struct Percussion {
 };
 
 struct SongPlan {
-    const char* file;
+    Track track;  // its row in the data manifest: its file and where it plays
+    const char* file() const { return trackFile(track); }
     const char* title;
     int bpm;  // felt beats a minute: quarters in common time, dotted quarters in 6/8
     int tonic;  // MIDI key of the tonic in the melody's octave

@@ -1,4 +1,4 @@
-// The eight sound effects, synthesised from oscillators, noise and filters.
+// The sound effects, synthesised from oscillators, noise and filters.
 #include "sound_effects.h"
 
 #include "dsp.h"
@@ -199,14 +199,14 @@ Samples finishedCarrier() { return finished(carrierVoice(), {.peak = 0.8f, .leve
 const std::vector<SoundSpec>& soundCatalogue()
 {
     static const std::vector<SoundSpec> catalogue = {
-        {.file = "sample.wav", .synthesise = finishedSiren},
-        {.file = "jikifire.wav", .synthesise = finishedShot},
-        {.file = "jikisi.wav", .synthesise = finishedDeath, .explosion = true},
-        {.file = "zakohit.wav", .synthesise = finishedTick},
-        {.file = "zakosi.wav", .synthesise = finishedSmall, .explosion = true},
-        {.file = "bosssi.wav", .synthesise = finishedBig, .explosion = true},
-        {.file = "tobiru.wav", .synthesise = finishedFortress},
-        {.file = "bus.wav", .synthesise = finishedCarrier},
+        {.sound = Sound::BossArrives, .synthesise = finishedSiren},
+        {.sound = Sound::PlayerShot, .synthesise = finishedShot},
+        {.sound = Sound::PlayerDestroyed, .synthesise = finishedDeath},
+        {.sound = Sound::Hit, .synthesise = finishedTick},
+        {.sound = Sound::EnemyDestroyed, .synthesise = finishedSmall},
+        {.sound = Sound::BossDestroyed, .synthesise = finishedBig},
+        {.sound = Sound::TobiSeriVoice, .synthesise = finishedFortress},
+        {.sound = Sound::BasySeriVoice, .synthesise = finishedCarrier},
     };
     return catalogue;
 }
@@ -215,9 +215,9 @@ void writeSound(const SoundSpec& sound, const std::string& directory)
 {
     const Samples s = sound.synthesise();
     if (std::string fault = soundFault(s); !fault.empty()) throw std::runtime_error(fault);
-    if (sound.explosion)
+    if (sound.explosion())
         if (std::string fault = explosionFault(s); !fault.empty()) throw std::runtime_error(fault);
-    writeWav(directory + "/" + sound.file, s);
+    writeWav(directory + "/" + sound.file(), s);
 }
 
 }  // namespace datagen
