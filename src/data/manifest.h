@@ -48,20 +48,25 @@ enum class SoundRole {
     Warning,    // a boss arrives
     Shot,       // the player's shot, many a second: may sit under the music
     Hit,        // a shot lands: level with the music
-    Explosion,  // held to the shape of a blast
-    BigExplosion,  // a boss's death: an explosion well over a common kill
+    Kill,       // an enemy's explosion
+    BossKill,   // a boss's explosion, well over a common kill
+    Death,      // the player's explosion
     Voice,      // a demonstration's spoken line
 };
+// The explosions, held to the shape of a blast.
+constexpr bool isExplosion(SoundRole role) {
+    return role == SoundRole::Kill || role == SoundRole::BossKill || role == SoundRole::Death;
+}
 
 // The sound effects, one row each, in slot order: the slot playSound takes is
 // the row's place. SOUND(id of Sound, file name, SoundRole)
 #define ORQ_SOUND_FILES(SOUND)                                      \
     SOUND(BossArrives, "sample.wav", Warning)                       \
     SOUND(PlayerShot, "jikifire.wav", Shot)                         \
-    SOUND(PlayerDestroyed, "jikisi.wav", Explosion)                 \
+    SOUND(PlayerDestroyed, "jikisi.wav", Death)                     \
     SOUND(Hit, "zakohit.wav", Hit)                                  \
-    SOUND(EnemyDestroyed, "zakosi.wav", Explosion)                  \
-    SOUND(BossDestroyed, "bosssi.wav", BigExplosion)                \
+    SOUND(EnemyDestroyed, "zakosi.wav", Kill)                       \
+    SOUND(BossDestroyed, "bosssi.wav", BossKill)                    \
     SOUND(TobiSeriVoice, "tobiru.wav", Voice) /* the Zako13 demonstration */ \
     SOUND(BasySeriVoice, "bus.wav", Voice)    /* the Zako14 demonstration */
 

@@ -1,6 +1,7 @@
 // Loudness and level measures of interleaved stereo at the device's rate.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,13 @@ namespace audiocheck {
 using Stereo = std::vector<float>;
 
 Stereo fromPcm16(const int16_t* samples, size_t count);
+
+// One K-weighting stage: y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2.
+struct KWeightingStage {
+    double b0, b1, b2, a1, a2;
+};
+// The pre-filter (shelf) and the RLB high-pass of BS.1770-4 for a sample rate.
+std::array<KWeightingStage, 2> kWeighting(int rate);
 
 // Integrated loudness after ITU-R BS.1770: K-weighting, 400 ms blocks every
 // 100 ms, the absolute gate at -70 LUFS and the relative gate 10 LU under the
@@ -53,6 +61,22 @@ double loudnessRange(const Stereo& s, int rate);
 // frame of frameSeconds in the band between lowHz and highHz (two
 // second-order filters at each edge). -200 for a silent frame.
 std::vector<double> bandLevels(const Stereo& s, int rate, double lowHz, double highHz, double frameSeconds);
+
+// Short-term loudness (3 s windows every second), in LUFS.
+std::vector<double> shortTermLoudness(const Stereo& s, int rate);
+
+// The Pearson correlation of the left and right channels over the whole sound
+// (+1 mono, 0 unrelated, -1 opposite); 1 for a silent channel.
+double correlation(const Stereo& s);
+
+// Both channels replaced by their mean, (L + R) / 2, as a mono speaker plays it.
+Stereo summedToMono(const Stereo& s);
+
+// How many LU the integrated loudness falls when the sound is summed to mono.
+double monoLossLu(const Stereo& s, int rate);
+
+// The same in one band (two second-order filters at each edge), as power in dB.
+double bandMonoLossDb(const Stereo& s, int rate, double lowHz, double highHz);
 
 // The median of a set of figures (0 for none).
 double median(std::vector<double> v);

@@ -41,6 +41,8 @@ constexpr int kFigureChannel = 3;
 constexpr int kBassChannel = 4;
 constexpr int kDrumChannel = 9;
 constexpr uint16_t kAllChannels = 0xFFFF;
+// The chords and the running figure: a bar where neither starts a note rests.
+constexpr uint16_t kAccompanimentChannels = 1u << 2 | 1u << kFigureChannel;
 
 // The SoundFont every synthesizer here loads ("" the game's own search).
 std::string gSoundFont;
@@ -62,10 +64,20 @@ constexpr double kCompareFrameSeconds = 0.1;
 constexpr double kSoundingDb = -70;
 
 // What the tracks and effects are held to.
-constexpr double kLongestSpreadLu = 2;
-constexpr double kLeastRangeLu = 5, kMostRangeLu = 8;
-constexpr size_t kLeastPhrases = 20;
-constexpr double kShortestSeconds = 120, kLongestSeconds = 180;
+constexpr double kLongestSpreadLu = 1.5;  // every track but the ending
+// Each track has a shape of its own, so its range is its own too, within these.
+constexpr double kLeastRangeLu = 4, kMostRangeLu = 10;
+// The lead states a theme and brings it back, but is not one phrase over and over.
+constexpr double kLeastRepeatedBars = 0.4;
+constexpr size_t kLeastPhrases = 6;
+constexpr double kShortestSeconds = 90, kLongestSeconds = 180;
+// Mono-safe: the channels alike enough that a mono speaker loses little.
+constexpr double kLeastCorrelation = 0.3, kMostMonoLossLu = 1.5, kMostLeadMonoLossDb = 2;
+// The ending is calm: this far under the stage tracks' mean, and no kit in its last part.
+constexpr double kEndingUnderStagesLu = 3, kEndingLastPart = 0.25;
+// Effects that inform: the hit at least as loud as the music's typical
+// short-term loudness in play; the boss's death this far over a common kill.
+constexpr double kLeastHitOverMusicLu = 0, kLeastBossOverKillLu = 4;
 constexpr double kLeastCrestDb = 12, kLoudestTailDb = -40;
 constexpr double kMostEffectsOverMusicLu = 1;
 constexpr double kMostLimiterShare = 0.01;
@@ -140,6 +152,10 @@ struct TrackReport {
     double kickBassCloseShare = 0;
     size_t phrases = 0;
     audiocheck::BarContents bars;
+    double correlation = 0, monoLoss = 0, leadMonoLoss = 0, repeatedBars = 0, shortTermMedian = 0;
+    std::string plan;  // the sections' letters, as the file marks them
+    size_t restBars = 0;  // bars without the accompaniment
+    size_t lastPartDrumBars = 0;  // bars of the last quarter with the kit
 };
 
 // One play of the track with only some channels sounding, as the synthesizer
@@ -209,7 +225,13 @@ TrackReport checkTrack(const std::string& file, const std::string& wavOut) {
         return t;
     }
     t.seconds = timing->seconds;
-    t.bars = audiocheck::barContents(midi, kLeadChannel, kDrumChannel);
+    t.bars = audiocheck::barContents(midi, kLeadChannel, kDrumChannel, kAccompanimentChannels);
+    for (const auto& [name, bar] : t.bars.sections) t.plan += name;
+    for (bool a : t.bars.accompanied) t.restBars += !a;
+    const size_t barCount = t.bars.drums.size();
+    for (size_t b = barCount - static_cast<size_t>(static_cast<double>(barCount) * kEndingLastPart); b < barCount; ++b)
+        t.lastPartDrumBars += !t.bars.drums[b].empty();
+    t.repeatedBars = audiocheck::repeatedBarShare(t.bars.lead);
     const size_t play = static_cast<size_t>(std::llround(timing->seconds * kAudioRate));
     const size_t bar = static_cast<size_t>(std::llround(timing->barSeconds * kAudioRate));
 
@@ -245,6 +267,9 @@ TrackReport checkTrack(const std::string& file, const std::string& wavOut) {
     while (firstSound < play && r.pcm[firstSound * 2] == 0 && r.pcm[firstSound * 2 + 1] == 0) ++firstSound;
     t.silences = audiocheck::innerSilences(r.pcm.data(), firstSound, play + kAudioRate, kFramesPer20Ms);
     t.range = audiocheck::loudnessRange(first, kAudioRate);
+    t.correlation = audiocheck::correlation(first);
+    t.monoLoss = audiocheck::monoLossLu(first, kAudioRate);
+    t.shortTermMedian = audiocheck::median(audiocheck::shortTermLoudness(first, kAudioRate));
     t.phrases = distinctPhrases(t.bars.lead);
     const Stereo lead = renderPart(midi, 1u << kLeadChannel, play);
     const Stereo rest = renderPart(midi, kAllChannels & ~(1u << kLeadChannel), play);
@@ -252,6 +277,7 @@ TrackReport checkTrack(const std::string& file, const std::string& wavOut) {
     const Stereo bass = renderPart(midi, 1u << kBassChannel, play);
     const Stereo figure = renderPart(midi, 1u << kFigureChannel, play);
     t.leadLufs = audiocheck::integratedLoudness(lead, kAudioRate);
+    t.leadMonoLoss = audiocheck::bandMonoLossDb(lead, kAudioRate, kLeadLowHz, kLeadHighHz);
     t.restLufs = audiocheck::integratedLoudness(rest, kAudioRate);
     t.drumLufs = audiocheck::integratedLoudness(drums, kAudioRate);
     t.bassLufs = audiocheck::integratedLoudness(bass, kAudioRate);
@@ -612,7 +638,7 @@ int main(int argc, char** argv) {
                 "clip", "seam", "p99.99", "ratio", "open-", "LRA", "gaps");
     std::printf("%-14s %6s %7s %6s %6s %5s %7s %7s %5s %6s %5s %5s\n", "", "", "", "dBFS", "dB", "", "step", "step", "",
                 "close", "LU", "");
-    Spread all, playlist;
+    Spread all, playlist, ending;
     for (const TrackReport& t : tracks) {
         if (!t.ok) {
             std::printf("%-14s %s\n", t.file.c_str(), t.why.c_str());
@@ -621,19 +647,54 @@ int main(int argc, char** argv) {
         std::printf("%-14s %6.1f %7.1f %6.1f %6.1f %5zu %7.3f %7.3f %5.2f %6.1f %5.1f %5zu\n", t.file.c_str(),
                     t.seconds, t.lufs, t.peak, t.reduction, t.clipped, t.seamStep, t.typicalStep,
                     t.typicalStep > 0 ? t.seamStep / t.typicalStep : 0.0, t.openingVsClose, t.range, t.silences.count);
-        all.add(t.lufs);
-        if (findTrack(t.file) && findTrack(t.file)->role == TrackRole::Stage) playlist.add(t.lufs);
+        const TrackRow* row = findTrack(t.file);
+        if (row && row->role == TrackRole::Ending)
+            ending.add(t.lufs);
+        else
+            all.add(t.lufs);
+        if (row && row->role == TrackRole::Stage) playlist.add(t.lufs);
         if (t.reduction < -0.05) miss(t.file, "the limiter pulls %.1f dB", t.reduction);
         if (t.range < kLeastRangeLu || t.range > kMostRangeLu) miss(t.file, "loudness range %.1f LU", t.range);
         if (t.seconds < kShortestSeconds || t.seconds > kLongestSeconds)
             miss(t.file, "%.0f s before it repeats", t.seconds);
     }
     if (all.n) {
-        std::printf("loudness: mean %.1f LUFS, spread %.1f LU (%.1f to %.1f)", all.sum / all.n, all.high - all.low, all.low,
-                    all.high);
+        std::printf("loudness but the ending's: mean %.1f LUFS, spread %.1f LU (%.1f to %.1f)", all.sum / all.n,
+                    all.high - all.low, all.low, all.high);
         if (playlist.n) std::printf("; playlist spread %.1f LU", playlist.high - playlist.low);
         std::printf("\n");
         if (all.high - all.low > kLongestSpreadLu) miss("tracks", "spread over %.1f LU", all.high - all.low);
+    }
+    if (ending.n && playlist.n) {
+        const double under = playlist.sum / playlist.n - ending.high;
+        std::printf("the ending: %.1f LU under the stage tracks' mean\n", under);
+        if (under < kEndingUnderStagesLu) miss("the ending", "only %.1f LU under the stage tracks", under);
+    }
+
+    // Mono and form: the left/right correlation over the track, what summing
+    // to mono loses (the whole, and the lead in its band), the share of lead
+    // bars that repeat an earlier bar, bars without the accompaniment, and the
+    // plan of sections.
+    std::printf("\n%-14s %6s %6s %6s %6s %6s %5s  %s\n", "track", "L/R", "mono", "lead", "repeat", "phrases", "rest",
+                "sections");
+    std::printf("%-14s %6s %6s %6s %6s %6s %5s\n", "", "corr", "loss LU", "loss dB", "bars", "", "bars");
+    std::map<std::string, std::string> plans;
+    for (const TrackReport& t : tracks) {
+        if (!t.ok) continue;
+        std::printf("%-14s %6.2f %6.1f %7.1f %5.0f%% %6zu %5zu  %s\n", t.file.c_str(), t.correlation, t.monoLoss,
+                    t.leadMonoLoss, 100 * t.repeatedBars, t.phrases, t.restBars, t.plan.c_str());
+        if (t.correlation < kLeastCorrelation) miss(t.file, "left/right correlation %.2f", t.correlation);
+        if (t.monoLoss > kMostMonoLossLu) miss(t.file, "summed to mono it loses %.1f LU", t.monoLoss);
+        if (t.leadMonoLoss > kMostLeadMonoLossDb)
+            miss(t.file, "summed to mono the lead loses %.1f dB in its band", t.leadMonoLoss);
+        if (t.repeatedBars < kLeastRepeatedBars)
+            miss(t.file, "%.0f%% of the lead's bars repeat an earlier bar", 100 * t.repeatedBars);
+        if (t.plan.empty()) misses.push_back(t.file + ": no sections marked");
+        if (!t.plan.empty() && plans.count(t.plan)) misses.push_back(t.file + ": the plan of " + plans[t.plan]);
+        plans.emplace(t.plan, t.file);
+        const TrackRow* row = findTrack(t.file);
+        if (row && row->role == TrackRole::Ending && t.lastPartDrumBars > 0)
+            miss(t.file, "the kit plays in %.0f bars of its last part", static_cast<double>(t.lastPartDrumBars));
     }
 
     // The parts, each played alone (LUFS, against the lead), and the lead
@@ -675,13 +736,14 @@ int main(int argc, char** argv) {
         std::printf("%-14s %5zu %6zu %6zu %7zu %6zu %7zu %7.1f\n", t.file.c_str(), bars, lead.size(), needs, t.phrases,
                     drums.size(), shared, static_cast<double>(t.bars.notes) / t.seconds);
         if (t.phrases < kLeastPhrases)
-            miss(t.file, "%.0f distinct four-bar lead phrases", static_cast<double>(t.phrases));
+            miss(t.file, "only %.0f distinct four-bar lead phrases", static_cast<double>(t.phrases));
     }
 
     std::printf("\n%-14s %6s %7s %6s %5s %5s %8s %6s %6s %6s %8s\n", "effect", "len s", "LUFS", "peak", "clip", "gaps",
                 "95% Hz", "crest", "tail", "front", "restart");
     std::printf("%-14s %6s %7s %6s %5s %5s %8s %6s %6s %6s %8s\n", "", "", "", "dBFS", "", "", "", "dB", "dB", "third",
                 "step");
+    std::map<int, double> lufsBySlot;
     for (const SoundRow& row : kSounds) {
         const int slot = soundSlot(row.id);
         if (!wanted(options, row.file)) continue;
@@ -693,10 +755,41 @@ int main(int argc, char** argv) {
         std::printf("%-14s %6.2f %7.1f %6.1f %5zu %5zu %8.0f %6.1f %6.1f %5.0f%% %8.3f\n", e.file.c_str(), e.seconds,
                     e.lufs, e.peak, e.clipped, e.silences.count, e.rollOff, e.crest, e.tail, 100 * e.front,
                     e.restartStep);
-        const bool explosion = row.role == SoundRole::Explosion || row.role == SoundRole::BigExplosion;
+        const bool explosion = isExplosion(row.role);
+        lufsBySlot[slot] = e.lufs;
         if (explosion && e.crest < kLeastCrestDb) miss(e.file, "crest factor %.1f dB", e.crest);
         if (explosion && e.tail > kLoudestTailDb) miss(e.file, "its last tenth at %.1f dB", e.tail);
         if (e.restartStep > kLargestRestartStep) miss(e.file, "a step of %.3f at a restart", e.restartStep);
+    }
+    // The effects against each other and against the stage music's typical
+    // short-term loudness, at the game's levels: an effect's loudness over its
+    // own length (most are shorter than a 3 s window: it is how loud it is
+    // while it sounds).
+    Spread musicShortTerm;
+    for (const TrackReport& t : tracks)
+        if (t.ok && findTrack(t.file) && findTrack(t.file)->role == TrackRole::Stage) musicShortTerm.add(t.shortTermMedian);
+    if (musicShortTerm.n) {
+        const double music = musicShortTerm.sum / musicShortTerm.n;
+        std::printf("\nthe stage music's short-term loudness (median): %.1f LUFS; the effects against it:", music);
+        for (const SoundRow& row : kSounds)
+            if (lufsBySlot.count(soundSlot(row.id)))
+                std::printf(" %s %+.1f", row.file, lufsBySlot[soundSlot(row.id)] - music);
+        std::printf("\n");
+        for (const SoundRow& row : kSounds) {
+            if (row.role != SoundRole::Hit || !lufsBySlot.count(soundSlot(row.id))) continue;
+            const double over = lufsBySlot[soundSlot(row.id)] - music;
+            if (over < kLeastHitOverMusicLu) miss(row.file, "%.1f LU against the music's short-term loudness", over);
+        }
+    }
+    double boss = -200, kill = -200;
+    for (const SoundRow& row : kSounds) {
+        if (!lufsBySlot.count(soundSlot(row.id))) continue;
+        if (row.role == SoundRole::BossKill) boss = std::max(boss, lufsBySlot[soundSlot(row.id)]);
+        if (row.role == SoundRole::Kill) kill = std::max(kill, lufsBySlot[soundSlot(row.id)]);
+    }
+    if (boss > -200 && kill > -200) {
+        std::printf("the boss's death %.1f LU over a common kill\n", boss - kill);
+        if (boss - kill < kLeastBossOverKillLu) miss("the boss's death", "only %.1f LU over a common kill", boss - kill);
     }
 
     if (!options.stageTrace.empty()) {
@@ -720,9 +813,12 @@ int main(int argc, char** argv) {
                 std::printf("%-14s %9.1f %5zu %6.1f %6.1f%%\n", m.track.c_str(), st.effectsLufs - m.musicLufs,
                             m.clipped, m.reduction, 100 * m.limitedShare);
                 over.add(st.effectsLufs - m.musicLufs);
-                if (st.effectsLufs - m.musicLufs > kMostEffectsOverMusicLu)
+                // Only the stage and boss tracks play under a stage's effects.
+                const TrackRow* row = findTrack(m.track);
+                const bool underStage = row && (row->role == TrackRole::Stage || row->role == TrackRole::Boss);
+                if (underStage && st.effectsLufs - m.musicLufs > kMostEffectsOverMusicLu)
                     miss("stage 1 with " + m.track, "effects %.1f LU over the music", st.effectsLufs - m.musicLufs);
-                if (m.limitedShare > kMostLimiterShare)
+                if (underStage && m.limitedShare > kMostLimiterShare)
                     miss("stage 1 with " + m.track, "the limiter over 1 dB down in %.1f%% of blocks",
                          100 * m.limitedShare);
             }

@@ -165,8 +165,8 @@ Samples warningSiren()
     return s;
 }
 
-// The effects' levels, as the loudness of their body in dB: the shot and the hit,
-// heard many times a second, sit well under the explosions they lead to.
+// The effects' levels, as the loudness of their body in dB: the shot, heard
+// many times a second, sits well under the explosions it leads to.
 struct Finish {
     float peak;
     float levelDb;  // RMS of the loud part, dBFS
@@ -185,10 +185,15 @@ Samples finished(Samples s, Finish f)
 // output's limiter.
 constexpr float kBlastPeak = 0.75f;
 
+// A common kill sits under the blasts that matter: a boss's death is the loudest
+// thing in the game, at least 4 LU over it.
+constexpr float kKillPeak = 0.6f, kBossBlastPeak = 0.86f;
+
 Samples finishedShot() { return finished(playerShot(), {.peak = 0.8f, .levelDb = -25.0f}); }
-Samples finishedTick() { return finished(hitTick(), {.peak = 0.6f, .levelDb = -21.5f}); }
-Samples finishedSmall() { return finished(smallExplosion(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
-Samples finishedBig() { return finished(bigExplosion(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
+// The hit tells a shot landed: as loud as the music while it sounds.
+Samples finishedTick() { return finished(hitTick(), {.peak = 0.7f, .levelDb = -16.5f}); }
+Samples finishedSmall() { return finished(smallExplosion(), {.peak = kKillPeak, .levelDb = -13.0f}); }
+Samples finishedBig() { return finished(bigExplosion(), {.peak = kBossBlastPeak, .levelDb = -11.0f}); }
 Samples finishedDeath() { return finished(playerDeath(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
 Samples finishedSiren() { return finished(warningSiren(), {.peak = 0.75f, .levelDb = -17.0f}); }
 Samples finishedFortress() { return finished(fortressVoice(), {.peak = 0.8f, .levelDb = -17.0f}); }

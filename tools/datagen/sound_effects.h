@@ -13,9 +13,7 @@ struct SoundSpec {
     std::vector<float> (*synthesise)();  // mono samples at kSampleRate, -1..1
     const char* file() const { return soundRow(sound).file; }
     // Held to the shape of a blast (explosionFault).
-    bool explosion() const {
-        return soundRow(sound).role == SoundRole::Explosion || soundRow(sound).role == SoundRole::BigExplosion;
-    }
+    bool explosion() const { return isExplosion(soundRow(sound).role); }
 };
 
 const std::vector<SoundSpec>& soundCatalogue();
