@@ -8,6 +8,10 @@
 
 namespace audiocheck {
 
+// What every track's mix is held to, with any SoundFont: a mono speaker loses
+// little of it (the render step fails the build on a rendering that misses).
+constexpr double kLeastCorrelation = 0.3, kMostMonoLossLu = 1.5;
+
 // Full scale 1.0, interleaved left and right.
 using Stereo = std::vector<float>;
 

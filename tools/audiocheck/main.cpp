@@ -72,7 +72,8 @@ constexpr double kLeastRepeatedBars = 0.4;
 constexpr size_t kLeastPhrases = 6;
 constexpr double kShortestSeconds = 90, kLongestSeconds = 180;
 // Mono-safe: the channels alike enough that a mono speaker loses little.
-constexpr double kLeastCorrelation = 0.3, kMostMonoLossLu = 1.5, kMostLeadMonoLossDb = 2;
+// (kLeastCorrelation, kMostMonoLossLu: loudness.h.)
+constexpr double kMostLeadMonoLossDb = 2;
 // The ending is calm: this far under the stage tracks' mean, and no kit in its last part.
 constexpr double kEndingUnderStagesLu = 3, kEndingLastPart = 0.25;
 // Effects that inform: the hit at least as loud as the music's typical
@@ -683,8 +684,8 @@ int main(int argc, char** argv) {
         if (!t.ok) continue;
         std::printf("%-14s %6.2f %6.1f %7.1f %5.0f%% %6zu %5zu  %s\n", t.file.c_str(), t.correlation, t.monoLoss,
                     t.leadMonoLoss, 100 * t.repeatedBars, t.phrases, t.restBars, t.plan.c_str());
-        if (t.correlation < kLeastCorrelation) miss(t.file, "left/right correlation %.2f", t.correlation);
-        if (t.monoLoss > kMostMonoLossLu) miss(t.file, "summed to mono it loses %.1f LU", t.monoLoss);
+        if (t.correlation < audiocheck::kLeastCorrelation) miss(t.file, "left/right correlation %.2f", t.correlation);
+        if (t.monoLoss > audiocheck::kMostMonoLossLu) miss(t.file, "summed to mono it loses %.1f LU", t.monoLoss);
         if (t.leadMonoLoss > kMostLeadMonoLossDb)
             miss(t.file, "summed to mono the lead loses %.1f dB in its band", t.leadMonoLoss);
         if (t.repeatedBars < kLeastRepeatedBars)

@@ -16,6 +16,7 @@
 #include "platform/files/data_file.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/audio/rendered_music.h"
+#include "loudness.h"
 #include "render.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +67,17 @@ bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, con
         std::fprintf(stderr, "orq-musicrender: %s: cannot render it\n", midiFile.string().c_str());
         return false;
     }
+    // A mix a mono speaker would hollow out fails the build.
+    const audiocheck::Stereo pass(track->samples.begin(), track->samples.begin() + track->passFrames * 2);
+    const double correlation = audiocheck::correlation(pass), monoLoss = audiocheck::monoLossLu(pass, kAudioRate);
+    if (correlation < audiocheck::kLeastCorrelation || monoLoss > audiocheck::kMostMonoLossLu) {
+        std::fprintf(stderr,
+                     "orq-musicrender: %s: left/right correlation %.2f (at least %.1f), %.1f LU lost in mono (at most "
+                     "%.1f): its parts' chorus and reverb sends are too wide\n",
+                     midiFile.string().c_str(), correlation, audiocheck::kLeastCorrelation, monoLoss,
+                     audiocheck::kMostMonoLossLu);
+        return false;
+    }
     const std::string name = renderedTrackName(midi.data(), midi.size());
     std::string sizes;
     for (const OutputSet& set : sets) {
@@ -77,9 +89,10 @@ bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, con
         if (!writeFile(set.folder / name, ogg)) return false;
         sizes += (sizes.empty() ? "" : ", ") + std::to_string(ogg.size() / 1024) + " kB";
     }
-    std::printf("%s -> %s (%.1f s, tail %.1f s, %s)\n", midiFile.filename().string().c_str(), name.c_str(),
-                static_cast<double>(track->passFrames) / kAudioRate,
-                static_cast<double>(track->frames() - track->passFrames) / kAudioRate, sizes.c_str());
+    std::printf("%s -> %s (%.1f s, tail %.1f s, %s; L/R correlation %.2f, mono loss %.1f LU)\n",
+                midiFile.filename().string().c_str(), name.c_str(), static_cast<double>(track->passFrames) / kAudioRate,
+                static_cast<double>(track->frames() - track->passFrames) / kAudioRate, sizes.c_str(), correlation,
+                monoLoss);
     return true;
 }
 
