@@ -124,13 +124,17 @@ std::vector<int16_t> ramp(int n) {
     return s;
 }
 
-TEST_F(SoundSlots, PlayingASoundingSlotStartsItAgainAndFadesTheOldPlayOut) {
+// Played once or several times at once (hits in one frame), the same: the old
+// play fades out under the new one, never cut off.
+class SoundRestarts : public SoundSlots, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SoundRestarts, PlayingASoundingSlotStartsItAgainAndFadesTheOldPlayOut) {
     const std::vector<int16_t> whole = ramp(1200);  // 600 stereo frames
     ASSERT_TRUE(load(3, whole));
     ASSERT_EQ(sound.PlaySound(3), 0);
     const std::vector<int16_t> first = render(300);
     EXPECT_EQ(first, std::vector<int16_t>(ramp(600)));
-    sound.PlaySound(3);
+    for (int i = 0; i < GetParam(); ++i) sound.PlaySound(3);
     const std::vector<int16_t> again = render(300);
     // The new play from the start; under it, for a few milliseconds only, the
     // old one going on and fading out.
@@ -139,6 +143,9 @@ TEST_F(SoundSlots, PlayingASoundingSlotStartsItAgainAndFadesTheOldPlayOut) {
         if (i < fade) {
             EXPECT_GT(again[i], first[i]) << i;
             EXPECT_LE(again[i], first[i] + whole[600 + i]) << i;
+            // What fades is the old play from where it was, on its ramp down.
+            const double ramp = double(kRestartRampFrames - int(i / 2)) / (kRestartRampFrames + 1);
+            EXPECT_GE(again[i] - first[i], whole[600 + i] * ramp - 1) << i;
         } else {
             EXPECT_EQ(again[i], first[i]) << i;
         }
@@ -147,6 +154,8 @@ TEST_F(SoundSlots, PlayingASoundingSlotStartsItAgainAndFadesTheOldPlayOut) {
     EXPECT_EQ(render(300), std::vector<int16_t>(whole.begin() + 600, whole.end()));
     EXPECT_EQ(render(10), std::vector<int16_t>(20, 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Plays, SoundRestarts, testing::Values(1, 2, 3));
 
 TEST_F(SoundSlots, DifferentSlotsSoundTogether) {
     ASSERT_TRUE(load(3, ramp(40), "a.wav"));

@@ -320,3 +320,59 @@ double rollOffHz(const Stereo& s, int rate, double share) {
 }
 
 }  // namespace audiocheck
+
+namespace audiocheck {
+
+namespace {
+
+// Per frame of 2048 (half overlapping, Hann window), the power of each bin
+// from lowHz to highHz, both channels' spectra added.
+std::vector<std::vector<double>> spectrogram(const Stereo& s, int rate, double lowHz, double highHz) {
+    const size_t n = 2048, frames = s.size() / 2;
+    const size_t low = static_cast<size_t>(lowHz * n / rate), high = static_cast<size_t>(highHz * n / rate);
+    std::vector<std::vector<double>> out;
+    std::vector<double> window(n);
+    for (size_t i = 0; i < n; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
+    for (size_t start = 0; start + n <= frames; start += n / 2) {
+        std::vector<double> power(high - low, 0.0);
+        for (size_t ch = 0; ch < 2; ++ch) {
+            std::vector<std::complex<double>> a(n);
+            for (size_t i = 0; i < n; ++i) a[i] = window[i] * s[(start + i) * 2 + ch];
+            fft(a);
+            for (size_t k = low; k < high; ++k) power[k - low] += std::norm(a[k]);
+        }
+        out.push_back(std::move(power));
+    }
+    return out;
+}
+
+}  // namespace
+
+double spectralHoleShare(const Stereo& coded, const Stereo& reference, int rate, double lowHz, double highHz,
+                         double holeDb, double contentDb) {
+    const auto c = spectrogram(coded, rate, lowHz, highHz), r = spectrogram(reference, rate, lowHz, highHz);
+    const double hole = std::pow(10.0, -holeDb / 10), content = std::pow(10.0, -contentDb / 10);
+    size_t cells = 0, holes = 0;
+    for (size_t f = 0; f < std::min(c.size(), r.size()); ++f) {
+        const double loudest = *std::max_element(r[f].begin(), r[f].end());
+        if (loudest <= 0) continue;
+        for (size_t k = 0; k < r[f].size(); ++k) {
+            if (r[f][k] < loudest * content) continue;
+            ++cells;
+            holes += c[f][k] < r[f][k] * hole;
+        }
+    }
+    return cells ? static_cast<double>(holes) / static_cast<double>(cells) : 0;
+}
+
+double bandDifferenceDb(const Stereo& coded, const Stereo& reference, int rate, double lowHz, double highHz) {
+    double c = 0, r = 0;
+    for (const auto& frame : spectrogram(coded, rate, lowHz, highHz))
+        for (double p : frame) c += p;
+    for (const auto& frame : spectrogram(reference, rate, lowHz, highHz))
+        for (double p : frame) r += p;
+    return c > 0 && r > 0 ? 10 * std::log10(c / r) : -200;
+}
+
+}  // namespace audiocheck

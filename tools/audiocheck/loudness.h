@@ -82,6 +82,16 @@ double monoLossLu(const Stereo& s, int rate);
 // The same in one band (two second-order filters at each edge), as power in dB.
 double bandMonoLossDb(const Stereo& s, int rate, double lowHz, double highHz);
 
+// A lossy encoding against what it encodes, in the band lowHz..highHz of a
+// spectrogram (2048-point frames): the share of the cells where the
+// reference has content (within contentDb of its frame's loudest cell in the
+// band) that the encoding leaves more than holeDb under it, holes a listener
+// hears as a hollow, watery sound.
+double spectralHoleShare(const Stereo& coded, const Stereo& reference, int rate, double lowHz, double highHz,
+                         double holeDb = 20, double contentDb = 50);
+// The power of the band in the encoding against the reference, in dB.
+double bandDifferenceDb(const Stereo& coded, const Stereo& reference, int rate, double lowHz, double highHz);
+
 // The median of a set of figures (0 for none).
 double median(std::vector<double> v);
 

@@ -407,7 +407,8 @@ EffectReport checkEffect(int slot) {
 }
 
 // The sounds the game played in its first stage, by game frame, read from a
-// trace of orq-headless: from the first scene change to the boss's track.
+// trace of orq-headless: from the first scene change to the second stage, its
+// boss's death included.
 std::map<int, std::vector<int>> stageSounds(const std::string& traceFile) {
     std::map<int, std::vector<int>> sounds;
     std::ifstream in(traceFile);
@@ -421,7 +422,7 @@ std::map<int, std::vector<int>> stageSounds(const std::string& traceFile) {
         const int frame = number("frame");
         if (line.find("\"event\":\"scene\"") != std::string::npos && start < 0) {
             start = frame;
-        } else if (start >= 0 && line.find("\"event\":\"music\"") != std::string::npos && frame > start) {
+        } else if (start >= 0 && line.find("\"event\":\"scene\",\"from\":0,\"to\":1") != std::string::npos) {
             break;
         } else if (start >= 0 && line.find("\"event\":\"sound\"") != std::string::npos) {
             sounds[frame - start].push_back(number("slot"));
@@ -437,6 +438,10 @@ struct StageReport {
     size_t restarts = 0;
     double restartStep = 0;
     double effectsLimitedShare = 0;
+    // Each slot's plays in the stage: the loudness of the stage's effects over
+    // the play's own length from where it starts, its median over the plays.
+    std::map<int, double> medianPlayLufs;
+    std::map<int, size_t> plays;
     struct Mix {
         std::string track;
         double musicLufs = 0;
@@ -449,7 +454,8 @@ struct StageReport {
 
 // The stage's sounds over each playlist track, as in play: their loudness
 // against the music's, and what the mix of both does at the output.
-StageReport checkStage(const std::map<int, std::vector<int>>& sounds, const std::vector<TrackReport>& tracks) {
+StageReport checkStage(const std::map<int, std::vector<int>>& sounds, const std::vector<TrackReport>& tracks,
+                       const std::map<int, double>& secondsBySlot) {
     StageReport st;
     const int lastFrame = sounds.empty() ? 0 : sounds.rbegin()->first + 60;
     const size_t frames = static_cast<size_t>(lastFrame) * kFramesPerGameFrame;
@@ -480,6 +486,18 @@ StageReport checkStage(const std::map<int, std::vector<int>>& sounds, const std:
         st.effectsLufs = audiocheck::integratedLoudness(s, kAudioRate);
         st.effectsLimitedShare = r.limitedShare;
         st.restarts = restartedAt.size();
+        std::map<int, std::vector<double>> playLufs;
+        for (const auto& [frame, slots] : sounds)
+            for (int slot : slots) {
+                if (!secondsBySlot.count(slot)) continue;
+                const size_t from = static_cast<size_t>(frame) * kFramesPerGameFrame;
+                const size_t to = from + static_cast<size_t>(secondsBySlot.at(slot) * kAudioRate);
+                playLufs[slot].push_back(audiocheck::loudnessOfSpan(s, kAudioRate, from, to));
+            }
+        for (const auto& [slot, values] : playLufs) {
+            st.medianPlayLufs[slot] = audiocheck::median(values);
+            st.plays[slot] = values.size();
+        }
         for (size_t at : restartedAt)
             st.restartStep = std::max(st.restartStep, audiocheck::largestStep(s, at, at + kStepWindow));
     }
@@ -744,7 +762,7 @@ int main(int argc, char** argv) {
                 "95% Hz", "crest", "tail", "front", "restart");
     std::printf("%-14s %6s %7s %6s %5s %5s %8s %6s %6s %6s %8s\n", "", "", "", "dBFS", "", "", "", "dB", "dB", "third",
                 "step");
-    std::map<int, double> lufsBySlot;
+    std::map<int, double> lufsBySlot, secondsBySlot;
     for (const SoundRow& row : kSounds) {
         const int slot = soundSlot(row.id);
         if (!wanted(options, row.file)) continue;
@@ -758,6 +776,7 @@ int main(int argc, char** argv) {
                     e.restartStep);
         const bool explosion = isExplosion(row.role);
         lufsBySlot[slot] = e.lufs;
+        secondsBySlot[slot] = e.seconds;
         if (explosion && e.crest < kLeastCrestDb) miss(e.file, "crest factor %.1f dB", e.crest);
         if (explosion && e.tail > kLoudestTailDb) miss(e.file, "its last tenth at %.1f dB", e.tail);
         if (e.restartStep > kLargestRestartStep) miss(e.file, "a step of %.3f at a restart", e.restartStep);
@@ -801,7 +820,7 @@ int main(int argc, char** argv) {
             std::vector<TrackReport> stageTracks;
             for (const TrackReport& t : tracks)
                 if (t.ok) stageTracks.push_back(t);
-            const StageReport st = checkStage(sounds, stageTracks);
+            const StageReport st = checkStage(sounds, stageTracks, secondsBySlot);
             std::printf(
                 "\nstage 1 effects (%.0f s as the game played them): %.1f LUFS; limiter over 1 dB down in %.1f%% of "
                 "blocks\n",
@@ -824,6 +843,32 @@ int main(int argc, char** argv) {
                          100 * m.limitedShare);
             }
             if (over.n) std::printf("effects over music: %.1f to %.1f LU\n", over.low, over.high);
+            // The effects that inform, as they sound in the stage (the others
+            // playing with them): the hit against the stage music's typical
+            // short-term loudness, the boss's death against a common kill.
+            double music = 0;
+            int n = 0;
+            for (const TrackReport& t : tracks)
+                if (t.ok && findTrack(t.file)->role == TrackRole::Stage) music += t.shortTermMedian, ++n;
+            double boss = -200, kill = -200;
+            for (const SoundRow& row : kSounds) {
+                const int slot = soundSlot(row.id);
+                if (!st.medianPlayLufs.count(slot)) continue;
+                const double lufs = st.medianPlayLufs.at(slot);
+                std::printf("in the stage, %-12s %4zu plays, median %.1f LUFS over its length", row.file,
+                            st.plays.at(slot), lufs);
+                if (n) std::printf(", %+.1f LU against the music's short-term median", lufs - music / n);
+                std::printf("\n");
+                if (row.role == SoundRole::Hit && n && lufs - music / n < kLeastHitOverMusicLu)
+                    miss(std::string("stage 1: ") + row.file, "%.1f LU against the music", lufs - music / n);
+                if (row.role == SoundRole::BossKill) boss = std::max(boss, lufs);
+                if (row.role == SoundRole::Kill) kill = std::max(kill, lufs);
+            }
+            if (boss > -200 && kill > -200) {
+                std::printf("in the stage, the boss's death %.1f LU over a common kill\n", boss - kill);
+                if (boss - kill < kLeastBossOverKillLu)
+                    miss("stage 1: the boss's death", "only %.1f LU over a common kill", boss - kill);
+            }
         }
     }
     return reportMisses(misses);

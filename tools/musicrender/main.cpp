@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,7 +56,13 @@ bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, con
         std::fprintf(stderr, "orq-musicrender: %s: %s\n", midiFile.string().c_str(), why.c_str());
         return false;
     }
-    auto synth = MidiSynth::create(soundFont);
+    // FluidSynth's set-up is not for several threads at once: one at a time.
+    static std::mutex creating;
+    std::unique_ptr<MidiSynth> synth;
+    {
+        std::lock_guard<std::mutex> hold(creating);
+        synth = MidiSynth::create(soundFont);
+    }
     if (!synth || !synth->hasSoundFont()) {
         std::fprintf(stderr, "orq-musicrender: no synthesizer with a SoundFont\n");
         return false;
@@ -100,19 +107,22 @@ bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, con
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string soundFont, web;
-    while (args.size() >= 2 && (args[0] == "--soundfont" || args[0] == "--web")) {
-        (args[0] == "--soundfont" ? soundFont : web) = args[1];
+    std::string soundFont, web, webQuality;
+    while (args.size() >= 2 && (args[0] == "--soundfont" || args[0] == "--web" || args[0] == "--web-quality")) {
+        (args[0] == "--soundfont" ? soundFont : args[0] == "--web" ? web : webQuality) = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() != 2) {
         std::fprintf(stderr,
-                     "usage: orq-musicrender [--soundfont FILE] [--web WEB_OUT_FOLDER] DATA_FOLDER OUT_FOLDER\n");
+                     "usage: orq-musicrender [--soundfont FILE] [--web WEB_OUT_FOLDER [--web-quality Q]] DATA_FOLDER "
+                     "OUT_FOLDER\n");
         return 2;
     }
     const fs::path data = args[0];
     std::vector<OutputSet> sets{{args[1], musicrender::kVorbisQuality}};
-    if (!web.empty()) sets.push_back({web, musicrender::kWebVorbisQuality});
+    // Another quality for the page's set, to measure what it would cost.
+    if (!web.empty())
+        sets.push_back({web, webQuality.empty() ? musicrender::kWebVorbisQuality : std::stof(webQuality)});
     std::vector<fs::path> tracks;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(data, ec)) {
