@@ -18,7 +18,8 @@ TEST(KWeighting, At48kHzIsTheStandardsFilter) {
     const double shelf[5] = {1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241,
                              0.73248077421585};
     const double pass[5] = {1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
-    const double got[2][5] = {{k[0].b0, k[0].b1, k[0].b2, k[0].a1, k[0].a2}, {k[1].b0, k[1].b1, k[1].b2, k[1].a1, k[1].a2}};
+    const double got[2][5] = {{k[0].b0, k[0].b1, k[0].b2, k[0].a1, k[0].a2},
+                              {k[1].b0, k[1].b1, k[1].b2, k[1].a1, k[1].a2}};
     for (int i = 0; i < 5; ++i) {
         EXPECT_NEAR(got[0][i], shelf[i], 1e-9) << "shelf " << i;
         EXPECT_NEAR(got[1][i], pass[i], 1e-9) << "high-pass " << i;
