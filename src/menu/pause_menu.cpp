@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/volume_curve.h"
+#include "platform/system/program_exit.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ std::vector<PauseMenu::Line> PauseMenu::lines() const {
             for (Entry e : {Entry::Resume, Entry::MusicVolume, Entry::EffectsVolume, Entry::Mute, Entry::Display,
                             Entry::Controls, Entry::BackToTitle, Entry::Quit}) {
                 if (e == Entry::BackToTitle && onTitle_) continue;
+                if (e == Entry::Quit && !programCanQuit()) continue;
                 out.push_back({e});
             }
             break;

@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     windowOptions.fullscreen = false;
     windowOptions.scale = 1;
     windowOptions.stickThreshold = player.current.stickThreshold;
+    windowOptions.scaleMode = player.current.scaleMode;
     auto window = SdlVideo::open(keys, windowOptions);
     if (!window) {
         showStartupError("This browser cannot show the game's picture.");

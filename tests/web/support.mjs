@@ -12,6 +12,7 @@ export const PAGE_DIR = resolve(process.env.ORQ_WEB_DIR || new URL('../../build-
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.gz': 'application/gzip', '.json': 'application/json', '.replay': 'text/plain',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ico': 'image/x-icon',
 };
 
 // Serves dir, and any extra files (URL path -> Buffer) in front of it.
