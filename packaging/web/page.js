@@ -363,12 +363,9 @@
     var saving = false, again = false, timer = 0;
     var waiters = [];
     // A connection kept from before would be closed for good by a clearing
-    // of the site's data: each save opens its own.
-    function freshConnection() {
-      var db = IDBFS.dbs[HOME];
-      delete IDBFS.dbs[HOME];
-      if (db) { try { db.close(); } catch (err) { /* closed already */ } }
-    }
+    // of the site's data: each save opens its own (the one before is left
+    // to finish what it still does).
+    function freshConnection() { delete IDBFS.dbs[HOME]; }
     function finished(err) {
       saving = false;
       if (err) {

@@ -7,27 +7,13 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { serve, openBrowser, openPage, gameRunning, PAGE_DIR } from './support.mjs';
+import { serve, openBrowser, openPage, gameRunning, withPage, PAGE_DIR } from './support.mjs';
 import { canvasPixels, countPixels, dataPicture, findPicture, shareLike } from './pixels.mjs';
 
 const HOME = '/home/web_user';
 const yellow = (r, g, b) => r > 220 && g > 220 && b < 80;
 // The head-up display's line: distance and hit points.
 const HUD = { x: 50, y: 18, w: 260, h: 26 };
-
-async function withPage(fn, { extra = {}, query = '', init, args, before } = {}) {
-  const server = await serve(PAGE_DIR, extra);
-  const browser = await openBrowser({ args });
-  try {
-    for (const script of [init].flat()) if (script) await browser.context.addInitScript(script);
-    if (before) await before(browser.context);
-    const opened = await openPage(browser.context, server.url + query);
-    await fn({ ...opened, server, context: browser.context });
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-}
 
 const readFile = (page, path) => page.evaluate((p) => {
   try { return new TextDecoder().decode(window.Module.FS.readFile(p)); } catch { return null; }

@@ -62,12 +62,15 @@ function chromiumPath() {
 
 // A fresh headless Chromium with a profile in its own temporary folder;
 // close() ends it and removes the folder.
-export async function openBrowser({ width = 1280, height = 960, args = [] } = {}) {
+// device: more of the browser context's options (a phone's touch screen and
+// pixel ratio, say).
+export async function openBrowser({ width = 1280, height = 960, args = [], device = {} } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'orq-web-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
     viewport: { width, height },
+    ...device,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', ...args],
   });
@@ -91,4 +94,23 @@ export async function openPage(context, url) {
 export async function gameRunning(page, timeout = 20000) {
   await page.waitForFunction(() => document.getElementById('canvas').style.width !== '' &&
     document.getElementById('loading').hidden, null, { timeout });
+}
+
+// Serves the page (extra files in front, as serve takes them), opens it in a
+// browser of its own at query, and hands fn what openPage gives with the
+// server and the context; closes both after. init: scripts run before the
+// page's own; before(context) runs before the page is opened; device and the
+// size as openBrowser takes them.
+export async function withPage(fn, { extra = {}, query = '', init, args, before, device, width, height } = {}) {
+  const server = await serve(PAGE_DIR, extra);
+  const browser = await openBrowser({ args, device, width, height });
+  try {
+    for (const script of [init].flat()) if (script) await browser.context.addInitScript(script);
+    if (before) await before(browser.context);
+    const opened = await openPage(browser.context, server.url + query);
+    await fn({ ...opened, server, context: browser.context });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
 }

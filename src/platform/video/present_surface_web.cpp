@@ -2,6 +2,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstddef>
 #include <vector>
 
 #include "platform/video/presenter.h"
@@ -44,19 +45,17 @@ int modeNumber(ScaleMode mode) {
     return 0;
 }
 
-// Each 5-6-5 colour as the canvas's bytes (R, G, B, opaque A in memory
-// order), widened as the desktop's scaler widens it.
-const std::vector<uint32_t>& rgbaOf565() {
-    static const std::vector<uint32_t> table = [] {
-        std::vector<uint32_t> t(1 << 16);
-        for (uint32_t c = 0; c < t.size(); ++c) {
-            const uint32_t r5 = c >> 11, g6 = (c >> 5) & 63, b5 = c & 31;
-            const uint32_t r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
-            t[c] = r | (g << 8) | (b << 16) | 0xff000000u;
-        }
-        return t;
-    }();
-    return table;
+// A 5-6-5 colour as the canvas's bytes (R, G, B, opaque A in memory order),
+// each channel widened as the desktop's scaler widens it. Plain arithmetic,
+// so the compiler turns the row's loop into vector instructions.
+inline uint32_t rgbaOf565(uint32_t c) {
+    const uint32_t r5 = c >> 11, g6 = (c >> 5) & 63, b5 = c & 31;
+    const uint32_t r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+    return r | (g << 8) | (b << 16) | 0xff000000u;
+}
+
+void convertRow(const uint16_t* __restrict in, uint32_t* __restrict out, int n) {
+    for (int x = 0; x < n; ++x) out[x] = rgbaOf565(in[x]);
 }
 
 class CanvasPresenter : public Presenter {
@@ -68,12 +67,7 @@ public:
         }
         const int w = frame.width(), h = frame.height();
         rgba_.resize(static_cast<size_t>(w) * h);
-        const uint32_t* table = rgbaOf565().data();
-        uint32_t* out = rgba_.data();
-        for (int y = 0; y < h; ++y) {
-            const uint16_t* in = frame.row(y);
-            for (int x = 0; x < w; ++x) *out++ = table[in[x]];
-        }
+        for (int y = 0; y < h; ++y) convertRow(frame.row(y), rgba_.data() + static_cast<size_t>(y) * w, w);
         width_ = w;
         height_ = h;
     }
