@@ -49,7 +49,10 @@
 
   // ---- What the browser must have, asked before anything large comes.
   var BROWSERS = 'ORQ plays in current Chrome, Edge, Firefox and Safari ' +
-    '(Chrome and Edge 80 or later, Firefox 113 or later, Safari 16.4 or later).';
+    '(Chrome and Edge 91 or later, Firefox 113 or later, Safari 16.4 or later).';
+  // The smallest program with a vector instruction, which the game's own has.
+  var VECTOR_PROGRAM = [0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253,
+    15, 253, 98, 11];
   function lacking() {
     var missing = [];
     if (typeof Promise !== 'function' || typeof fetch !== 'function' || typeof URLSearchParams !== 'function') {
@@ -57,6 +60,8 @@
     }
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       missing.push('it cannot run programs made for the web (WebAssembly)');
+    } else if (!WebAssembly.validate(new Uint8Array(VECTOR_PROGRAM))) {
+      missing.push('its WebAssembly has no vector instructions (SIMD)');
     }
     if (typeof DecompressionStream !== 'function') {
       missing.push('it cannot unpack the game\'s files (DecompressionStream)');
@@ -409,15 +414,28 @@
     window.addEventListener('pagehide', flush);
     document.addEventListener('visibilitychange', function () { if (document.hidden) flush(); });
     var mine = function (path) { return typeof path === 'string' && path.indexOf(HOME + '/') === 0; };
+    // A save copies only the files whose time differs from the kept one's.
+    // A file renamed into place keeps its own time, which can be the very
+    // millisecond of the empty file it replaced (a name taken first, then
+    // filled): each change gets a time of its own, later than any before.
+    var lastStamp = 0;
+    var restamp = function (path) {
+      lastStamp = Math.max(Date.now(), lastStamp + 1);
+      try { FS.utime(path, lastStamp, lastStamp); } catch (err) { /* gone already */ }
+    };
     var close = FS.close, rename = FS.rename, unlink = FS.unlink;
     FS.close = function (stream) {
       var written = stream && (stream.flags & 3) !== 0 && mine(stream.path);
       var result = close.apply(this, arguments);
-      if (written) save();
+      if (written) {
+        restamp(stream.path);
+        save();
+      }
       return result;
     };
     FS.rename = function (from, to) {
       var result = rename.apply(this, arguments);
+      if (mine(to)) restamp(to);
       if (mine(from) || mine(to)) save();
       return result;
     };
