@@ -61,11 +61,12 @@ fi
 rm -rf "$OUT"
 mkdir -p "$OUT/music" "$OUT/icons"
 cp "$OBJ/orq.js" packaging/web/manifest.webmanifest "$OUT/"
-# The page is one file, its script and style within: it comes before the
-# service worker, which keeps it as the page hands it over, not fetched again.
-python3 - packaging/web "$OUT/index.html" <<'PY'
-import os, sys
-src, out = sys.argv[1:]
+# The page is one file, its script, style and small icon within: it comes
+# before the service worker, which keeps it as the page hands it over, not
+# fetched again.
+python3 - packaging/web "$OUT/index.html" "$ICONS/32x32/apps/orq.png" <<'PY'
+import base64, os, sys
+src, out, icon = sys.argv[1:]
 page = open(os.path.join(src, 'index.html')).read()
 style = open(os.path.join(src, 'page.css')).read()
 script = open(os.path.join(src, 'page.js')).read()
@@ -76,6 +77,11 @@ for tag, inline in (('<link rel="stylesheet" href="page.css">', '<style>\n' + st
     if tag not in page:
         sys.exit('build-web: index.html has no ' + tag)
     page = page.replace(tag, inline)
+favicon = '<link rel="icon" href="favicon.ico" sizes="32x32 48x48">'
+if favicon not in page:
+    sys.exit('build-web: index.html has no ' + favicon)
+page = page.replace(favicon, '<link rel="icon" type="image/png" sizes="32x32" href="data:image/png;base64,%s">'
+                    % base64.b64encode(open(icon, 'rb').read()).decode())
 open(out, 'w').write(page)
 PY
 # The icons the generator painted, and a favicon.ico of the small ones (PNG

@@ -777,7 +777,18 @@
         'The page needs data.data.gz, data.js, orq.js and orq.wasm.gz beside index.html.');
     });
   };
-  serviceWorkerReady().then(playHere).then(function () {
+  // The web app's manifest is named once the worker has the page, so that
+  // it and its icons come through the worker, once, and are kept.
+  var namedManifest = function () {
+    var link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = 'manifest.webmanifest';
+    document.head.appendChild(link);
+  };
+  serviceWorkerReady().then(function () {
+    namedManifest();
+    return playHere();
+  }).then(function () {
     return Promise.all([
       packed('data.data.gz'),
       packed('orq.wasm.gz'),

@@ -12,6 +12,10 @@ var SCOPE = self.registration.scope;
 var KEPT = FILES.map(function (name) { return new URL(name, SCOPE).href; });
 // The page under its two names, the folder and index.html, is one file.
 var INDEX = new URL('index.html', SCOPE).href;
+// What the browser itself asks for beside the page (the web app's manifest
+// and icons, a bookmark's icon): kept as it comes through this worker, never
+// fetched a second time to be kept.
+var BROWSERS_OWN = /^(favicon\.ico|manifest\.webmanifest|icons\/.*)$/;
 
 // The name a response is kept under, or null for a file not of the build
 // (a replay to watch, say). The page's own query (a replay, a seed) does not
@@ -71,7 +75,8 @@ function keepTheRest(cache, page) {
     }
     return fetched[file];
   };
-  return Promise.all(KEPT.map(function (url) {
+  var wanted = KEPT.filter(function (url, i) { return !BROWSERS_OWN.test(FILES[i]); });
+  return Promise.all(wanted.map(function (url) {
     return cache.match(url).then(function (hit) {
       return hit || responseFor(url).then(function (response) { return cache.put(url, response.clone()); });
     });

@@ -460,17 +460,16 @@ test('the pause menu\'s full screen entry takes the browser full screen and back
   });
 });
 
-// The page's files are kept as they come: only the page itself, which came
-// before its service worker, is fetched again. All of them together, the
-// music with them, fit the page's budget.
+// The page's files are kept as they come, each sent once: the page itself,
+// which came before its service worker, is handed over by the page. All of
+// them together, the music with them, fit the page's budget.
 const WHOLE_VISIT_BYTES = 25e6;
 test('once loaded, a reload works with the network gone, each file sent once, all within 25 MB', async () => {
   await withPage(async ({ page, errors, context, server }) => {
     await gameRunning(page);
     await page.waitForFunction(() => window.Module.keptOffline === true, null, { timeout: 30000 });
     const again = Object.entries(server.stats.sent).filter(([, n]) => n > 1).map(([name]) => name).sort();
-    assert.deepEqual(again.filter((name) => !['/index.html', '/page.js', '/page.css'].includes(name)), [],
-      'sent more than once');
+    assert.deepEqual(again, [], 'sent more than once');
     assert.ok(server.stats.sent['/music/index.json'] && server.stats.sent['/orq.js'], 'the files did come');
     const sent = server.stats.bytes;
     console.log(`# the whole first visit as sent: ${(sent / 1e6).toFixed(2)} MB (${sent} bytes)`);
