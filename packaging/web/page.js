@@ -532,6 +532,85 @@
     setTimeout(watch, 0);
   }
 
+  // ---- The sound goes out through an AudioWorklet where the browser has
+  // one: the game's mixer still fills each block on the main thread, as the
+  // worklet asks for it, and the worklet plays the blocks in order. SDL asks
+  // its context for a script processor; this context hands it one that
+  // feeds the worklet. Without a worklet SDL makes its own context.
+  var BLOCKS_AHEAD = 2;  // blocks the worklet keeps queued: about 46 ms of sound
+  var WORKLET_SOURCE = [
+    'class OrqOutput extends AudioWorkletProcessor {',
+    '  constructor(options) {',
+    '    super();',
+    '    this.size = options.processorOptions.size;',
+    '    this.ahead = options.processorOptions.ahead;',
+    '    this.queue = []; this.at = 0; this.asked = 0;',
+    '    this.port.onmessage = (e) => { this.queue.push(e.data); this.asked--; };',
+    '    this.ask();',
+    '  }',
+    '  ask() {',
+    '    const want = this.ahead - this.queue.length - this.asked;',
+    '    if (want > 0) { this.asked += want; this.port.postMessage(want); }',
+    '  }',
+    '  process(inputs, outputs) {',
+    '    const out = outputs[0], n = out[0].length;',
+    '    let i = 0;',
+    '    while (i < n && this.queue.length) {',
+    '      const block = this.queue[0], take = Math.min(n - i, this.size - this.at);',
+    '      for (let c = 0; c < out.length; c++) out[c].set(block[c].subarray(this.at, this.at + take), i);',
+    '      i += take; this.at += take;',
+    '      if (this.at === this.size) { this.queue.shift(); this.at = 0; }',
+    '    }',
+    '    this.ask();',
+    '    return true;',
+    '  }',
+    '}',
+    'registerProcessor("orq-output", OrqOutput);',
+  ].join('\n');
+
+  function workletProcessor(context, size, channels) {
+    var node = new AudioWorkletNode(context, 'orq-output', {
+      numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [channels],
+      processorOptions: { size: size, ahead: BLOCKS_AHEAD },
+    });
+    var processor = {
+      onaudioprocess: null,
+      node: node,
+      connect: function (to) { return node.connect(to); },
+      disconnect: function () { node.disconnect(); node.port.onmessage = null; },
+    };
+    node.port.onmessage = function (e) {
+      for (var i = 0; i < e.data; i++) {
+        var block = [];
+        for (var c = 0; c < channels; c++) block.push(new Float32Array(size));
+        var buffer = { numberOfChannels: channels, length: size, getChannelData: function (c) { return block[c]; } };
+        if (processor.onaudioprocess) processor.onaudioprocess({ outputBuffer: buffer });
+        node.port.postMessage(block, block.map(function (b) { return b.buffer; }));
+      }
+    };
+    return processor;
+  }
+
+  // Resolves once the page's own audio context is ready for SDL (or at once
+  // where the browser has no worklet).
+  function prepareSound(Module) {
+    var Context = window.AudioContext;
+    if (!Context || typeof AudioWorkletNode !== 'function') return Promise.resolve();
+    var context;
+    try { context = new Context(); } catch (err) { return Promise.resolve(); }
+    if (!context.audioWorklet) return Promise.resolve();
+    var url = URL.createObjectURL(new Blob([WORKLET_SOURCE], { type: 'text/javascript' }));
+    return context.audioWorklet.addModule(url).then(function () {
+      context.createScriptProcessor = function (size, inputs, channels) {
+        return workletProcessor(context, size, channels);
+      };
+      Module.SDL2 = { audioContext: context };
+    }).catch(function (err) {
+      console.warn('orq: the sound goes the older way: ' + err.message);
+      context.close();
+    });
+  }
+
   // The tracks the title does not play come while it plays. One that is
   // asked for before it is in begins when it arrives.
   function fetchOtherTracks(Module) {
@@ -711,7 +790,7 @@
     };
     var damaged = null;
     window.Module = Module;
-    return loadScript('data.js').then(function () {
+    return Promise.all([loadScript('data.js'), prepareSound(Module)]).then(function () {
       if (damaged) throw new Error(damaged);
       return loadScript('orq.js');
     });

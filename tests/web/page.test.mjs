@@ -331,7 +331,7 @@ const listenToOutput = (page) => page.evaluate(async () => {
 });
 
 test('after the first click the music and the effects are heard through Web Audio', async () => {
-  await withPage(async ({ page, errors }) => {
+  await withPage(async ({ page, log, errors }) => {
     await gameRunning(page);
     // The browser holds the sound back until the player does something.
     await page.waitForSelector('#start:not([hidden])');
@@ -339,6 +339,8 @@ test('after the first click the music and the effects are heard through Web Audi
     await page.mouse.click(640, 480);
     assert.ok(await page.isHidden('#start'), 'the prompt goes with the click');
     assert.equal(await listenToOutput(page), 'running');
+    assert.ok(await page.evaluate(() => window.Module.SDL2.audio.scriptProcessorNode.node instanceof AudioWorkletNode),
+      'the sound goes through an AudioWorklet');
     const peakOver = async (ms) => {
       await page.evaluate(() => { window.orqPeak = 0; });
       await page.waitForTimeout(ms);
@@ -362,6 +364,7 @@ test('after the first click the music and the effects are heard through Web Audi
     const firing = await peakOver(800);
     await page.keyboard.up('z');
     assert.ok(firing > 0.01, `with the ship firing the output peaks at ${firing}`);
+    assert.deepEqual(log.filter((l) => /ScriptProcessorNode/.test(l)), []);
     assert.deepEqual(errors, []);
   }, { init: holdSoundBack });
 });
