@@ -26,7 +26,8 @@ test('the page is an installable web app with its own title, icon and descriptio
   await withPage(async ({ page, context, server, errors }) => {
     await gameRunning(page);
     await page.waitForTimeout(1500);
-    assert.equal(await page.title(), 'ORQ', 'the game does not rename the page');
+    assert.equal(await page.title(), 'ORQ');
+    assert.equal(await page.evaluate(() => window.orqTitleChanges), 0, 'the game does not rename the page');
     assert.ok((await page.getAttribute('meta[name=description]', 'content')).length > 40);
     const favicon = await page.evaluate(async () => (await fetch('favicon.ico')).status);
     assert.equal(favicon, 200);
@@ -42,8 +43,15 @@ test('the page is an installable web app with its own title, icon and descriptio
     await page.keyboard.press('Enter');
     await page.waitForTimeout(300);
     assert.equal(await page.evaluate(() => document.fullscreenElement), null);
-    assert.ok(server.stats.sent['/favicon.ico']);
     assert.deepEqual(errors, []);
+  }, {
+    init: () => {
+      window.orqTitleChanges = 0;
+      document.addEventListener('DOMContentLoaded', () => {
+        new MutationObserver((m) => { window.orqTitleChanges += m.length; })
+          .observe(document.querySelector('title'), { childList: true, characterData: true, subtree: true });
+      });
+    },
   });
 });
 
