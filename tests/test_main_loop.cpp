@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -81,6 +82,7 @@ struct Loop {
     LevelAudio audio;
     FrameTrace trace{video};
     Platform platform{video, input, clock, audio, trace};
+    MainLoop game;
     std::vector<uint64_t> pictures;  // the back buffer at every frame shown
     int passes = 0;
 
@@ -96,7 +98,7 @@ struct Loop {
             clock.block(passes % 3 == 0 ? 16 : 17);
             return beforePass(passes, video.presents() + 1);
         };
-        return runGame(platform, seed, player);
+        return game.run(platform, seed, player);
     }
 };
 
@@ -156,7 +158,7 @@ TEST_P(PauseAnyFrame, LeavesTheRestOfTheGameAsItWasOnlyLater) {
             press(true);
             releaseAt = pass + c.hold;
         }
-        if (gamePaused()) {
+        if (paused.game.paused()) {
             sawSign = sawSign || checksum(paused.video.backBuffer()) != paused.pictures.back();
             soundWaited = soundWaited || paused.audio.paused();
         }
@@ -188,20 +190,21 @@ INSTANTIATE_TEST_SUITE_P(Table, PauseAnyFrame,
 // The ship's end without the frame around it: what its OnDestroyed does.
 struct Standstill : ::testing::Test {
     void SetUp() override {
-        startGame(platform, 7, &player);
+        loop.start(platform, 7, &player);
         input.setKey(Key::Return, true);
         game()->Frame();  // on to stage 1
         input.setKey(Key::Return, false);
         ASSERT_EQ(game()->currentScene, Stage1);
         trace.events.clear();
     }
-    void TearDown() override { shutdownGame(); }
+    void TearDown() override { loop.shutdown(); }
     void destroyShip() { game()->current().PlayerAt(0)->OnDestroyed(); }
 
+    MainLoop loop;
     OffscreenVideo video;
     LatchedInput input;
     SimulatedClock time;
-    AnsweringClock clock{time};
+    AnsweringClock clock{time, loop};
     OfflineAudio audio;
     FrameTrace trace{video};
     Platform platform{video, input, clock, audio, trace};
@@ -228,7 +231,8 @@ TEST(Pacing, TheDeadlineComesBeforeTheInputIsReadNotBeforeTheFrameIsShown) {
         return video.presents() >= kShown ? WindowEvent::Close : WindowEvent::None;
     };
     video.onPresent = [&](const Surface&) { video.order += 'p'; };
-    runGame(platform, 1, nullptr);
+    MainLoop loop;
+    loop.run(platform, 1, nullptr);
     std::string expected;
     for (int i = 0; i < kShown; ++i) expected += "wep";
     EXPECT_EQ(video.order, expected + "we");
@@ -254,7 +258,7 @@ TEST_F(Standstill, EscapeOrCloseEndsTheGameAtOnce) {
         EXPECT_LT(time.now(), 4000u);
         EXPECT_EQ(trace.events, std::vector<std::string>{std::to_string(video.presents()) + " sound 2"});  // no restart
         const int shown = video.presents();
-        EXPECT_EQ(runMainLoop(), 0);
+        EXPECT_EQ(loop.run(), 0);
         EXPECT_EQ(video.presents(), shown);
         EXPECT_EQ(game(), nullptr);
     }
@@ -286,7 +290,7 @@ TEST_P(FocusDuringStandstill, IsNotedAndNoFrameRunsUntilItComesBack) {
         if (passes == 3) return WindowEvent::Activated;
         return passes > 4 ? WindowEvent::Close : WindowEvent::None;
     };
-    EXPECT_EQ(runMainLoop(), 0);
+    EXPECT_EQ(loop.run(), 0);
     EXPECT_EQ(video.presents(), shown + 2);  // only passes 3 and 4 ran frames
 }
 
@@ -308,6 +312,49 @@ TEST(StartUp, TheTitlesOwnTrackIsTheFirstHeard) {
     ASSERT_FALSE(loop.audio.started.empty());
     EXPECT_EQ(loop.audio.started.front(), std::filesystem::file_size(std::string(ORQ_DATA_DIR) + "/brave.mid"));
     EXPECT_EQ(loop.audio.started.size(), 1u);
+}
+
+// A loop built on a device of the test's own, with the game's real sounds:
+// what the ship's end plays reaches that device, and nothing before it.
+TEST(StartUp, TheShipsEndPlaysItsLoadedSoundOnTheLoopsDevice) {
+    struct InDataFolder {
+        std::filesystem::path was = std::filesystem::current_path();
+        InDataFolder() { std::filesystem::current_path(ORQ_DATA_DIR); }
+        ~InDataFolder() { std::filesystem::current_path(was); }
+    } inData;
+    struct PlayedAudio : OfflineAudio {
+        int addSound(const PcmFormat& format, const uint8_t* data, size_t size) override {
+            const int id = OfflineAudio::addSound(format, data, size);
+            sizes[id] = size;
+            return id;
+        }
+        void restartSound(int sound) override {
+            played.push_back(sizes[sound]);
+            OfflineAudio::restartSound(sound);
+        }
+        std::map<int, size_t> sizes;
+        std::vector<size_t> played;  // the size of each sound started, in order
+    } audio;
+    MainLoop loop;
+    OffscreenVideo video;
+    LatchedInput input;
+    SimulatedClock time;
+    TraceSink trace;
+    Platform platform{video, input, time, audio, trace};
+    loop.start(platform, 7);
+    input.setKey(Key::Return, true);
+    loop.game()->Frame();  // on to stage 1
+    input.setKey(Key::Return, false);
+    ASSERT_EQ(loop.game()->currentScene, Stage1);
+    EXPECT_TRUE(audio.played.empty());
+    loop.game()->current().PlayerAt(0)->OnDestroyed();
+    ASSERT_EQ(audio.played.size(), 1u);
+    // Slot 2 holds the ship's end; the device got the samples of its file.
+    const size_t fileSize = std::filesystem::file_size(std::string(ORQ_DATA_DIR) + "/jikisi.wav");
+    EXPECT_GT(audio.played.front(), 0u);
+    EXPECT_LT(audio.played.front(), fileSize);
+    loop.shutdown();
+    EXPECT_EQ(loop.game(), nullptr);
 }
 
 TEST(PlayChanges, AreRememberedWithoutTheOneRunOverrides) {
@@ -390,7 +437,7 @@ TEST_P(FocusReturn, FindsTheMenuOpenAfterAStage) {
                       }
                       if (pass == 100) {
                           shownBeforeP = loop.video.presents();
-                          pausedBeforeP = gamePaused();
+                          pausedBeforeP = loop.game.paused();
                       }
                       return WindowEvent::None;
                   },

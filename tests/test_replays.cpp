@@ -100,7 +100,8 @@ Recorded record(const Recording& run) {
         header.stickThreshold = run.stickThreshold;
     }
     Recorded result;
-    ReplayRecorder recorder(recordedGame(), input, clock, trace, header, run.cut);
+    MainLoop loop;
+    ReplayRecorder recorder(loop.recorded(), input, clock, trace, header, run.cut);
     recorder.onPlay = [&](const Replay& play) { result.plays.push_back(play); };
     // The menu's changes reach the recorder as in the game.
     PlayerSettings player;
@@ -113,7 +114,7 @@ Recorded record(const Recording& run) {
     }
     player.keysChanged = [&](const KeyBindings& keys) { recorder.changeKeys(keys); };
     {
-        HeadlessSession session(99, &recorder.trace(), &recorder.clock(), nullptr, &input, &player);
+        HeadlessSession session(99, &recorder.trace(), &recorder.clock(), nullptr, &input, &player, &loop);
         if (!run.player) {
             session.bindKeys(run.keys);
             session.setStickThreshold(run.stickThreshold);

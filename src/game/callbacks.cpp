@@ -1,6 +1,6 @@
 #include "game/callbacks.h"
 
-#include "game/run_state.h"
+#include "game/main_loop.h"
 #include "platform/system/trace.h"
 #include "scenes/scripts.h"
 
@@ -11,20 +11,23 @@ const Callbacks callbackTable{
     playMusic,  shutdownMusic,  stopMusic,         restartGame,
 };
 
+// The callbacks act on the current loop; there is always one while a game runs.
+RunState& runState() { return MainLoop::current()->state(); }
+
 void playPickedTrack() {
-    if (auto track = run.playlist.PickTrack()) playMusic(*track);
+    if (auto track = runState().playlist.PickTrack()) playMusic(*track);
 }
 
 }  // namespace
 
-Game* game() { return run.game.get(); }
+Game* game() { return MainLoop::current() ? MainLoop::current()->game() : nullptr; }
 const Callbacks& gameCallbacks() { return callbackTable; }
-bool musicPlaying() { return run.musicPlaying; }
+bool musicPlaying() { return runState().musicPlaying; }
 
-void addToScene(std::unique_ptr<Character> character, int list) { run.game->current().Add(std::move(character), list); }
+void addToScene(std::unique_ptr<Character> character, int list) { runState().game->current().Add(std::move(character), list); }
 
 int spawnExplosion(int x, int y, int index) {
-    Scene& scene = run.game->current();
+    Scene& scene = runState().game->current();
     if (index < 0 || index > 3 || !scene.explosionPrototypes[index]) return index;
     auto explosion = std::make_unique<Exp>(*scene.explosionPrototypes[index]);
     explosion->x = x;
@@ -34,31 +37,32 @@ int spawnExplosion(int x, int y, int index) {
     return index;
 }
 
-int getPlayerPosition(int* x, int* y, int index) { return run.game->current().PlayerPosition(x, y, index); }
-void startDistanceCounter() { run.game->distanceRunning = 1; }
-void stopDistanceCounter() { run.game->distanceRunning = 0; }
+int getPlayerPosition(int* x, int* y, int index) { return runState().game->current().PlayerPosition(x, y, index); }
+void startDistanceCounter() { runState().game->distanceRunning = 1; }
+void stopDistanceCounter() { runState().game->distanceRunning = 0; }
 
 void switchScene(int from, int to) {
     stopMusic();
     playPickedTrack();
     traceSink().scene(from, to);
-    run.game->ChangeScene(from, to);
+    runState().game->ChangeScene(from, to);
 }
 
 int playSound(int slot) {
     traceSink().sound(slot);
-    return run.game->sound.PlaySound(slot);
+    return runState().game->sound.PlaySound(slot);
 }
 
 int playMusic(const std::string& file) {
-    run.musicPlaying = true;
+    runState().musicPlaying = true;
     traceSink().music(file);
-    return run.game->music.PlayMusic(file);
+    return runState().game->music.PlayMusic(file);
 }
 
-int shutdownMusic() { return run.game->music.ShutdownMusic(); }
+int shutdownMusic() { return runState().game->music.ShutdownMusic(); }
 
 void stopMusic() {
+    RunState& run = runState();
     if (!run.musicPlaying) return;
     traceSink().stopMusic();
     run.game->music.StopMusic();
@@ -66,6 +70,7 @@ void stopMusic() {
 }
 
 void restartGame() {
+    RunState& run = runState();
     // The player quit during the standstill: nothing is to be rebuilt.
     if (run.quitRequested) return;
     Game& g = *run.game;

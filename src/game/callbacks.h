@@ -5,7 +5,7 @@
 #include "characters/character.h"
 #include "game/game.h"
 
-// The one Game, or nullptr outside startGame..shutdownGame.
+// The current main loop's Game, or nullptr outside its start..shutdown.
 Game* game();
 const Callbacks& gameCallbacks();
 bool musicPlaying();

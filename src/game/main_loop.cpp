@@ -10,34 +10,48 @@
 #include "game/run_state.h"
 #include "platform/text/hud_text.h"
 
+MainLoop* MainLoop::current_ = nullptr;
+
 namespace {
 
 // The title puts on its own track within its first steps; a track held back
 // at a restart that it has not replaced by then plays after all.
 constexpr int kHeldTrackFrames = 30;
-int framesHeld = 0;
-
-void releaseForgottenTrack() {
-    if (!run.game->music.holdingTrack()) {
-        framesHeld = 0;
-    } else if (++framesHeld >= kHeldTrackFrames) {
-        framesHeld = 0;
-        run.game->music.releaseHeldTrack();
-    }
-}
 
 // The standstill looks at the window this often, in milliseconds.
 constexpr uint32_t kStandstillSlice = 10;
 
-void remember(std::string_view name) {
-    if (run.player->file) run.player->file->remember(run.player->current, name);
+std::string percentNote(const char* what, int percent) {
+    return std::string(what) + " " + std::to_string(percent) + " %";
+}
+
+}  // namespace
+
+MainLoop::MainLoop() : previous_(current_) { current_ = this; }
+
+MainLoop::~MainLoop() {
+    shutdown();
+    current_ = previous_;
+}
+
+void MainLoop::releaseForgottenTrack() {
+    if (!state_.game->music.holdingTrack()) {
+        framesHeld_ = 0;
+    } else if (++framesHeld_ >= kHeldTrackFrames) {
+        framesHeld_ = 0;
+        state_.game->music.releaseHeldTrack();
+    }
+}
+
+void MainLoop::remember(std::string_view name) {
+    if (state_.player->file) state_.player->file->remember(state_.player->current, name);
 }
 
 // The window's place, kept for the next run when it changed.
-void rememberWindowPlace() {
-    const std::optional<PixelRect> place = run.game->video.windowPlace();
+void MainLoop::rememberWindowPlace() {
+    const std::optional<PixelRect> place = state_.game->video.windowPlace();
     if (!place) return;
-    Settings& s = run.player->current;
+    Settings& s = state_.player->current;
     const std::pair<WindowCoordinate*, int> coordinates[] = {{&s.windowX, place->x}, {&s.windowY, place->y}};
     const std::pair<WindowLength*, int> lengths[] = {{&s.windowWidth, place->w}, {&s.windowHeight, place->h}};
     const char* names[] = {"window_x", "window_y", "window_width", "window_height"};
@@ -59,21 +73,17 @@ void rememberWindowPlace() {
 }
 
 // The end of the main loop: the sound released, then everything deleted.
-void releaseAndShutDown() {
-    run.active = false;
-    if (run.game) {
-        if (!run.watching) rememberWindowPlace();
-        run.game->ReleaseSound();
+void MainLoop::releaseAndShutDown() {
+    state_.active = false;
+    if (state_.game) {
+        if (!state_.watching) rememberWindowPlace();
+        state_.game->ReleaseSound();
     }
-    shutdownGame();
+    shutdown();
 }
 
-std::string percentNote(const char* what, int percent) {
-    return std::string(what) + " " + std::to_string(percent) + " %";
-}
-
-void changeVolume(Percent Settings::*volume, int step, std::string_view name) {
-    Settings& s = run.player->current;
+void MainLoop::changeVolume(Percent Settings::*volume, int step, std::string_view name) {
+    Settings& s = state_.player->current;
     s.*volume = std::clamp(s.*volume + step, 0, 100);
     remember(name);
     // Turning the sound up or down means wanting to hear it.
@@ -82,41 +92,41 @@ void changeVolume(Percent Settings::*volume, int step, std::string_view name) {
         remember("mute");
     }
     applySound();
-    run.overlay.note(percentNote(volume == &Settings::musicVolume ? "Music" : "Effects", s.*volume));
+    state_.overlay.note(percentNote(volume == &Settings::musicVolume ? "Music" : "Effects", s.*volume));
 }
 
-PauseMenu::View menuView() { return {run.game->video.fullscreen(), run.game->video.padName()}; }
+PauseMenu::View MainLoop::menuView() { return {state_.game->video.fullscreen(), state_.game->video.padName()}; }
 
-void drawMenu() {
-    Surface& back = run.game->video.backBuffer();
-    back = run.frozenPicture;
-    if (!run.menuText) run.menuText = std::make_unique<HudText>();
-    run.menu.draw(back, *run.menuText, run.player->current, menuView());
-    run.game->video.redraw();
+void MainLoop::drawMenu() {
+    Surface& back = state_.game->video.backBuffer();
+    back = state_.frozenPicture;
+    if (!state_.menuText) state_.menuText = std::make_unique<HudText>();
+    state_.menu.draw(back, *state_.menuText, state_.player->current, menuView());
+    state_.game->video.redraw();
 }
 
-void openMenu(bool onTitle) {
-    run.paused = true;
-    run.frozenPicture = run.game->video.backBuffer();
-    run.menu.open(onTitle);
-    run.menuReader.settle();
+void MainLoop::openMenu(bool onTitle) {
+    state_.paused = true;
+    state_.frozenPicture = state_.game->video.backBuffer();
+    state_.menu.open(onTitle);
+    state_.menuReader.settle();
     drawMenu();
     applySound();
 }
 
-void closeMenu() {
-    run.paused = false;
+void MainLoop::closeMenu() {
+    state_.paused = false;
     // The next frame draws over exactly what the last one left.
-    run.game->video.backBuffer() = run.frozenPicture;
+    state_.game->video.backBuffer() = state_.frozenPicture;
     // A pause key still held does not open the menu again at once.
-    run.pauseKeyHeld = run.menuKeyHeld = true;
+    state_.pauseKeyHeld = state_.menuKeyHeld = true;
     applySound();
 }
 
 // What a change of one setting in the menu does besides being written down.
-void applyMenuChange(std::string_view name) {
-    Settings& s = run.player->current;
-    Game& g = *run.game;
+void MainLoop::applyMenuChange(std::string_view name) {
+    Settings& s = state_.player->current;
+    Game& g = *state_.game;
     remember(name);
     if (name == "music_volume" || name == "effects_volume" || name == "mute") {
         applySound();
@@ -127,13 +137,13 @@ void applyMenuChange(std::string_view name) {
         g.video.setScaleMode(s.scaleMode);
     } else if (name.starts_with("key_")) {
         g.platform.keys = s.keyBindings();
-        if (run.player->keysChanged) run.player->keysChanged(g.platform.keys);
+        if (state_.player->keysChanged) state_.player->keysChanged(g.platform.keys);
     }
 }
 
-void runMenu() {
-    Settings& s = run.player->current;
-    const PauseMenu::Outcome out = run.menu.handle(run.menuReader.read(), s, menuView());
+void MainLoop::runMenu() {
+    Settings& s = state_.player->current;
+    const PauseMenu::Outcome out = state_.menu.handle(state_.menuReader.read(), s, menuView());
     for (std::string_view name : out.changed) applyMenuChange(name);
     switch (out.command) {
         case PauseMenu::Command::None:
@@ -141,33 +151,33 @@ void runMenu() {
             break;
         case PauseMenu::Command::Resume:
             closeMenu();
-            run.startHeldAfterMenu = !run.game->IsStage();
+            state_.startHeldAfterMenu = !state_.game->IsStage();
             break;
         case PauseMenu::Command::BackToTitle:
             // A restart, as after the ship's end, without the standstill.
             closeMenu();
             restartGame();
-            run.startHeldAfterMenu = true;
+            state_.startHeldAfterMenu = true;
             break;
-        case PauseMenu::Command::Quit: run.quitRequested = true; break;
+        case PauseMenu::Command::Quit: state_.quitRequested = true; break;
     }
 }
 
 // The pause keys and the pad's Start are read on every pass, so a press on
 // the title is used up there and does not pause the stage that follows.
-void takePauseRequest() {
-    if (run.paused) {
+void MainLoop::takePauseRequest() {
+    if (state_.paused) {
         runMenu();
         return;
     }
     const bool key = actionPressed(Action::Pause);
     const bool pad = padStartPressed();
-    const bool newKey = key && !run.pauseKeyHeld;
-    run.pauseKeyHeld = key;
-    if (run.watching) return;
-    const bool stage = run.game->IsStage();
-    if (run.menuPending) {
-        run.menuPending = false;
+    const bool newKey = key && !state_.pauseKeyHeld;
+    state_.pauseKeyHeld = key;
+    if (state_.watching) return;
+    const bool stage = state_.game->IsStage();
+    if (state_.menuPending) {
+        state_.menuPending = false;
         if (stage) return openMenu(false);
     }
     if (stage) {
@@ -176,65 +186,64 @@ void takePauseRequest() {
     }
     // On the title Start starts the game: the menu has keys of its own
     // there, Tab (unless it is bound to an action) and the pad's Select/Back.
-    const KeyBindings& keys = run.game->platform.keys;
+    const KeyBindings& keys = state_.game->platform.keys;
     bool tabBound = false;
     for (const KeyList& list : keys.keys)
         tabBound = tabBound || std::find(list.begin(), list.end(), Key::Tab) != list.end();
     const bool tab = !tabBound && keyPressed(Key::Tab);
-    const bool newTab = tab && !run.menuKeyHeld;
-    run.menuKeyHeld = tab;
+    const bool newTab = tab && !state_.menuKeyHeld;
+    state_.menuKeyHeld = tab;
     if (padBackPressed() || newTab) openMenu(true);
 }
 
 // The key or button that closed the menu over the title must not also start
 // the game: the title waits until every start key and button is let go.
-bool startStillHeld() {
-    if (!run.startHeldAfterMenu) return false;
+bool MainLoop::startStillHeld() {
+    if (!state_.startHeldAfterMenu) return false;
     JoystickState joy;
     const bool button = readJoystick(joy) && (joy.buttons & (0x0Fu | 1u << kStartButton));
     const bool key = actionPressed(Action::Start);
-    run.startHeldAfterMenu = button || key;
-    return run.startHeldAfterMenu;
+    state_.startHeldAfterMenu = button || key;
+    return state_.startHeldAfterMenu;
 }
 
-void updateOverlay() {
-    const Settings& s = run.player->current;
-    const bool title = run.game->currentScene == TitleScene && !run.paused && !run.watching;
-    run.overlay.setKeyHint(title && s.showKeyHint ? keyHintText(run.game->platform.keys) : "");
+void MainLoop::updateOverlay() {
+    const Settings& s = state_.player->current;
+    const bool title = state_.game->currentScene == TitleScene && !state_.paused && !state_.watching;
+    state_.overlay.setKeyHint(title && s.showKeyHint ? keyHintText(state_.game->platform.keys) : "");
 }
 
-// One window event; false when it ends the game.
-bool handleEvent(WindowEvent e) {
-    Settings& s = run.player->current;
+bool MainLoop::handleEvent(WindowEvent e) {
+    Settings& s = state_.player->current;
     switch (e) {
         case WindowEvent::EscapePressed: shutdownMusic(); return false;
         case WindowEvent::Close: return false;
         case WindowEvent::Activated:
-            run.active = true;
-            if (run.started) run.restorePending = true;
+            state_.active = true;
+            if (state_.started) state_.restorePending = true;
             applySound();
             break;
         case WindowEvent::Deactivated:
-            run.active = false;
+            state_.active = false;
             // Coming back finds the menu open, not the play going on.
-            if (s.pauseWhenInactive && !run.watching && run.game->IsStage()) run.menuPending = true;
+            if (s.pauseWhenInactive && !state_.watching && state_.game->IsStage()) state_.menuPending = true;
             applySound();
             break;
         case WindowEvent::FullscreenChanged:
-            s.fullscreen = run.game->video.fullscreen();
+            s.fullscreen = state_.game->video.fullscreen();
             remember("fullscreen");
-            run.overlay.note(s.fullscreen ? "Full screen" : "Window");
-            if (run.paused) drawMenu();
+            state_.overlay.note(s.fullscreen ? "Full screen" : "Window");
+            if (state_.paused) drawMenu();
             break;
         case WindowEvent::Exposed:
-            if (!run.active || run.paused) run.game->video.redraw();
+            if (!state_.active || state_.paused) state_.game->video.redraw();
             break;
         case WindowEvent::MuteToggled:
             s.mute = !s.mute;
             remember("mute");
             applySound();
-            run.overlay.note(s.mute ? "Muted" : "Sound on");
-            if (run.paused) drawMenu();
+            state_.overlay.note(s.mute ? "Muted" : "Sound on");
+            if (state_.paused) drawMenu();
             break;
         case WindowEvent::MusicVolumeDown: changeVolume(&Settings::musicVolume, -kVolumeStep, "music_volume"); break;
         case WindowEvent::MusicVolumeUp: changeVolume(&Settings::musicVolume, kVolumeStep, "music_volume"); break;
@@ -242,71 +251,64 @@ bool handleEvent(WindowEvent e) {
         case WindowEvent::EffectsVolumeUp: changeVolume(&Settings::effectsVolume, kVolumeStep, "effects_volume"); break;
         case WindowEvent::None: break;
     }
-    if (run.paused && (e == WindowEvent::MusicVolumeDown || e == WindowEvent::MusicVolumeUp ||
+    if (state_.paused && (e == WindowEvent::MusicVolumeDown || e == WindowEvent::MusicVolumeUp ||
                        e == WindowEvent::EffectsVolumeDown || e == WindowEvent::EffectsVolumeUp)) {
         drawMenu();
     }
     return true;
 }
 
-}  // namespace
-
-void applySound() {
-    const Settings& s = run.player->current;
+void MainLoop::applySound() {
+    const Settings& s = state_.player->current;
     const float music = s.mute ? 0.0f : volumeLevel(s.musicVolume);
     const float effects = s.mute ? 0.0f : volumeLevel(s.effectsVolume);
-    AudioDevice& audio = run.game->platform.audio;
+    AudioDevice& audio = state_.game->platform.audio;
     audio.setVolumes(music, effects);
-    audio.setPaused(run.paused || (!run.active && s.pauseAudioWhenInactive));
+    audio.setPaused(state_.paused || (!state_.active && s.pauseAudioWhenInactive));
 }
 
-int runMainLoop() {
-    if (run.flipPending) {
-        run.flipPending = false;
-        run.game->video.present();
+int MainLoop::run() {
+    if (state_.flipPending) {
+        state_.flipPending = false;
+        state_.game->video.present();
     }
     for (;;) {
-        run.game->video.awaitFrame();
-        if (run.quitRequested || !handleEvent(run.game->video.nextEvent())) {
+        state_.game->video.awaitFrame();
+        if (state_.quitRequested || !handleEvent(state_.game->video.nextEvent())) {
             releaseAndShutDown();
             return 0;
         }
-        if (run.restorePending) {
-            run.restorePending = false;
-            run.game->Restore();
+        if (state_.restorePending) {
+            state_.restorePending = false;
+            state_.game->Restore();
         }
         takePauseRequest();
-        if (run.quitRequested) continue;
+        if (state_.quitRequested) continue;
         updateOverlay();
-        Video& video = run.game->video;
-        if (run.active && !run.paused && !video.holdsFrame() && !startStillHeld()) {
-            run.game->Frame();
+        Video& video = state_.game->video;
+        if (state_.active && !state_.paused && !video.holdsFrame() && !startStillHeld()) {
+            state_.game->Frame();
             releaseForgottenTrack();
         } else {
             // A note that comes or goes over a picture standing still.
-            if (run.overlay.stale()) video.redraw();
+            if (state_.overlay.stale()) video.redraw();
             video.waitForEvents();
         }
     }
 }
 
-int runGame(Platform& platform, uint32_t seed, PlayerSettings* settings) {
-    startGame(platform, seed, settings);
-    return runMainLoop();
+int MainLoop::run(Platform& platform, uint32_t seed, PlayerSettings* settings) {
+    start(platform, seed, settings);
+    return run();
 }
 
-bool gamePaused() { return run.paused; }
-
-Overlay& screenOverlay() { return run.overlay; }
-
-const PauseMenu& pauseMenu() { return run.menu; }
-
 void AnsweringClock::block(uint32_t ms) {
-    if (!run.game) return inner_.block(ms);
+    if (!loop_.game()) return inner_.block(ms);
     const uint32_t start = inner_.now();
     for (;;) {
+        RunState& run = loop_.state();
         for (WindowEvent e; (e = run.game->video.nextEvent()) != WindowEvent::None;) {
-            if (!handleEvent(e)) run.quitRequested = true;
+            if (!loop_.handleEvent(e)) run.quitRequested = true;
         }
         if (run.quitRequested) return;
         const uint32_t waited = inner_.now() - start;

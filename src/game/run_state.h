@@ -11,7 +11,7 @@
 #include "scenes/catalogue.h"
 
 // What one run of the game keeps between its start-up, its callbacks and its
-// main loop. Inside src/game only.
+// main loop (MainLoop holds it).
 struct RunState {
     std::unique_ptr<Game> game;
     Catalogue prototypes;  // outlives the Game: its scenes hold copies of them
@@ -37,9 +37,3 @@ struct RunState {
     std::unique_ptr<HudText> menuText;  // made when the menu first opens
     Overlay overlay;
 };
-
-extern RunState run;
-
-// Volumes, mute and whether the sound waits: from the settings, the pause
-// and the focus.
-void applySound();

@@ -1,24 +1,21 @@
 #include "game/startup.h"
 
 #include "game/callbacks.h"
-#include "game/run_state.h"
+#include "game/main_loop.h"
 #include "media/sound_effects.h"
 #include "platform/system/random.h"
 
-RunState run;
-
-namespace {
 // Start-up without the first restart.
-void bringUp(Platform& platform, PlayerSettings* settings) {
-    run.player = settings ? settings : &run.defaultPlayer;
-    run.paused = run.restorePending = run.quitRequested = run.pauseKeyHeld = run.menuKeyHeld = false;
-    run.menuPending = run.watching = run.startHeldAfterMenu = false;
-    run.overlay = Overlay{};
-    platform.video.setDecoration(&run.overlay);
-    platform.video.setScaleMode(run.player->current.scaleMode);
-    run.active = true;  // for the sound from the start; the main loop follows the focus
-    run.game = std::make_unique<Game>(platform, 640, 480, 16);
-    Game& g = *run.game;
+void MainLoop::bringUp(Platform& platform, PlayerSettings* settings) {
+    state_.player = settings ? settings : &state_.defaultPlayer;
+    state_.paused = state_.restorePending = state_.quitRequested = state_.pauseKeyHeld = state_.menuKeyHeld = false;
+    state_.menuPending = state_.watching = state_.startHeldAfterMenu = false;
+    state_.overlay = Overlay{};
+    platform.video.setDecoration(&state_.overlay);
+    platform.video.setScaleMode(state_.player->current.scaleMode);
+    state_.active = true;  // for the sound from the start; the main loop follows the focus
+    state_.game = std::make_unique<Game>(platform, 640, 480, 16);
+    Game& g = *state_.game;
     g.InitDisplay();
     g.sceneSwitchHook = switchScene;
     for (Scene& scene : g.scenes) {
@@ -28,53 +25,53 @@ void bringUp(Platform& platform, PlayerSettings* settings) {
     g.InitSound();
     applySound();
     LoadSoundEffects(g.sound);
-    run.prototypes = BuildCatalogue(g.backBuffer());
-    for (Scene& scene : g.scenes) scene.explosionPrototypes = run.prototypes.explosions();
+    state_.prototypes = BuildCatalogue(g.backBuffer());
+    for (Scene& scene : g.scenes) scene.explosionPrototypes = state_.prototypes.explosions();
 }
-}  // namespace
 
-void startGame(Platform& platform, uint32_t seed, PlayerSettings* settings) {
-    run.musicPlaying = false;
-    run.flipPending = false;
+void MainLoop::start(Platform& platform, uint32_t seed, PlayerSettings* settings) {
+    state_.musicPlaying = false;
+    state_.flipPending = false;
     platform.random.seed(seed);
     bringUp(platform, settings);
     restartGame();
-    run.started = true;
-    run.active = true;
+    state_.started = true;
+    state_.active = true;
 }
 
-void startGameAt(Platform& platform, const ReplayStart& from, PlayerSettings* settings) {
-    run.musicPlaying = false;
-    run.flipPending = false;
+void MainLoop::startAt(Platform& platform, const ReplayStart& from, PlayerSettings* settings) {
+    state_.musicPlaying = false;
+    state_.flipPending = false;
     bringUp(platform, settings);
-    run.watching = true;
+    state_.watching = true;
     platform.random.seed(from.random);
-    Game& g = *run.game;
+    Game& g = *state_.game;
     for (size_t i = 0; i < g.scenes.size(); ++i) g.scenes[i].passCount = from.passCounts[i];
-    run.musicPlaying = from.musicPlaying;
+    state_.musicPlaying = from.musicPlaying;
     restartGame();
     if (from.scene >= 0) {
         // The rest of the frame the restart broke into. The title is current
         // now, so there is no head-up display; the flip comes first thing in
         // the main loop, once whoever watches the video is ready.
         g.scenes[from.scene].FinishFrameAfter(from.list);
-        run.flipPending = true;
+        state_.flipPending = true;
     }
-    run.started = true;
-    run.active = true;
+    state_.started = true;
+    state_.active = true;
 }
 
-void shutdownGame() {
-    if (run.game) run.game->video.setDecoration(nullptr);
-    run.game.reset();
-    run.prototypes = Catalogue{};
-    run.started = false;
-    run.active = false;
+void MainLoop::shutdown() {
+    if (state_.game) state_.game->video.setDecoration(nullptr);
+    state_.game.reset();
+    state_.prototypes = Catalogue{};
+    state_.started = false;
+    state_.active = false;
 }
 
-RecordedGame recordedGame() {
+RecordedGame MainLoop::recorded() {
     RecordedGame recorded;
-    recorded.restartState = [] {
+    RunState& run = state_;
+    recorded.restartState = [&run] {
         ReplayStart start;
         start.random = randomState();
         start.musicPlaying = run.musicPlaying;
@@ -89,6 +86,6 @@ RecordedGame recordedGame() {
         }
         return start;
     };
-    recorded.stageIsCurrent = [] { return run.game && run.game->IsStage(); };
+    recorded.stageIsCurrent = [&run] { return run.game && run.game->IsStage(); };
     return recorded;
 }

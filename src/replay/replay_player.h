@@ -14,7 +14,7 @@ KeyBindings replayKeys(const Replay& replay);
 // Feeds a replay to the game: as every frame begins, the input state it
 // recorded, and the clock readings it recorded. Its clock and trace go into
 // the Platform; the input it fills is the one the Platform reads. Start the
-// game with startGameAt(platform, replay.start).
+// game with MainLoop::startAt(platform, replay.start).
 class ReplayPlayer {
 public:
     ReplayPlayer(const Replay& replay, LatchedInput& input, TraceSink& trace);

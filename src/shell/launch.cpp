@@ -136,10 +136,11 @@ int watchReplayInWindow(const Replay& replay, SdlVideo& window, LatchedInput& wi
     TraceSink noTrace;
     LatchedInput gameKeys;
     ReplayPlayer player(replay, gameKeys, trace ? static_cast<TraceSink&>(*trace) : noTrace);
+    MainLoop loop;
     PlayWindow video(window);
-    video.watchReplay(player, replay.end, windowKeys);
+    video.watchReplay(player, replay.end, windowKeys, loop.overlay());
     SystemClock wallClock;
-    AnsweringClock answering(wallClock);
+    AnsweringClock answering(wallClock, loop);
     player.onBlock = [&](uint32_t ms) { answering.block(ms / video.speed()); };
     std::optional<PauseTracingClock> tracedClock;
     if (trace) tracedClock.emplace(player.clock(), *trace);
@@ -148,8 +149,8 @@ int watchReplayInWindow(const Replay& replay, SdlVideo& window, LatchedInput& wi
     if (trace) trace->countFrom(replay.start.frame);
     platform.keys = replayKeys(replay);
     platform.stickThreshold = replay.stickThreshold;
-    startGameAt(platform, replay.start, &settings);
-    const int code = runMainLoop();
+    loop.startAt(platform, replay.start, &settings);
+    const int code = loop.run();
     traceQuit(trace, code, video.end());
     return code;
 }

@@ -127,8 +127,9 @@ int main(int argc, char** argv) {
     JsonTrace* tracing = trace ? &*trace : nullptr;
     if (replay) return watchReplayInWindow(*replay, *window, keys, *audio, tracing, player);
 
+    MainLoop loop;
     SystemClock systemClock;
-    AnsweringClock answering(systemClock);
+    AnsweringClock answering(systemClock, loop);
     TraceSink noTrace;
     std::optional<PauseTracingClock> tracedClock;
     if (trace) tracedClock.emplace(answering, *trace);
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
     ReplayStore store(options.recordFile ? std::filesystem::path() : defaultReplayFolder(), s.replaysKept);
     std::optional<ReplayRecorder> recorder;
     if (options.recordFile || store.enabled()) {
-        recorder.emplace(recordedGame(), keys, clock, traceSink, recordingHeader(seed, s),
+        recorder.emplace(loop.recorded(), keys, clock, traceSink, recordingHeader(seed, s),
                          options.recordFile ? ReplayRecorder::Cut::WholeRun : ReplayRecorder::Cut::Plays);
         recorder->onPlay = [&](const Replay& play) { store.add(formatReplay(play), std::time(nullptr)); };
     }
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
         keysChanged = true;
         if (recorder) recorder->changeKeys(changed);
     };
-    int code = runGame(platform, seed, &player);
+    int code = loop.run(platform, seed, &player);
     traceQuit(tracing, code, video.end());
     if (recorder) {
         if (std::optional<Replay> last = recorder->finish(video.end())) {

@@ -45,17 +45,18 @@ void play(SdlVideo& window, LatchedInput& keys, AudioDevice& audio, PlayerSettin
           uint32_t seed) {
     const Settings& s = player.current;
     SystemClock systemClock;
-    AnsweringClock clock(systemClock);
+    MainLoop loop;
+    AnsweringClock clock(systemClock, loop);
     TraceSink noTrace;
     PlayWindow video(window);
     std::optional<ReplayRecorder> recorder;
     if (store.enabled()) {
-        recorder.emplace(recordedGame(), keys, clock, noTrace, recordingHeader(seed, s), ReplayRecorder::Cut::Plays);
+        recorder.emplace(loop.recorded(), keys, clock, noTrace, recordingHeader(seed, s), ReplayRecorder::Cut::Plays);
         recorder->onPlay = [&](const Replay& play) { store.add(formatReplay(play), std::time(nullptr)); };
     }
     Platform platform{video, keys, recorder ? recorder->clock() : clock, audio, recorder ? recorder->trace() : noTrace};
     usePlayerControls(platform, s);
-    runGame(platform, seed, &player);
+    loop.run(platform, seed, &player);
     if (recorder) {
         if (std::optional<Replay> last = recorder->finish(video.end()))
             store.add(formatReplay(*last), std::time(nullptr));

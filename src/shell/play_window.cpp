@@ -1,9 +1,10 @@
 #include "shell/play_window.h"
 
-#include "game/main_loop.h"
+#include "menu/overlay.h"
 
-void PlayWindow::watchReplay(const ReplayPlayer& player, ReplayEnd end, InputSource& keys) {
+void PlayWindow::watchReplay(const ReplayPlayer& player, ReplayEnd end, InputSource& keys, Overlay& overlay) {
     player_ = &player;
+    overlay_ = &overlay;
     replayEnd_ = end;
     keys_ = &keys;
 }
@@ -20,7 +21,7 @@ void PlayWindow::markReplay() {
     // "\xD7" is the multiplication sign in the text's Latin-1.
     if (speed_ != 1) mark += " \xD7" + std::to_string(speed_);
     if (paused_) mark += " paused (. steps)";
-    screenOverlay().setReplayMark(mark);
+    overlay_->setReplayMark(mark);
 }
 
 bool PlayWindow::holdsFrame() {

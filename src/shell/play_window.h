@@ -1,4 +1,5 @@
 #pragma once
+#include "menu/overlay.h"
 #include "platform/input/input.h"
 #include "platform/video/sdl_video.h"
 #include "replay/replay_file.h"
@@ -14,8 +15,9 @@ public:
     static constexpr int kFastForward = 4;
 
     explicit PlayWindow(SdlVideo& window) : window_(window) {}
-    // keys are the window's own, not the ones the game reads.
-    void watchReplay(const ReplayPlayer& player, ReplayEnd end, InputSource& keys);
+    // keys are the window's own, not the ones the game reads; the replay's
+    // mark goes on the overlay.
+    void watchReplay(const ReplayPlayer& player, ReplayEnd end, InputSource& keys, Overlay& overlay);
 
     Surface& backBuffer() override { return window_.backBuffer(); }
     void present() override { window_.present(); }
@@ -42,6 +44,7 @@ private:
     SdlVideo& window_;
     const ReplayPlayer* player_ = nullptr;
     InputSource* keys_ = nullptr;
+    Overlay* overlay_ = nullptr;
     bool fastKeyDown_ = false;
     bool pKeyDown_ = false;
     bool pauseKeyDown_ = false;

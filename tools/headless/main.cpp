@@ -21,6 +21,7 @@
 #include "config/settings.h"
 #include "game/game.h"
 #include "game/json_trace.h"
+#include "game/main_loop.h"
 #include "game/startup.h"
 #include "headless/autopilot.h"
 #include "headless/bmp_writer.h"
@@ -224,11 +225,12 @@ int main(int argc, char** argv) {
         settingsFile.emplace(SettingsFile::load(options.settingsFile));
         settings.emplace(PlayerSettings{settingsFile->stored, &*settingsFile, {}});
     }
+    MainLoop loop;
     std::optional<ReplayRecorder> recorder;
     if (recording) {
         Replay header = settings ? recordingHeader(options.seed, settings->current) : recordingHeader(options.seed);
         if (options.god) header.runnerOptions = {"god"};
-        recorder.emplace(recordedGame(), input, runnerClock, trace, header, ReplayRecorder::Cut::WholeRun);
+        recorder.emplace(loop.recorded(), input, runnerClock, trace, header, ReplayRecorder::Cut::WholeRun);
         gameTrace = &recorder->trace();
         gameClock = &recorder->clock();
     }
@@ -239,7 +241,7 @@ int main(int argc, char** argv) {
         };
     }
     HeadlessSession session(options.seed, gameTrace, gameClock, replaying ? &replay.start : nullptr, &input,
-                            settings ? &*settings : nullptr);
+                            settings ? &*settings : nullptr, &loop);
     Game& game = session.game();
     if (replaying) {
         session.bindKeys(replayKeys(replay));

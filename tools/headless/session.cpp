@@ -4,20 +4,21 @@
 #include "shell/launch.h"
 
 HeadlessSession::HeadlessSession(uint32_t seed, TraceSink* trace, ClockSource* clockSource, const ReplayStart* from,
-                                 LatchedInput* callerInput, PlayerSettings* player)
+                                 LatchedInput* callerInput, PlayerSettings* player, MainLoop* loop)
     : platform{video, callerInput ? *callerInput : input, clockSource ? *clockSource : clock, audio,
-               trace ? *trace : noTrace} {
+               trace ? *trace : noTrace},
+      loop_(loop ? *loop : ownLoop_.emplace()) {
     if (player) usePlayerControls(platform, player->current);
     if (from) {
-        startGameAt(platform, *from, player);
+        loop_.startAt(platform, *from, player);
     } else {
-        startGame(platform, seed, player);
+        loop_.start(platform, seed, player);
     }
 }
 
 // The main loop may have shut the game down already; doing it twice is harmless.
-HeadlessSession::~HeadlessSession() { shutdownGame(); }
+HeadlessSession::~HeadlessSession() { loop_.shutdown(); }
 
-int HeadlessSession::run() { return runMainLoop(); }
+int HeadlessSession::run() { return loop_.run(); }
 
-Game& HeadlessSession::game() { return *::game(); }
+Game& HeadlessSession::game() { return *loop_.game(); }
