@@ -828,8 +828,10 @@
       return;
     }
     // The game's keys do nothing else: Space and Enter never scroll the page
-    // or press a button, the arrows never scroll, Tab never moves the focus.
-    if ([' ', 'Enter', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'].indexOf(e.key) >= 0) {
+    // or press a button, the arrows never scroll, Tab never moves the focus;
+    // only the page's own boxes (another tab has the game) take them.
+    var inBox = e.target && e.target.closest && e.target.closest('#elsewhere');
+    if (!inBox && [' ', 'Enter', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'].indexOf(e.key) >= 0) {
       e.preventDefault();
     }
   }, true);

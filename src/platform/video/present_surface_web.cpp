@@ -16,12 +16,12 @@ namespace {
 EM_JS(void, orqPutPicture, (const uint8_t* rgba, int width, int height), {
     var canvas = Module.canvas;
     if (!canvas) return;
-    if (canvas.width != = width || canvas.height != = height) {
+    if (canvas.width != width || canvas.height != height) {
         canvas.width = width;
         canvas.height = height;
     }
     var state = Module.orqPicture || (Module.orqPicture = {});
-    if (state.canvas != = canvas) {
+    if (state.canvas != canvas) {
         state.canvas = canvas;
         state.context = canvas.getContext('2d', {alpha : false});
     }
