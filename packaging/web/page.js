@@ -367,10 +367,23 @@
     });
     var saving = false, again = false, timer = 0;
     var waiters = [];
-    // A connection kept from before would be closed for good by a clearing
-    // of the site's data: each save opens its own (the one before is left
-    // to finish what it still does).
-    function freshConnection() { delete IDBFS.dbs[HOME]; }
+    // The game's own writes are in IndexedDB before they count as done:
+    // their fsync saves the folder (Emscripten's, waiting through Asyncify).
+    // A connection the browser closes (the site's data cleared) or that is
+    // asked to give way is forgotten, so the next save opens a new one
+    // rather than failing for good.
+    var getDB = IDBFS.getDB;
+    IDBFS.getDB = function (name, callback) {
+      return getDB.call(IDBFS, name, function (err, db) {
+        if (db && !db.orqWatched) {
+          db.orqWatched = true;
+          var forget = function () { if (IDBFS.dbs[name] === db) delete IDBFS.dbs[name]; };
+          db.addEventListener('close', forget);
+          db.addEventListener('versionchange', function () { forget(); db.close(); });
+        }
+        callback(err, db);
+      });
+    };
     function finished(err) {
       saving = false;
       if (err) {
@@ -391,7 +404,6 @@
       timer = 0;
       if (saving) { again = true; return; }
       saving = true;
-      freshConnection();
       try {
         FS.syncfs(false, finished);
       } catch (err) {
