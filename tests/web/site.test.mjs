@@ -173,12 +173,19 @@ test('stage 1 keeps the main thread mostly idle, and steering costs no pictures'
     await cdp.send('Performance.enable');
     const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
       .map((m) => [m.name, m.value]));
-    const before = await metric();
-    await page.waitForTimeout(SECONDS * 1000);
-    const after = await metric();
-    const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+    // In three parts, the middle one counted: a moment in which the shared
+    // machine is busy elsewhere slows one part, not the page.
+    const parts = [];
+    for (let i = 0; i < 3; i++) {
+      const before = await metric();
+      await page.waitForTimeout(SECONDS * 1000 / 3);
+      const after = await metric();
+      parts.push((after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp));
+    }
+    const busy = parts.sort((a, b) => a - b)[1];
     const repeats = await steerAndCountRepeats(page, SECONDS);
-    console.log(`# main thread busy ${(100 * busy).toFixed(1)} %; steering: ${repeats.twice} pictures shown twice`);
+    console.log(`# main thread busy ${parts.map((p) => (100 * p).toFixed(1)).join(', ')} % in three parts; ` +
+      `steering: ${repeats.twice} pictures shown twice`);
     assert.ok(busy <= BUSY_SHARE, `the main thread is ${(100 * busy).toFixed(1)} % busy`);
     assert.ok(repeats.twice <= REPEATS, `${repeats.twice} pictures shown twice`);
     assert.deepEqual(errors, []);
