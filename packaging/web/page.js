@@ -384,8 +384,25 @@
         callback(err, db);
       });
     };
+    // A read of IndexedDB that the browser cuts short answers with nothing
+    // and no error: that is a failed save, not a broken program.
+    var reconcile = IDBFS.reconcile;
+    IDBFS.reconcile = function (src, dst, callback) {
+      if (!src || !dst) return callback(new Error('the browser closed its storage'));
+      return reconcile.apply(IDBFS, arguments);
+    };
+    var retried = false;
+    var RETRY_MS = 200;
     function finished(err) {
       saving = false;
+      // Once more, on a new connection, before it counts as failed.
+      if (err && !retried) {
+        retried = true;
+        again = false;
+        setTimeout(saveNow, RETRY_MS);
+        return;
+      }
+      retried = false;
       if (err) {
         console.warn('orq: the settings and replays cannot be saved: ' + err);
         if (!saveFailedSaid) {
