@@ -62,8 +62,9 @@
   // only after a click or key, and the replay should not start unseen.
   function waitForStart() {
     var prompt = byId('start');
+    var usual = prompt.textContent;
     byId('loading').hidden = true;
-    prompt.textContent = 'Click or press a key to watch the replay';
+    prompt.textContent = 'Tap, click or press a key to watch the replay';
     prompt.hidden = false;
     return new Promise(function (resolve) {
       var types = ['pointerdown', 'keydown', 'touchstart'];
@@ -71,7 +72,7 @@
         if (e.type === 'keydown' && (e.altKey || e.ctrlKey || e.metaKey)) return;
         types.forEach(function (type) { window.removeEventListener(type, go, true); });
         prompt.hidden = true;
-        prompt.textContent = 'Click or press a key to start';
+        prompt.textContent = usual;
         byId('loading').hidden = false;
         resolve();
       }
