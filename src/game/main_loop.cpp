@@ -9,6 +9,7 @@
 #include "game/callbacks.h"
 #include "game/run_state.h"
 #include "platform/text/hud_text.h"
+#include "platform/video/display_lost.h"
 
 MainLoop* MainLoop::current_ = nullptr;
 
@@ -268,6 +269,15 @@ void MainLoop::applySound() {
 }
 
 int MainLoop::run() {
+    // The display's loss ends the process where it is met: what the owner
+    // keeps is kept first.
+    setDisplayLostHandler([this] {
+        state_.active = false;
+        if (keepOnDisplayLost_) keepOnDisplayLost_();
+    });
+    struct Unwatch {
+        ~Unwatch() { setDisplayLostHandler(nullptr); }
+    } unwatch;
     if (state_.flipPending) {
         state_.flipPending = false;
         state_.game->video.present();

@@ -156,10 +156,10 @@ int main(int argc, char** argv) {
         keysChanged = true;
         if (recorder) recorder->changeKeys(changed);
     };
-    int code = loop.run(platform, seed, &player);
-    traceQuit(tracing, code, video.end());
-    if (recorder) {
-        if (std::optional<Replay> last = recorder->finish(video.end())) {
+    // The run's recording, kept once the run is over; code becomes 1 when it cannot be.
+    const auto keepRecording = [&](int& code, ReplayEnd end) {
+        if (!recorder) return;
+        if (std::optional<Replay> last = recorder->finish(end)) {
             if (options.recordFile) {
                 if (!saveReplay(launch, recordFile, *last)) code = 1;
             } else {
@@ -171,6 +171,14 @@ int main(int argc, char** argv) {
                          pathText(recordFile).c_str());
             code = 1;
         }
-    }
+    };
+    loop.onDisplayLost([&] {
+        int lostCode = 1;
+        traceQuit(tracing, lostCode, ReplayEnd::Close);
+        keepRecording(lostCode, ReplayEnd::Close);
+    });
+    int code = loop.run(platform, seed, &player);
+    traceQuit(tracing, code, video.end());
+    keepRecording(code, video.end());
     return code;
 }
