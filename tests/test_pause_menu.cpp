@@ -296,13 +296,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MenuScript,
     ::testing::Values(
         // P at 100; down to the music, two steps down; down twice to Mute,
-        // chosen; P again closes, and the stage goes on.
+        // chosen; P again closes, and the stage goes on. The trace counts
+        // the game's frames, as the window's does: none while the menu is
+        // open (the 14 passes from 100), so the 300th pass is frame 286.
         ScriptCase{"volumes_and_mute",
                    "100 p\n101 -\n102 down\n103 -\n104 left\n105 -\n106 left\n107 -\n108 down\n109 -\n110 down\n"
                    "111 -\n112 return\n113 -\n114 p\n115 -\n",
                    300,
                    {"music_volume = 80", "mute = true"},
-                   {"\"frame\":300,\"event\":\"state\",\"scene\":0"},
+                   {"\"frame\":286,\"event\":\"state\",\"scene\":0"},
                    {}},
         // Controls, Up, then W; in play W climbs.
         ScriptCase{"binding",
@@ -313,13 +315,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {}},
         // The pad alone: Start opens, the d-pad moves, A chooses Back to
-        // title and then Yes.
+        // title and then Yes: the restart comes after frame 99, the last
+        // before the menu.
         ScriptCase{"pad_back_to_title",
                    "100 jstart\n101 -\n102 jup\n103 -\n104 jup\n105 -\n106 j1\n107 -\n108 jdown\n109 -\n110 j1\n"
                    "111 -\n",
                    200,
                    {},
-                   {"{\"frame\":110,\"event\":\"restart\"}", "\"frame\":200,\"event\":\"state\",\"scene\":4"},
+                   {"{\"frame\":99,\"event\":\"restart\"}", "\"frame\":189,\"event\":\"state\",\"scene\":4"},
                    {}},
         // Quit from the menu ends the run at once.
         ScriptCase{"quit",
@@ -346,7 +349,9 @@ TEST(MenuScriptTitle, OpensWithTabOrSelectAndLeavesTheTitleAsItWas) {
         EXPECT_NE(fileText(settings).find("\nmusic_volume = 90\n"), std::string::npos);
         const std::string events = fileText(trace);
         EXPECT_EQ(events.find("\"frame\":28,\"event\":\"scene\""), std::string::npos) << "Return left the menu only";
-        EXPECT_NE(events.find("{\"frame\":60,\"event\":\"scene\",\"from\":0,\"to\":0}"), std::string::npos) << events;
+        // Pass 60 is frame 40: none ran while the menu was open (from pass
+        // 20) or while Return was still held after it (to pass 40).
+        EXPECT_NE(events.find("{\"frame\":40,\"event\":\"scene\",\"from\":0,\"to\":0}"), std::string::npos) << events;
     }
 }
 

@@ -79,8 +79,9 @@ TEST(SoundDevice, AFormatItCannotPlayIsRefusedAtOnce) {
 
 // Rendered music is the default; live synthesis is played when asked for, for
 // a SoundFont of the player's own, or when the data has no renderings (a
-// build that found no SoundFont makes an empty folder). A rendered player
-// refuses a track it has no rendering of; a live one takes any.
+// build that found no SoundFont makes an empty folder). A track the
+// renderings do not hold as the build recorded them is played live too.
+// Each case says why the music is live.
 enum class Renderings { None, EmptyFolder, Some };
 
 struct MusicPathCase {
@@ -89,6 +90,7 @@ struct MusicPathCase {
     MusicPath path;
     bool soundFont;
     bool live;
+    const char* said;  // part of what is said on standard error
 };
 
 void PrintTo(const MusicPathCase& c, std::ostream* os) { *os << c.name; }
@@ -105,6 +107,7 @@ TEST_P(MusicPathChosen, AsAskedAndAsTheDataAllows) {
     const std::filesystem::path was = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
     {
+        testing::internal::CaptureStderr();
         auto device = openAudioDevice(c.soundFont ? dir.file("no-soundfont.sf2") : "", c.path);
         ASSERT_TRUE(device->audible());
         auto player = device->newMidiPlayer();
@@ -113,18 +116,22 @@ TEST_P(MusicPathChosen, AsAskedAndAsTheDataAllows) {
         const std::string midi = std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0\x0D", 22) +
                                  std::string("\x00\x90\x3C\x64\x83\x60\x80\x3C\x00\x00\xFF\x2F\x00", 13);
         EXPECT_EQ(player->load(reinterpret_cast<const uint8_t*>(midi.data()), midi.size()), c.live);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
     }
     std::filesystem::current_path(was);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MusicPathChosen,
-    ::testing::Values(MusicPathCase{"renderedAsked", Renderings::Some, MusicPath::Rendered, false, false},
-                      MusicPathCase{"liveAsked", Renderings::Some, MusicPath::Live, false, true},
-                      MusicPathCase{"liveForASoundFont", Renderings::Some, MusicPath::Rendered, true, true},
-                      MusicPathCase{"liveWithoutRenderings", Renderings::None, MusicPath::Rendered, false, true},
+    ::testing::Values(MusicPathCase{"renderedAsked", Renderings::Some, MusicPath::Rendered, false, true,
+                                    "renderings.txt, cannot be read"},
+                      MusicPathCase{"liveAsked", Renderings::Some, MusicPath::Live, false, true, ""},
+                      MusicPathCase{"liveForASoundFont", Renderings::Some, MusicPath::Rendered, true, true, ""},
+                      MusicPathCase{"liveWithoutRenderings", Renderings::None, MusicPath::Rendered, false, true,
+                                    "the data has no music/ folder"},
                       MusicPathCase{"liveWithAnEmptyFolder", Renderings::EmptyFolder, MusicPath::Rendered, false,
-                                    true}),
+                                    true, "found no SoundFont to render it"}),
     [](const ::testing::TestParamInfo<MusicPathCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -155,8 +155,10 @@ void MainLoop::runMenu() {
             state_.startHeldAfterMenu = !state_.game->IsStage();
             break;
         case PauseMenu::Command::BackToTitle:
-            // A restart, as after the ship's end, without the standstill.
+            // A restart, as after the ship's end, without the standstill; a
+            // recording keeps it, as it comes from no frame.
             closeMenu();
+            traceSink().backToTitle();
             restartGame();
             state_.startHeldAfterMenu = true;
             break;
