@@ -379,7 +379,9 @@ TEST_P(DamagedRendering, IsRefusedUnreadNamedOnceAndItsTrackPlaysLiveOrIsSilent)
         const std::vector<float> out = renderFrames(music, 4096);
         for (const float sample : out) ASSERT_EQ(sample, liveToo ? SteadyLiveMusic::kLevel : 0.0f);
         ASSERT_EQ(live != nullptr, liveToo);
-        if (live) EXPECT_EQ(live->playing, 1);
+        if (live) {
+            EXPECT_EQ(live->playing, 1);
+        }
     }
 }
 
@@ -392,11 +394,11 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedRendering, testing::ValuesIn(kDamages),
 
 // The build's record itself missing or damaged: nothing of the folder is played.
 TEST(RenderedMusic, WithoutTheBuildsRecordEveryRenderingIsRefused) {
-    for (const std::string record : {std::string(), std::string("not a record\n"), std::string("x.ogg 12 abc\n")}) {
+    for (const char* record : {"", "not a record\n", "x.ogg 12 abc\n"}) {
         TempDir dir;
         const std::vector<uint8_t> midi = bytesOf("a track");
         writeRendering(dir, midi, madeUpTrack(kRate / 10, 0));
-        if (record.empty()) {
+        if (!*record) {
             std::filesystem::remove(dir.file(kRenderingIndexName));
         } else {
             dir.write(kRenderingIndexName, record);
