@@ -1,6 +1,7 @@
 // The X server dies under the game: the play so far is kept as a replay, and
 // the game exits 1 with a line that says what happened.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 
 #include <chrono>

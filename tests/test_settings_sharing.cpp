@@ -2,10 +2,11 @@
 // that game changed since its own last save, under the file's lock, so
 // neither loses the other's changes and the later change of a key wins.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
 #include <unistd.h>
 
 #include <string>
+#include <sys/wait.h>
 
 #include "config/settings.h"
 #include "support/temp_dir.h"

@@ -43,10 +43,10 @@ TEST_P(TitleReturnRecording, ReplaysAsItWasPlayed) {
     const TitleReturnCase& c = GetParam();
     TempDir dir;
     const std::string input = dir.write("input.txt", "10 return\n11 -\n" + c.script);
-    ASSERT_EQ(runHeadless(std::string(c.options) + " --frames " + std::to_string(c.frames) + " --seed 3 --input " +
-                          input + " --state --trace " + dir.file("played.jsonl") + " --record " +
-                          dir.file("run.replay")),
-              0);
+    ASSERT_EQ(
+        runHeadless(std::string(c.options) + " --frames " + std::to_string(c.frames) + " --seed 3 --input " + input +
+                    " --state --trace " + dir.file("played.jsonl") + " --record " + dir.file("run.replay")),
+        0);
     const std::string recorded = readWholeFile(dir.path / "run.replay");
     EXPECT_NE(recorded.find("\nt "), std::string::npos) << "no return to the title in the recording";
     ASSERT_EQ(runHeadless("--replay " + dir.file("run.replay") + " --state --trace " + dir.file("replayed.jsonl")), 0);

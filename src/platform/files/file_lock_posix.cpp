@@ -1,10 +1,10 @@
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 #include "platform/files/file_lock.h"
 

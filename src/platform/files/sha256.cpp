@@ -87,9 +87,7 @@ std::string sha256Text(const Sha256& digest) {
 
 bool sha256FromText(std::string_view text, Sha256& digest) {
     if (text.size() != digest.size() * 2) return false;
-    const auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
+    const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
     for (size_t i = 0; i < digest.size(); ++i) {
         const int high = digit(text[i * 2]), low = digit(text[i * 2 + 1]);
         if (high < 0 || low < 0) return false;

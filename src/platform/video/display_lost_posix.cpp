@@ -1,6 +1,6 @@
-#include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
 #include <cstdio>
 
 #include "platform/video/display_lost.h"
