@@ -302,15 +302,16 @@ const Damage kDamages[] = {
      "not those the build made"},
     {"the last byte", [](const std::string&, std::vector<uint8_t>& b) { changeByteAt(b, b.size() - 1); },
      "not those the build made"},
-    {"cut in half", [](const std::string&, std::vector<uint8_t>& b) { b.resize(b.size() / 2); }, "bytes, the build made"},
+    {"cut in half", [](const std::string&, std::vector<uint8_t>& b) { b.resize(b.size() / 2); },
+     "bytes, the build made"},
     {"emptied", [](const std::string&, std::vector<uint8_t>& b) { b.clear(); }, "0 bytes, the build made"},
     // Opening such a file took libvorbisfile the square of the junk's length.
     {"1 MiB of junk after it", [](const std::string&, std::vector<uint8_t>& b) { appendJunk(b, size_t{1} << 20); },
      "bytes, the build made"},
     {"60 MiB of junk after it", [](const std::string&, std::vector<uint8_t>& b) { appendJunk(b, size_t{60} << 20); },
      "larger than 32 MiB"},
-    {"grown past the cap",
-     [](const std::string&, std::vector<uint8_t>& b) { b.resize(kMaxRenderingBytes + 1); }, "larger than 32 MiB"},
+    {"grown past the cap", [](const std::string&, std::vector<uint8_t>& b) { b.resize(kMaxRenderingBytes + 1); },
+     "larger than 32 MiB"},
     {"a folder in its place",
      [](const std::string& file, std::vector<uint8_t>& b) {
          b.clear();
@@ -379,9 +380,7 @@ TEST_P(DamagedRendering, IsRefusedUnreadNamedOnceAndItsTrackPlaysLiveOrIsSilent)
         const std::vector<float> out = renderFrames(music, 4096);
         for (const float sample : out) ASSERT_EQ(sample, liveToo ? SteadyLiveMusic::kLevel : 0.0f);
         ASSERT_EQ(live != nullptr, liveToo);
-        if (live) {
-            EXPECT_EQ(live->playing, 1);
-        }
+        if (live) { EXPECT_EQ(live->playing, 1); }
     }
 }
 
@@ -425,9 +424,8 @@ TEST(RenderedMusic, DecodedSamplesAreHeldToFullScale) {
     ASSERT_TRUE(player->load(midi.data(), midi.size()));
     player->play(1);
     const std::vector<float> out = renderFrames(music, kRate / 2);
-    const float peak = std::abs(*std::max_element(out.begin(), out.end(), [](float a, float b) {
-        return std::abs(a) < std::abs(b);
-    }));
+    const float peak =
+        std::abs(*std::max_element(out.begin(), out.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
     EXPECT_LE(peak, 1.0f);
     EXPECT_GT(peak, 0.9f) << "it still sounds";
 }

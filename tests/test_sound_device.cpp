@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MusicPathCase{"liveForASoundFont", Renderings::Some, MusicPath::Rendered, true, true, ""},
                       MusicPathCase{"liveWithoutRenderings", Renderings::None, MusicPath::Rendered, false, true,
                                     "the data has no music/ folder"},
-                      MusicPathCase{"liveWithAnEmptyFolder", Renderings::EmptyFolder, MusicPath::Rendered, false,
-                                    true, "found no SoundFont to render it"}),
+                      MusicPathCase{"liveWithAnEmptyFolder", Renderings::EmptyFolder, MusicPath::Rendered, false, true,
+                                    "found no SoundFont to render it"}),
     [](const ::testing::TestParamInfo<MusicPathCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -144,7 +144,8 @@ bool parseRenderingIndex(std::string_view text, RenderingIndex& index, std::stri
         const size_t second = space == std::string_view::npos ? space : line.find(' ', space + 1);
         RenderingRecord record;
         const std::string_view name = line.substr(0, space);
-        const std::string_view size = second == std::string_view::npos ? "" : line.substr(space + 1, second - space - 1);
+        const std::string_view size =
+            second == std::string_view::npos ? "" : line.substr(space + 1, second - space - 1);
         const auto [sizeEnd, ec] = std::from_chars(size.data(), size.data() + size.size(), record.size);
         const bool plainName = !name.empty() && name.find_first_of("/\\") == std::string_view::npos;
         if (!plainName || size.empty() || ec != std::errc() || sizeEnd != size.data() + size.size() ||
@@ -166,8 +167,7 @@ bool matchesIndex(const RenderingIndex& index, const std::string& name, const st
         return false;
     }
     if (bytes.size() != record->second.size) {
-        why = "it is " + std::to_string(bytes.size()) + " bytes, the build made " +
-              std::to_string(record->second.size);
+        why = "it is " + std::to_string(bytes.size()) + " bytes, the build made " + std::to_string(record->second.size);
         return false;
     }
     if (sha256(bytes.data(), bytes.size()) != record->second.digest) {
@@ -324,10 +324,7 @@ private:
 };
 
 RenderedMusic::RenderedMusic(std::string folder, const AudioLock& lock, bool awaitMissing, LiveMusic liveMusic)
-    : folder_(std::move(folder)),
-      lock_(lock),
-      awaitMissing_(awaitMissing),
-      playsLive_(static_cast<bool>(liveMusic)),
+    : folder_(std::move(folder)), lock_(lock), awaitMissing_(awaitMissing), playsLive_(static_cast<bool>(liveMusic)),
       makeLive_(std::move(liveMusic)) {
     const std::string indexPath = folder_ + "/" + kRenderingIndexName;
     std::vector<uint8_t> bytes;
@@ -377,11 +374,13 @@ std::unique_ptr<RenderedMusic::Track> RenderedMusic::checkedTrack(const std::str
     std::string why;
     // Read no more than the build made: a file grown past it is refused unread.
     const auto record = index_.find(name);
-    const size_t cap = record == index_.end() ? 0 : static_cast<size_t>(std::min<uint64_t>(record->second.size, kMaxRenderingBytes));
+    const size_t cap =
+        record == index_.end() ? 0 : static_cast<size_t>(std::min<uint64_t>(record->second.size, kMaxRenderingBytes));
     if (record == index_.end()) {
         matchesIndex(index_, name, track->bytes, why);
     } else if (!readDataFile(path, track->bytes, why, cap)) {
-        if (why.starts_with("larger than")) why = "it is larger than the " + std::to_string(cap) + " bytes the build made";
+        if (why.starts_with("larger than"))
+            why = "it is larger than the " + std::to_string(cap) + " bytes the build made";
     } else if (matchesIndex(index_, name, track->bytes, why)) {
         // Only now may the decoder see the bytes.
         if (!track->pass.open(track->bytes) || !track->tail.open(track->bytes)) {

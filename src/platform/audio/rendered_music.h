@@ -4,8 +4,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,7 +104,7 @@ private:
     bool awaitMissing_;
     bool playsLive_;
     RenderingIndex index_;
-    std::string noIndex_;           // why the index could not be read; "" when it was
+    std::string noIndex_;            // why the index could not be read; "" when it was
     std::set<std::string> refused_;  // renderings refused (and said)
     LiveMusic makeLive_;
     std::unique_ptr<MusicSource> live_;  // set under lock_
