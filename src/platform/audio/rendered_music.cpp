@@ -147,10 +147,16 @@ bool parseRenderingIndex(std::string_view text, RenderingIndex& index, std::stri
         const std::string_view size =
             second == std::string_view::npos ? "" : line.substr(space + 1, second - space - 1);
         const auto [sizeEnd, ec] = std::from_chars(size.data(), size.data() + size.size(), record.size);
-        const bool plainName = !name.empty() && name.find_first_of("/\\") == std::string_view::npos;
+        const bool plainName = !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
+                               printable(name) == name;
         if (!plainName || size.empty() || ec != std::errc() || sizeEnd != size.data() + size.size() ||
             !sha256FromText(line.substr(second + 1), record.digest)) {
             why = "line " + std::to_string(number) + " is not \"NAME SIZE SHA256\"";
+            index.clear();
+            return false;
+        }
+        if (index.size() == kMaxRenderings && !index.contains(std::string(name))) {
+            why = "more than the " + std::to_string(kMaxRenderings) + " renderings a build makes";
             index.clear();
             return false;
         }
@@ -360,8 +366,8 @@ RenderedMusic::~RenderedMusic() = default;
 
 void RenderedMusic::refuse(const std::string& name, const std::string& why) {
     if (!refused_.insert(name).second) return;
-    std::fprintf(stderr, "orq: the rendered music track %s/%s is refused: %s; the track is %s\n", folder_.c_str(),
-                 name.c_str(), why.c_str(), playsLive_ ? "played live" : "silent (this build plays no music live)");
+    std::fprintf(stderr, "orq: the rendered music track %s/%s is refused: %s; the track is %s\n",
+                 printable(folder_).c_str(), printable(name).c_str(), why.c_str(), playsLive_ ? "played live" : "silent (this build plays no music live)");
 }
 
 std::unique_ptr<RenderedMusic::Track> RenderedMusic::checkedTrack(const std::string& name, const std::string& path) {

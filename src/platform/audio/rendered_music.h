@@ -28,6 +28,9 @@ constexpr const char* kRenderedMusicFolder = "music";
 // one line a rendering, "NAME SIZE SHA256". A rendering that is not as
 // recorded never reaches the decoder.
 constexpr const char* kRenderingIndexName = "renderings.txt";
+// Far above the number of tracks the game has (13): a record of more is no
+// build's.
+constexpr size_t kMaxRenderings = 256;
 // Far above any rendering the build makes (3 MB); larger files are refused
 // unread.
 constexpr size_t kMaxRenderingBytes = size_t{32} << 20;
