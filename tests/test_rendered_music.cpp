@@ -302,6 +302,16 @@ const Damage kDamages[] = {
      "not those the build made"},
     {"the last byte", [](const std::string&, std::vector<uint8_t>& b) { changeByteAt(b, b.size() - 1); },
      "not those the build made"},
+    // A fuzzer's find, made from a short rendering of a made-up track:
+    // Debian's libvorbis divides by zero in it (res2_inverse) as the player
+    // decodes, in the audio thread, unless it is refused first.
+    {"what divides by zero in libvorbis",
+     [](const std::string&, std::vector<uint8_t>& b) {
+         std::ifstream in(std::string(ORQ_TEST_FIXTURES) + "/rendering_divides_by_zero.ogg", std::ios::binary);
+         b.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+         ASSERT_FALSE(b.empty());
+     },
+     "bytes, the build made"},
     {"cut in half", [](const std::string&, std::vector<uint8_t>& b) { b.resize(b.size() / 2); },
      "bytes, the build made"},
     {"emptied", [](const std::string&, std::vector<uint8_t>& b) { b.clear(); }, "0 bytes, the build made"},
