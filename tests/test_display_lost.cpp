@@ -56,6 +56,7 @@ TEST(DisplayLost, TheGameKeepsThePlayAndExits1) {
     EXPECT_EQ(orq.exitCode(20s), 1);
 
     const std::string text = readWholeFile(said);
+    EXPECT_NE(text.find("the play so far is kept as a replay"), std::string::npos) << text;
     EXPECT_NE(text.find("the connection to the X display is lost"), std::string::npos) << text;
     const fs::path replays = home.path / "data" / "orq" / "replays";
     std::vector<std::string> kept;

@@ -17,10 +17,8 @@ int displayLost(Display*) {
     static bool lost = false;
     if (!lost) {
         lost = true;  // what the handler does must not meet the display again
+        std::fprintf(stderr, "orq: the connection to the X display is lost (did the X server end?); the game ends\n");
         if (lostHandler()) lostHandler()();
-        std::fprintf(stderr,
-                     "orq: the connection to the X display is lost (did the X server end?); the play's replay and "
-                     "the settings are saved, and the game ends\n");
     }
     std::fflush(stdout);
     std::fflush(stderr);
