@@ -51,7 +51,9 @@ TEST(DisplayLost, TheGameKeepsThePlayAndExits1) {
     // Our own connection goes first: Xlib would end this test on its loss too.
     XCloseDisplay(display.x);
     display.x = nullptr;
-    kill(display.server->pid(), SIGKILL);
+    // Ended by a signal, as a crashed or stopped server ends; SIGTERM lets it
+    // remove its socket and lock file, so the machine is left as it was.
+    kill(display.server->pid(), SIGTERM);
     EXPECT_TRUE(display.server->exitCode(10s));
     EXPECT_EQ(orq.exitCode(20s), 1);
 

@@ -54,6 +54,7 @@ Replay fromRestart() {
     r.clock = {{901, {7}}, {903, {7, -2, 4000}}, {909, {-1234567}}};
     r.lastFrame = 909;
     r.end = ReplayEnd::Restart;
+    r.reached = 2;  // a kept play says how far it came
     return r;
 }
 
@@ -162,6 +163,8 @@ TEST(ReplayFile, RefusesBadFiles) {
         {"returns to the title out of order", titled("t 906", "t 902"), "bad frame of a return to the title"},
         {"return to the title past the end", titled("t 906", "t 910"), "bad frame of a return to the title"},
         {"return to the title without a frame", titled("t 906", "t x"), "bad frame of a return to the title"},
+        {"stage past the staff roll", replaced("reached 2", "reached 5"), "bad stage reached"},
+        {"stage reached without its number", replaced("reached 2", "reached"), "not a replay line"},
     };
     for (const Case& c : cases) {
         Replay r;

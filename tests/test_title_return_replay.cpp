@@ -17,12 +17,12 @@ int runHeadless(const std::string& arguments) {
     return std::system(command.c_str());
 }
 
-// The pad alone: Start opens the menu, up twice to Back to title, A, down to
+// The pad alone: Start opens the menu, down to Back to title, A, down to
 // Yes, A.
 std::string backToTitleAt(int pass) {
     std::string script;
-    const char* keys[] = {"jstart", "jup", "jup", "j1", "jdown", "j1"};
-    for (int i = 0; i < 6; ++i) {
+    const char* keys[] = {"jstart", "jdown", "jdown", "jdown", "jdown", "jdown", "jdown", "jdown", "j1", "jdown", "j1"};
+    for (int i = 0; i < 11; ++i) {
         script += std::to_string(pass + 2 * i) + " " + keys[i] + "\n" + std::to_string(pass + 2 * i + 1) + " -\n";
     }
     return script;

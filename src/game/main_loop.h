@@ -86,6 +86,7 @@ private:
     void closeMenu();
     void applyMenuChange(std::string_view name);
     void runMenu();
+    void watchFromMenu(const std::string& path);
     void takePauseRequest();
     bool startStillHeld();
     void updateOverlay();

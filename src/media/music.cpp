@@ -60,6 +60,7 @@ int Music::PlayMusic(const std::string& file) {
         return kCannotLoad;
     }
     trackLoaded_ = true;
+    track_ = file;
     player_->setLevel(trackGain(device_->soundFont(), file));
     held_ = hold;
     if (!held_) player_->play(kPlays);
@@ -79,12 +80,14 @@ void Music::StopMusic() {
     // After a failed load the player stays until the next track or shutdown.
     if (!trackLoaded_) return;
     trackLoaded_ = false;
+    track_.clear();
     player_.reset();
 }
 
 int Music::ShutdownMusic() {
     held_ = false;
     trackLoaded_ = false;
+    track_.clear();
     player_.reset();
     return 0;
 }

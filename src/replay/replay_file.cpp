@@ -242,7 +242,9 @@ std::string formatReplay(const Replay& r) {
         }
         for (; title != r.titleReturns.end() && *title < frame; ++title) out << "t " << *title << "\n";
     }
-    out << "end " << r.lastFrame << ' ' << endName(r.end) << "\n";
+    out << "end " << r.lastFrame << ' ' << endName(r.end);
+    if (r.reached > 0) out << " reached " << r.reached;
+    out << "\n";
     return out.str();
 }
 
@@ -432,7 +434,10 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
                 return fail("bad frame of a return to the title");
             }
             r.titleReturns.push_back(at);
-        } else if (w.size() == 3 && w[0] == "end") {
+        } else if ((w.size() == 3 || (w.size() == 5 && w[3] == "reached")) && w[0] == "end") {
+            if (w.size() == 5 && (!number(w[4], r.reached) || r.reached < 1 || r.reached > kReachedStaffRoll)) {
+                return fail("bad stage reached");
+            }
             if (!number(w[1], r.lastFrame) || r.lastFrame < r.start.frame) return fail("bad last frame");
             if (w[2] == "restart") {
                 r.end = ReplayEnd::Restart;

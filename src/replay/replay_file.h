@@ -62,6 +62,7 @@ struct ClockLine {
 };
 
 enum class ReplayEnd { Restart, Escape, Close };
+constexpr int kReachedStaffRoll = 4;
 
 struct Replay {
     std::string gameVersion;
@@ -87,6 +88,9 @@ struct Replay {
     std::vector<int> titleReturns;
     int lastFrame = 0;  // the last frame that ran
     ReplayEnd end = ReplayEnd::Close;
+    // How far a kept play came: 1 to 3 a stage, kReachedStaffRoll; 0 where
+    // the end line does not say (--record, older files).
+    int reached = 0;
     bool operator==(const Replay&) const = default;
 };
 

@@ -126,6 +126,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     ReplayStore store(defaultReplayFolder(), player.current.replaysKept);
+    // The menu's Replays page on the browser's folder of kept plays.
+    offerKeptReplays(player, defaultReplayFolder(), [&](const Replay& kept) {
+        watchReplayInWindow(kept, *window, keys, *audio, nullptr, player);
+        return true;
+    });
     for (;;) {
         play(*window, keys, *audio, player, store, options.seed.value_or(static_cast<uint32_t>(std::time(nullptr))));
     }

@@ -2,7 +2,7 @@
 // 127.0.0.1, and Debian's Chromium, headless, with a profile of its own.
 import { createServer } from 'node:http';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -60,19 +60,27 @@ function chromiumPath() {
 }
 
 // A fresh headless Chromium with a profile in its own temporary folder;
-// close() ends it and removes the folder.
+// close() ends it and removes the folder. Chromium writes outside its
+// profile too (crash reports and GTK's settings under the home, scratch
+// files in TMPDIR): it gets a home and a TMPDIR in that folder as well
+// (of a short name: Chromium's socket there must fit a socket address).
 export async function openBrowser({ width = 1280, height = 960, args = [] } = {}) {
-  const profile = mkdtempSync(join(tmpdir(), 'orq-web-'));
-  const context = await chromium.launchPersistentContext(profile, {
+  const folder = mkdtempSync(join(tmpdir(), 'orq-web-'));
+  const home = join(folder, 'home'), scratch = join(folder, 't');
+  mkdirSync(home);
+  mkdirSync(scratch);
+  const context = await chromium.launchPersistentContext(join(folder, 'profile'), {
     executablePath: chromiumPath(),
     headless: true,
     viewport: { width, height },
+    env: { ...process.env, HOME: home, TMPDIR: scratch, XDG_CONFIG_HOME: join(home, '.config'),
+      XDG_CACHE_HOME: join(home, '.cache'), XDG_DATA_HOME: join(home, '.local', 'share'), XDG_RUNTIME_DIR: scratch },
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', ...args],
+      '--disable-component-update', '--disable-sync', '--disable-breakpad', '--disable-crash-reporter', ...args],
   });
   return {
     context,
-    close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); },
+    close: async () => { await context.close(); rmSync(folder, { recursive: true, force: true }); },
   };
 }
 

@@ -268,8 +268,11 @@ int main(int argc, char** argv) {
         ++frame;
         KeySet keys = script.keysAt(frame);
         if (keys.count("escape")) {
-            end = ReplayEnd::Escape;
-            escaped = true;
+            // In the menu Escape only steps back; elsewhere it ends the run.
+            if (!loop.paused()) {
+                end = ReplayEnd::Escape;
+                escaped = true;
+            }
             return WindowEvent::EscapePressed;
         }
         if (god) keepPlayerAlive(game);

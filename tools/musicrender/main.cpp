@@ -3,6 +3,8 @@
 // that have no synthesizer and for the desktop game's default music. Usage:
 // orq-musicrender [--soundfont FILE] [--web WEB_OUT] DATA OUT
 // --web also writes the web page's smaller set, from the same rendering.
+// orq-musicrender --which-soundfont prints the SoundFont it would render with
+// (nothing when it finds none), for the build to tell when to render again.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -100,6 +102,10 @@ bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, con
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--which-soundfont") {
+        std::printf("%s\n", findSoundFont().c_str());
+        return 0;
+    }
     std::string soundFont, web;
     while (args.size() >= 2 && (args[0] == "--soundfont" || args[0] == "--web")) {
         (args[0] == "--soundfont" ? soundFont : web) = args[1];

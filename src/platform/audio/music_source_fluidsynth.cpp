@@ -14,14 +14,18 @@ std::unique_ptr<MusicSource> openMusicSource(const AudioLock& lock, const std::s
         LiveMusic live = [lock] { return MidiSynth::createLoadingSoundFont(lock, ""); };
         if (holdsRenderings(kRenderedMusicFolder))
             return std::make_unique<RenderedMusic>(kRenderedMusicFolder, lock, false, std::move(live));
+        // The renderer makes the folder before it looks for a SoundFont: an
+        // empty one means it found none, no folder that it never ran.
         std::error_code ec;
-        if (!std::filesystem::is_directory(kRenderedMusicFolder, ec)) {
-            std::fprintf(stderr, "orq: the data has no %s/ folder of rendered music; the music is played live\n",
-                         kRenderedMusicFolder);
-        } else {
+        if (std::filesystem::is_directory(kRenderedMusicFolder, ec)) {
             std::fprintf(stderr,
                          "orq: the data has no rendered music in %s/ (the build found no SoundFont to render it "
                          "with); the music is played live\n",
+                         kRenderedMusicFolder);
+        } else {
+            std::fprintf(stderr,
+                         "orq: the data has no rendered music: it has no %s/ folder (the build's orq_music target, "
+                         "which scripts/play.sh builds, makes it); the music is played live\n",
                          kRenderedMusicFolder);
         }
     }
