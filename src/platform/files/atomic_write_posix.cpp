@@ -109,6 +109,24 @@ bool replaceWith(const fs::path& target, std::string_view text, mode_t mode, std
     return false;
 }
 
+// For a file system without hard links: a rename that fails where the name
+// is taken. Where the system has none (the browser's file system), the name
+// is claimed by an empty file first and the whole one renamed over it.
+bool renameWithoutReplacing(const std::string& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    const int savedErrno = errno;
+    ::unlink(to.c_str());
+    errno = savedErrno;
+    return false;
+}
+
 // A test stops a new file's write here, between the whole temporary file and
 // its taking the name, to kill the process in that window.
 void pauseBeforeNaming() {
@@ -189,8 +207,7 @@ NewFile writeNewFileAtomically(const fs::path& path, std::string_view text, std:
     bool linked = ::link(temp.c_str(), path.c_str()) == 0;
     int savedErrno = errno;
     if (!linked && savedErrno != EEXIST) {
-        // A file system without hard links may still rename without replacing.
-        linked = renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+        linked = renameWithoutReplacing(temp, path);
         if (!linked && errno == EEXIST) savedErrno = EEXIST;
     }
     ::unlink(temp.c_str());
