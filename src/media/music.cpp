@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "data/manifest.h"
 #include "media/midi_check.h"
 #include "media/music_levels.h"
 #include "platform/audio/audio.h"
@@ -93,7 +94,7 @@ int Music::ShutdownMusic() {
 }
 
 void Playlist::RefillPlaylist() {
-    entries_ = {"crystal_r.mid", "db.mid", "Ravin'_U.mid", "samurai.mid", "sigh3.mid", "prophesy.mid", "BetheWind.mid"};
+    entries_.assign(kPlaylist.begin(), kPlaylist.end());
 }
 
 std::optional<std::string> Playlist::PickTrack() {

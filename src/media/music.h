@@ -49,7 +49,7 @@ private:
     bool held_ = false;
 };
 
-// The seven stage tracks, drawn at random without repetition between refills.
+// The stage tracks (the manifest's playlist), drawn at random without repetition between refills.
 class Playlist {
 public:
     void RefillPlaylist();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/setting_rows.h"
+#include "platform/system/program_exit.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ std::vector<PauseMenu::Line> PauseMenu::lines() const {
             rows(SettingPage::Main);
             for (Page p : {Page::Display, Page::Controls, Page::Replays}) out.push_back({Entry::Link, {}, p});
             if (!onTitle_) out.push_back({Entry::BackToTitle});
-            out.push_back({Entry::Quit});
+            if (programCanQuit()) out.push_back({Entry::Quit});
             break;
         case Page::Display:
         case Page::Controls:
