@@ -15,6 +15,7 @@
 
 #include "config/setting_rows.h"
 #include "platform/files/data_file.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/path_text.h"
 #include "platform/files/user_folders.h"
 #include "platform/system/printable.h"
@@ -390,7 +391,16 @@ bool SettingsFile::remember(const Settings& current, std::string_view name) {
     changed.insert(std::string(name));
 
     // Another game, or the player with an editor, may have changed the file
-    // since: only the keys changed in this run are written over it.
+    // since: only the keys this game changed since its own last save are
+    // written over it, under the lock that other games take for theirs, so
+    // a change of theirs is neither lost nor written back over later.
+    const std::filesystem::path target = pathFromText(path);
+    std::string error;
+    if (!makeUserFolder(target.parent_path(), error)) {
+        sayOnce("the settings are not saved: " + printable(error));
+        return false;
+    }
+    const FileLock lock(target);
     std::string now, why;
     if (!readSettingsText(path, now, why)) {
         locked = true;
@@ -399,12 +409,11 @@ bool SettingsFile::remember(const Settings& current, std::string_view name) {
     }
     std::string updated = now.empty() ? settingsTemplate() : now;
     for (const std::string& key : changed) updated = withSetting(updated, key, settingText(stored, key));
-    std::string error;
-    const std::filesystem::path target = pathFromText(path);
-    if (!makeUserFolder(target.parent_path(), error) || !writeFileAtomically(target, updated, error)) {
+    if (!writeFileAtomically(target, updated, error)) {
         sayOnce("the settings are not saved: " + printable(error));
         return false;
     }
+    changed.clear();
     text = std::move(updated);
     return true;
 }

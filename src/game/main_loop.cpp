@@ -10,6 +10,7 @@
 #include "game/callbacks.h"
 #include "game/run_state.h"
 #include "platform/text/hud_text.h"
+#include "platform/video/display_lost.h"
 
 MainLoop* MainLoop::current_ = nullptr;
 
@@ -169,8 +170,10 @@ void MainLoop::runMenu() {
             break;
         }
         case PauseMenu::Command::BackToTitle:
-            // A restart, as after the ship's end, without the standstill.
+            // A restart, as after the ship's end, without the standstill; a
+            // recording keeps it, as it comes from no frame.
             closeMenu();
+            traceSink().backToTitle();
             restartGame();
             state_.startHeldAfterMenu = true;
             break;
@@ -333,6 +336,15 @@ void MainLoop::applySound() {
 }
 
 int MainLoop::run() {
+    // The display's loss ends the process where it is met: what the owner
+    // keeps is kept first.
+    setDisplayLostHandler([this] {
+        state_.active = false;
+        if (keepOnDisplayLost_) keepOnDisplayLost_();
+    });
+    struct Unwatch {
+        ~Unwatch() { setDisplayLostHandler(nullptr); }
+    } unwatch;
     if (state_.flipPending) {
         state_.flipPending = false;
         state_.game->video.present();
