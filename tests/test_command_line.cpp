@@ -23,7 +23,9 @@ TEST_P(BadCommandLine, IsRefusedWithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
     ::testing::Values(BadCase{{"--frobnicate"}, "unknown option \"--frobnicate\""},
-                      BadCase{{"game.ini"}, "unknown option"},
+                      // A path alone is a replay to watch; beside an option it is not.
+                      BadCase{{"game.ini", "--mute"}, "unknown option \"game.ini\""},
+                      BadCase{{"--mute", "game.replay"}, "unknown option \"game.replay\""},
                       BadCase{{"--scale"}, "--scale needs a value"},
                       BadCase{{"--scale", "0"}, "from 1 to 16"},
                       BadCase{{"--scale", "17"}, "from 1 to 16"},
@@ -67,6 +69,18 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.replayFile, "run.orqreplay");
     EXPECT_EQ(o.traceFile, "-");
+}
+
+TEST(CommandLine, APathAloneIsAReplayToWatch) {
+    for (const std::string path : {"run.replay", "C:\\Users\\Jörg\\Desktop\\run 2.replay", "/tmp/a"}) {
+        const CommandLineResult result = parseCommandLine(std::vector<std::string>{path});
+        ASSERT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(result.options.replayFile, path);
+        EXPECT_FALSE(result.options.recordFile);
+    }
+    // An option alone stays an option.
+    EXPECT_TRUE(parseCommandLine(std::vector<std::string>{"--help"}).options.help);
+    EXPECT_FALSE(parseCommandLine(std::vector<std::string>{"-x"}).ok());
 }
 
 TEST(CommandLine, TheLastOfFullscreenAndWindowedWins) {

@@ -13,10 +13,12 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/files/text_form.h"
 #include "platform/files/data_file.h"
 #include "platform/files/path_text.h"
 #include "platform/system/printable.h"
 #include "platform/files/user_folders.h"
+#include "platform/system/player_notes.h"
 
 namespace {
 
@@ -330,17 +332,19 @@ std::string settingsFolder() { return pathText(userFolder(UserFolder::Config)); 
 
 namespace {
 
-// Reads the file at path; false with why when something is there that cannot
-// be read. A missing file reads as empty.
-bool readSettingsText(const std::string& path, std::string& text, std::string& why) {
+// Reads the file at path as UTF-8 with LF line ends, and the form it is
+// stored in (a new file's when there is none); false with why when something
+// is there that cannot be read. A missing file reads as empty.
+bool readSettingsText(const std::string& path, std::string& text, std::string& why, TextForm& form) {
     text.clear();
+    form = newTextForm();
     // Nothing there, or a link to a file not made yet: the defaults, and a
     // save makes the file (through the link).
     if (nothingAt(path)) return true;
     // Read as carefully as the data files: a FIFO or device here must not hang the game.
     std::vector<uint8_t> bytes;
     if (!readDataFile(path, bytes, why, kMaxSettingsBytes)) return false;
-    text.assign(bytes.begin(), bytes.end());
+    text = decodeText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), form);
     return true;
 }
 
@@ -351,7 +355,8 @@ SettingsFile SettingsFile::load(const std::string& path) {
     file.path = path;
     if (path.empty()) return file;
     std::string why;
-    if (!readSettingsText(path, file.text, why)) {
+    TextForm form;
+    if (!readSettingsText(path, file.text, why, form)) {
         // What the player wrote is still there: it must not be replaced by the defaults.
         file.locked = true;
         std::fprintf(stderr,
@@ -378,7 +383,7 @@ SettingsFile SettingsFile::load(const std::string& path) {
 void SettingsFile::sayOnce(const std::string& text) {
     if (said) return;
     said = true;
-    std::fprintf(stderr, "orq: %s\n", text.c_str());
+    notePlayer(text);
 }
 
 bool SettingsFile::remember(const Settings& current, std::string_view name) {
@@ -390,7 +395,8 @@ bool SettingsFile::remember(const Settings& current, std::string_view name) {
     // Another game, or the player with an editor, may have changed the file
     // since: only the keys changed in this run are written over it.
     std::string now, why;
-    if (!readSettingsText(path, now, why)) {
+    TextForm form;
+    if (!readSettingsText(path, now, why, form)) {
         locked = true;
         sayOnce("cannot read " + printable(path) + " (" + why + "); changes made in play will not be saved");
         return false;
@@ -399,7 +405,7 @@ bool SettingsFile::remember(const Settings& current, std::string_view name) {
     for (const std::string& key : changed) updated = withSetting(updated, key, settingText(stored, key));
     std::string error;
     const std::filesystem::path target = pathFromText(path);
-    if (!makeUserFolder(target.parent_path(), error) || !writeFileAtomically(target, updated, error)) {
+    if (!makeUserFolder(target.parent_path(), error) || !writeFileAtomically(target, encodeText(updated, form), error)) {
         sayOnce("the settings are not saved: " + printable(error));
         return false;
     }

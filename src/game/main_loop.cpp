@@ -8,6 +8,7 @@
 #include "config/volume_curve.h"
 #include "game/callbacks.h"
 #include "game/run_state.h"
+#include "platform/system/player_notes.h"
 #include "platform/text/hud_text.h"
 
 MainLoop* MainLoop::current_ = nullptr;
@@ -211,6 +212,10 @@ void MainLoop::updateOverlay() {
     const Settings& s = state_.player->current;
     const bool title = state_.game->currentScene == TitleScene && !state_.paused && !state_.watching;
     state_.overlay.setKeyHint(title && s.showKeyHint ? keyHintText(state_.game->platform.keys) : "");
+    // What went wrong without stopping the game, one note after another.
+    if (state_.overlay.currentNote().empty()) {
+        if (std::optional<std::string> note = nextPlayerNote()) state_.overlay.note(std::move(*note));
+    }
 }
 
 bool MainLoop::handleEvent(WindowEvent e) {

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/files/data_file.h"
+#include "platform/system/player_notes.h"
 
 namespace {
 
@@ -163,8 +164,8 @@ public:
         if (!track) {
             static std::set<std::string> reported;
             if (reported.insert(name).second) {
-                std::fprintf(stderr, "orq: no rendering of a music track in %s: %s\n", path.c_str(),
-                             why.empty() ? "not a rendering we can read" : why.c_str());
+                notePlayer("no rendering of a music track in " + path + ": " +
+                           (why.empty() ? "not a rendering we can read" : why));
             }
             return false;
         }
@@ -239,8 +240,8 @@ private:
         std::string why;
         track_ = readTrack(awaited_, why);
         if (!track_) {
-            std::fprintf(stderr, "orq: no rendering of a music track in %s: %s\n", awaited_.c_str(),
-                         why.empty() ? "not a rendering we can read" : why.c_str());
+            notePlayer("no rendering of a music track in " + awaited_ + ": " +
+                       (why.empty() ? "not a rendering we can read" : why));
             sounding_ = false;
         }
         awaited_.clear();

@@ -11,10 +11,12 @@
 #include "platform/system/frame_pacer.h"
 #include "platform/video/frame_report.h"
 #include "platform/system/hangup.h"
+#include "platform/system/message_box.h"
 #include "platform/video/presenter.h"
 #include "platform/input/sdl_gamepad.h"
 #include "platform/video/window_failure.h"
 #include "platform/video/window_manager.h"
+#include "platform/system/player_notes.h"
 #include "platform/video/window_size.h"
 
 namespace {
@@ -31,6 +33,7 @@ constexpr Uint32 kCursorIdleMs = 2000;
 std::unique_ptr<SdlVideo> cannotOpen(const std::string& why) {
     std::fprintf(stderr, "orq: cannot open a window: %s\n", why.c_str());
     SDL_Quit();
+    showRefusal("The game cannot open its window: " + why + ".");
     return nullptr;
 }
 
@@ -206,15 +209,12 @@ std::string SdlVideo::padName() const { return gamepad_->name(); }
 
 std::optional<PixelRect> SdlVideo::windowPlace() const {
     if (sdl_->fullscreen) return sdl_->place;
-    // The frame's corner, which is what a window is placed by, and the inside's size.
+    // The inside's corner and size: what SDL_SetWindowPosition and
+    // SDL_SetWindowSize take back on every platform, the frame around it
+    // being the window manager's.
     PixelRect r;
     SDL_GetWindowPosition(sdl_->window, &r.x, &r.y);
     SDL_GetWindowSize(sdl_->window, &r.w, &r.h);
-    WindowBorders frame;
-    if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
-        r.x -= frame.left;
-        r.y -= frame.top;
-    }
     return r;
 }
 
@@ -224,8 +224,15 @@ void SdlVideo::placeWindow() {
     SDL_GetDisplayUsableBounds(display, &usable);
     WindowBorders frame;
     if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
-    PixelRect r = windowedPlacement({usable.x, usable.y, usable.w, usable.h}, frame, sdl_->scale);
-    if (sdl_->place && fitsInside(*sdl_->place, {usable.x, usable.y, usable.w, usable.h})) r = *sdl_->place;
+    const PixelRect desk{usable.x, usable.y, usable.w, usable.h};
+    PixelRect r = windowedPlacement(desk, frame, sdl_->scale);
+    if (sdl_->place && fitsInside(*sdl_->place, desk)) {
+        r = *sdl_->place;
+    } else if (const int fits = largestWindowScale(desk, frame); sdl_->scale > fits && fits > 0) {
+        notePlayer("a window " + std::to_string(sdl_->scale) + " times 640 x 480 does not fit the desktop (" +
+                   std::to_string(desk.w) + " x " + std::to_string(desk.h) + "); it is " + std::to_string(fits) +
+                   " times instead");
+    }
     SDL_SetWindowSize(sdl_->window, r.w, r.h);
     SDL_SetWindowPosition(sdl_->window, r.x, r.y);
 }

@@ -9,10 +9,16 @@ constexpr int kHeight = 480;
 constexpr int kSmallestWidth = 160;
 }  // namespace
 
+int largestWindowScale(const PixelRect& usable, const WindowBorders& borders) {
+    const int roomW = usable.w - borders.left - borders.right;
+    const int roomH = usable.h - borders.top - borders.bottom;
+    return std::max(0, std::min(roomW / kWidth, roomH / kHeight));
+}
+
 PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& borders, int scale) {
     const int roomW = usable.w - borders.left - borders.right;
     const int roomH = usable.h - borders.top - borders.bottom;
-    const int fits = std::min(roomW / kWidth, roomH / kHeight);
+    const int fits = largestWindowScale(usable, borders);
     PixelRect r;
     if (fits >= 1) {
         const int k = scale > 0 ? std::min(scale, fits) : fits;
