@@ -23,9 +23,11 @@ TEST_P(BadCommandLine, IsRefusedWithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
     ::testing::Values(BadCase{{"--frobnicate"}, "unknown option \"--frobnicate\""},
-                      // A path alone is a replay to watch; beside an option it is not.
-                      BadCase{{"game.ini", "--mute"}, "unknown option \"game.ini\""},
-                      BadCase{{"--mute", "game.replay"}, "unknown option \"game.replay\""},
+                      // A path among the options is the one replay to watch.
+                      BadCase{{"a.replay", "b.replay"}, "\"b.replay\" is one too many"},
+                      BadCase{{"--replay", "a.replay", "b.replay"}, "\"b.replay\" is one too many"},
+                      BadCase{{"--record", "a.replay", "b.replay"}, "exclude each other"},
+                      BadCase{{"-x"}, "unknown option \"-x\""},
                       BadCase{{"--scale"}, "--scale needs a value"},
                       BadCase{{"--scale", "0"}, "from 1 to 16"},
                       BadCase{{"--scale", "17"}, "from 1 to 16"},
@@ -71,16 +73,20 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.traceFile, "-");
 }
 
-TEST(CommandLine, APathAloneIsAReplayToWatch) {
-    for (const std::string path : {"run.replay", "C:\\Users\\Jörg\\Desktop\\run 2.replay", "/tmp/a"}) {
+TEST(CommandLine, APathIsAReplayToWatch) {
+    // Dropped onto the program or opened from the desktop: the path alone.
+    for (const std::string path : {"run.replay", "C:\\Users\\J\xC3\xB6rg\\Desktop\\run 2.replay", "/tmp/a"}) {
         const CommandLineResult result = parseCommandLine(std::vector<std::string>{path});
         ASSERT_TRUE(result.ok()) << result.error;
         EXPECT_EQ(result.options.replayFile, path);
-        EXPECT_FALSE(result.options.recordFile);
     }
-    // An option alone stays an option.
-    EXPECT_TRUE(parseCommandLine(std::vector<std::string>{"--help"}).options.help);
-    EXPECT_FALSE(parseCommandLine(std::vector<std::string>{"-x"}).ok());
+    // Among options, and never an option's value.
+    const CommandLineResult among =
+        parseCommandLine(std::vector<std::string>{"--trace", "out.jsonl", "run.replay", "--scale", "2"});
+    ASSERT_TRUE(among.ok()) << among.error;
+    EXPECT_EQ(among.options.replayFile, "run.replay");
+    EXPECT_EQ(among.options.traceFile, "out.jsonl");
+    EXPECT_EQ(among.options.scale, 2);
 }
 
 TEST(CommandLine, TheLastOfFullscreenAndWindowedWins) {

@@ -78,8 +78,6 @@ const std::map<std::string, FlagOption>& flagOptions() {
 }  // namespace
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
-    // A replay dropped onto the program, or opened from the desktop, comes as its path alone.
-    if (args.size() == 1 && !args[0].empty() && args[0][0] != '-') return parseCommandLine({"--replay", args[0]});
     CommandLineResult result;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -97,6 +95,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             continue;
         }
         const auto option = valueOptions().find(name);
+        // A replay dropped onto the program, or opened from the desktop, comes
+        // as its path alone: a path among the options is the replay to watch.
+        if (option == valueOptions().end() && !name.empty() && name[0] != '-') {
+            if (result.options.replayFile) {
+                result.error = "one replay at a time: \"" + args[i] + "\" is one too many";
+                return result;
+            }
+            result.options.replayFile = name;
+            continue;
+        }
         if (option == valueOptions().end()) {
             result.error = "unknown option \"" + args[i] + "\"";
             return result;
@@ -125,7 +133,7 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
 
 std::string usageText() {
     return "usage: orq [OPTION]...\n"
-           "       orq REPLAY_FILE       watch a replay (as --replay REPLAY_FILE)\n"
+           "       orq [OPTION]... REPLAY_FILE   watch a replay (as --replay REPLAY_FILE)\n"
            "A side-scrolling shoot-'em-up: three stages, their bosses and a staff roll.\n"
            "\n"
            "  --data DIR            read the game's pictures, sounds and music from DIR\n"
