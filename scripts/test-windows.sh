@@ -14,7 +14,7 @@ cd "$root"
 # shellcheck source=deps/common.sh
 source scripts/deps/common.sh
 
-orq_install wine64 wine xvfb xauth xdotool x11-apps x11-utils imagemagick unzip icoutils twm
+orq_install wine64 wine xvfb xauth xdotool x11-apps x11-utils imagemagick unzip icoutils openbox
 export ORQ_BENCHMARKS=1  # build-windows.sh builds orq_bench.exe too: check 6
 if [ -n "${1:-}" ]; then
   native=$(cd "$1" && pwd)
@@ -28,7 +28,7 @@ headless_exe="$(dirname "$zip")/orq-headless.exe"
 tmp=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
-twm_pid=""
+wm_pid=""
 # Wine's own errors, and its warnings about windows, reach each program's
 # standard error (kept when a check fails): where a window cannot be made,
 # Windows' calls may give no reason, and only Wine's lines name it. Both are
@@ -42,9 +42,9 @@ cleanup() {
   fi
   # Wine's server for this prefix alone, and what it still runs there.
   if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
-  if [ -n "$twm_pid" ]; then
-    kill -TERM "$twm_pid" 2>/dev/null || true
-    wait "$twm_pid" 2>/dev/null || true
+  if [ -n "$wm_pid" ]; then
+    kill -TERM "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
   fi
   if [ -n "$xvfb_pid" ]; then
     kill -TERM "$xvfb_pid" 2>/dev/null || true
@@ -366,7 +366,8 @@ end_game
 check "a replay's path alone plays it to its end (exit 0)" test "$game_code" = 0
 
 # 9. Ten starts in a row keep the window where it was: under Wine, and under
-# X with a window manager that frames it (twm).
+# X with a window manager that frames it (Openbox, which says how large its
+# frame is, as the desktops' managers do).
 window_corner() {  # the window's corner on the screen, "X,Y"
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'
 }
@@ -377,6 +378,14 @@ ten_starts() {  # ten_starts NAME COMMAND...: the corner of each start, one a li
     (exec "$@" >/dev/null 2>"$tmp/$name-$i.err") &
     game_pid=$!
     w=$(window_named ORQ)
+    if [ -z "$w" ]; then
+      # Wine's desktop may still be closing from the last start (see
+      # end_wine_session): such a start opens no window, and is made again.
+      end_game
+      (exec "$@" >/dev/null 2>"$tmp/$name-$i-again.err") &
+      game_pid=$!
+      w=$(window_named ORQ)
+    fi
     if [ -n "$w" ]; then
       sleep 1
       window_corner "$w"
@@ -392,20 +401,22 @@ ten_starts place-wine wine "$game/orq.exe" --windowed --scale 1 --mute >"$tmp/pl
 echo "window corners over ten starts under Wine: $(sort "$tmp/place-wine.txt" | uniq -c | tr -s ' \n' ' ')"
 check "ten starts under Wine keep the window's place" \
   bash -c "[ \$(wc -l <'$tmp/place-wine.txt') = 10 ] && ! grep -q none '$tmp/place-wine.txt' && [ \$(sort -u '$tmp/place-wine.txt' | wc -l) = 1 ]"
-printf 'RandomPlacement\nUsePPosition "on"\nNoGrabServer\n' >"$tmp/twmrc"
-twm -f "$tmp/twmrc" >/dev/null 2>&1 &
-twm_pid=$!
+mkdir -p "$tmp/openbox"
+HOME="$tmp/openbox" XDG_CONFIG_HOME="$tmp/openbox" XDG_CACHE_HOME="$tmp/openbox" XDG_DATA_HOME="$tmp/openbox" \
+  openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
 sleep 1
 rm -rf "$tmp/config-place"
 XDG_CONFIG_HOME="$tmp/config-place" XDG_DATA_HOME="$tmp/share" SDL_AUDIODRIVER=dummy \
   ten_starts place-x "$native/orq" --data "$native/data" --windowed --scale 1 >"$tmp/place-x.txt"
-kill -TERM "$twm_pid" 2>/dev/null || true
-wait "$twm_pid" 2>/dev/null || true
-twm_pid=""
-echo "window corners over ten starts under X with twm: $(sort "$tmp/place-x.txt" | uniq -c | tr -s ' \n' ' ')"
+kill -TERM "$wm_pid" 2>/dev/null || true
+wait "$wm_pid" 2>/dev/null || true
+wm_pid=""
+echo "window corners over ten starts under X with Openbox: $(sort "$tmp/place-x.txt" | uniq -c | tr -s ' \n' ' ')"
 check "ten starts under X with a window manager keep the window's place" \
   bash -c "[ \$(wc -l <'$tmp/place-x.txt') = 10 ] && ! grep -q none '$tmp/place-x.txt' && [ \$(sort -u '$tmp/place-x.txt' | wc -l) = 1 ]"
 # A scale too large for the desktop says so, and takes the largest that fits.
+rm -f "$appdata/settings.ini"  # its remembered place would win
 start_game bigscale --windowed --scale 3 --mute
 win=$(window_named ORQ)
 size=$([ -n "$win" ] && xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
@@ -444,9 +455,13 @@ check "the installer installs into %LOCALAPPDATA%\\Programs\\ORQ" bash -c \
   "test -n '$installed' && test -f '$installed/orq.exe' && test -d '$installed/data/music'"
 start_menu=$(find "$WINEPREFIX/drive_c/users" -path '*Start Menu/Programs/ORQ.lnk' 2>/dev/null | head -n 1)
 desktop_link=$(find "$WINEPREFIX/drive_c/users" -path '*/Desktop/ORQ.lnk' 2>/dev/null | head -n 1)
+echo "shortcuts: ${start_menu:-no Start menu one}, ${desktop_link:-no desktop one}"
 check "the installer makes a Start menu shortcut and a desktop one" bash -c "test -n '$start_menu' && test -n '$desktop_link'"
 reg_value() {  # reg_value KEY [VALUE]: the registry value's data, "" when there is none
-  wine reg query "$1" ${2:+/v "$2"} ${2:-/ve} 2>/dev/null | tr -d '\r' | sed -n 's/^ *[^ ]* *REG_[A-Z_]* *//p' | head -n 1
+  local which=(/ve)
+  [ -n "${2:-}" ] && which=(/v "$2")
+  { wine reg query "$1" "${which[@]}" 2>/dev/null || true; } | tr -d '\r' |
+    sed -n 's/^ *[^ ]* *REG_[A-Z_]* *//p' | head -n 1
 }
 association=$(reg_value 'HKCU\Software\Classes\.replay')
 open_command=$(reg_value 'HKCU\Software\Classes\ORQ.Replay\shell\open\command')

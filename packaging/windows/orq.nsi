@@ -5,7 +5,8 @@
 ; opened by the game, and an uninstaller in Apps & features that keeps the
 ; player's settings and replays in %APPDATA%\ORQ unless asked to remove them.
 ; /S installs and uninstalls silently (the settings and replays are kept).
-Unicode true
+; A 64-bit installer for the 64-bit game (and for Windows without its 32-bit layer).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

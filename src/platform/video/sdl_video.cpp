@@ -209,12 +209,17 @@ std::string SdlVideo::padName() const { return gamepad_->name(); }
 
 std::optional<PixelRect> SdlVideo::windowPlace() const {
     if (sdl_->fullscreen) return sdl_->place;
-    // The inside's corner and size: what SDL_SetWindowPosition and
-    // SDL_SetWindowSize take back on every platform, the frame around it
-    // being the window manager's.
+    // The frame's corner and the inside's size. The corner is what a window
+    // manager on X places a new window by; Windows (and a move once the
+    // frame is known) takes the inside's, placeWindow adds the frame.
     PixelRect r;
     SDL_GetWindowPosition(sdl_->window, &r.x, &r.y);
     SDL_GetWindowSize(sdl_->window, &r.w, &r.h);
+    WindowBorders frame;
+    if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
+        r.x -= frame.left;
+        r.y -= frame.top;
+    }
     return r;
 }
 
@@ -226,8 +231,13 @@ void SdlVideo::placeWindow() {
     if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
     const PixelRect desk{usable.x, usable.y, usable.w, usable.h};
     PixelRect r = windowedPlacement(desk, frame, sdl_->scale);
-    if (sdl_->place && fitsInside(*sdl_->place, desk)) {
-        r = *sdl_->place;
+    // The place kept is the frame's corner: the inside is inside the frame.
+    const std::optional<PixelRect> inside =
+        sdl_->place ? std::optional<PixelRect>(PixelRect{sdl_->place->x + frame.left, sdl_->place->y + frame.top,
+                                                         sdl_->place->w, sdl_->place->h})
+                    : std::nullopt;
+    if (inside && fitsInside(*inside, desk)) {
+        r = *inside;
     } else if (const int fits = largestWindowScale(desk, frame); sdl_->scale > fits && fits > 0) {
         notePlayer("a window " + std::to_string(sdl_->scale) + " times 640 x 480 does not fit the desktop (" +
                    std::to_string(desk.w) + " x " + std::to_string(desk.h) + "); it is " + std::to_string(fits) +
