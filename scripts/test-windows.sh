@@ -73,6 +73,15 @@ if [ ! -f "$template/.orq-ready" ]; then
 fi
 cp -a "$template" "$WINEPREFIX"
 rm -f "$WINEPREFIX/.orq-ready"
+# Wine links the user's Desktop, Documents and the like to the home folder,
+# and makes the links again when they are gone: what the installer puts on
+# the desktop would land in the real one. The programs here have a home of
+# their own.
+mkdir -p "$tmp/home"
+export HOME="$tmp/home"
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [ -L "$link" ]; then rm "$link"; fi
+done
 
 # A player's folder with spaces and letters beyond ASCII.
 game_root="$tmp/Spiele für Jörg/ORQ Ünterwegs"
@@ -454,7 +463,7 @@ echo "installed into: ${installed:-nowhere}"
 check "the installer installs into %LOCALAPPDATA%\\Programs\\ORQ" bash -c \
   "test -n '$installed' && test -f '$installed/orq.exe' && test -d '$installed/data/music'"
 start_menu=$(find "$WINEPREFIX/drive_c/users" -path '*Start Menu/Programs/ORQ.lnk' 2>/dev/null | head -n 1)
-desktop_link=$(find "$WINEPREFIX/drive_c/users" -path '*/Desktop/ORQ.lnk' 2>/dev/null | head -n 1)
+desktop_link=$(find -L "$WINEPREFIX/drive_c/users" -path '*/Desktop/ORQ.lnk' 2>/dev/null | head -n 1)
 echo "shortcuts: ${start_menu:-no Start menu one}, ${desktop_link:-no desktop one}"
 check "the installer makes a Start menu shortcut and a desktop one" bash -c "test -n '$start_menu' && test -n '$desktop_link'"
 reg_value() {  # reg_value KEY [VALUE]: the registry value's data, "" when there is none

@@ -391,6 +391,32 @@ TEST(PlayChanges, AreRememberedWithoutTheOneRunOverrides) {
     EXPECT_EQ(saved.stored.soundFont, "");
 }
 
+// A player who started the game from the desktop sees no terminal: a save
+// that fails is said in the window's overlay, once however often it fails.
+TEST(PlayChanges, ASaveThatFailsIsNotedInTheOverlayOnce) {
+    TempDir dir;
+    dir.write("not a folder", "");
+    SettingsFile file = SettingsFile::load(dir.file("not a folder/settings.ini"));
+    PlayerSettings player{file.stored, &file};
+    Loop loop;
+    std::vector<std::string> notes;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(loop.run(3, 8, [&](int pass, int) {
+        notes.push_back(loop.game.overlay().currentNote());
+        return pass == 1 || pass == 3 ? WindowEvent::MuteToggled : WindowEvent::None;
+    }, &player), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_GE(notes.size(), 4u);
+    EXPECT_EQ(notes[0], "");
+    const auto failure = std::find_if(notes.begin(), notes.end(), [](const std::string& n) {
+        return n.starts_with("the settings are not saved: ");
+    });
+    ASSERT_NE(failure, notes.end()) << said;
+    EXPECT_NE(failure->find("not a folder"), std::string::npos) << *failure;
+    EXPECT_EQ(said.find("the settings are not saved"), said.rfind("the settings are not saved")) << said;
+    EXPECT_NE(said.find("orq: the settings are not saved"), std::string::npos) << said;
+}
+
 TEST(PlayChanges, NothingIsWrittenWhenNothingChanges) {
     TempDir dir;
     SettingsFile file = SettingsFile::load(dir.file("settings.ini"));

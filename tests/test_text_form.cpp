@@ -22,8 +22,8 @@ const std::string kText = "mute = true\n# \xC3\xB6 \xE2\x82\xAC \xF0\x9F\x9A\x80
 
 std::string utf16(bool bigEndian, bool crlf) {
     // The code units of kText, then each as two bytes.
-    const char16_t units[] = {u'm', u'u', u't', u'e', u' ', u'=', u' ', u't', u'r', u'u', u'e', u'\n',
-                              u'#', u' ', 0x00F6, u' ', 0x20AC, u' ', 0xD83D, 0xDE80, u'\n'};
+    const char16_t units[] = {u'm',  u'u', u't', u'e',   u' ', u'=',   u' ', u't',   u'r',   u'u', u'e',
+                              u'\n', u'#', u' ', 0x00F6, u' ', 0x20AC, u' ', 0xD83D, 0xDE80, u'\n'};
     std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (char16_t u : units) {
         for (int twice = 0; twice < (u == u'\n' && crlf ? 2 : 1); ++twice) {
@@ -50,20 +50,28 @@ TEST_P(StoredText, ReadsAsUtf8WithLfAndWritesBackTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, StoredText,
-    ::testing::Values(StoredCase{"utf8", "mute = true\n# \xC3\xB6 \xE2\x82\xAC \xF0\x9F\x9A\x80\n", {Encoding::Utf8, false}},
-                      StoredCase{"utf8_crlf", "mute = true\r\n# \xC3\xB6 \xE2\x82\xAC \xF0\x9F\x9A\x80\r\n",
-                                 {Encoding::Utf8, true}},
-                      StoredCase{"utf8_bom_crlf", "\xEF\xBB\xBFmute = true\r\n# \xC3\xB6 \xE2\x82\xAC \xF0\x9F\x9A\x80\r\n",
-                                 {Encoding::Utf8Bom, true}},
-                      StoredCase{"utf16le_crlf", utf16(false, true), {Encoding::Utf16Le, true}},
-                      StoredCase{"utf16le", utf16(false, false), {Encoding::Utf16Le, false}},
-                      StoredCase{"utf16be_crlf", utf16(true, true), {Encoding::Utf16Be, true}}));
+    ::testing::Values(
+        StoredCase{"utf8", "mute = true\n# \xC3\xB6 \xE2\x82\xAC \xF0\x9F\x9A\x80\n", {Encoding::Utf8, false}},
+        StoredCase{"utf8_crlf", "mute = true\r\n# \xC3\xB6 \xE2\x82\xAC \xF0\x9F\x9A\x80\r\n", {Encoding::Utf8, true}},
+        StoredCase{"utf8_bom_crlf",
+                   "\xEF\xBB\xBFmute = true\r\n# \xC3\xB6 \xE2\x82\xAC \xF0\x9F\x9A\x80\r\n",
+                   {Encoding::Utf8Bom, true}},
+        StoredCase{"utf16le_crlf", utf16(false, true), {Encoding::Utf16Le, true}},
+        StoredCase{"utf16le", utf16(false, false), {Encoding::Utf16Le, false}},
+        StoredCase{"utf16be_crlf", utf16(true, true), {Encoding::Utf16Be, true}}));
 
 TEST(StoredText, BrokenUtf16ReadsAsReplacementCharacters) {
     TextForm form;
     // A low surrogate alone, a high one before a plain letter, an odd last byte.
-    EXPECT_EQ(decodeText(std::string("\xFF\xFE\x00\xDC" "a\x00\x3D\xD8" "b\x00" "c", 11), form),
-              "\xEF\xBF\xBD" "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(decodeText(std::string("\xFF\xFE\x00\xDC"
+                                     "a\x00\x3D\xD8"
+                                     "b\x00"
+                                     "c",
+                                     11),
+                         form),
+              "\xEF\xBF\xBD"
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
     EXPECT_EQ(form.encoding, Encoding::Utf16Le);
 }
 

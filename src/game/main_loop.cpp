@@ -212,9 +212,14 @@ void MainLoop::updateOverlay() {
     const Settings& s = state_.player->current;
     const bool title = state_.game->currentScene == TitleScene && !state_.paused && !state_.watching;
     state_.overlay.setKeyHint(title && s.showKeyHint ? keyHintText(state_.game->platform.keys) : "");
-    // What went wrong without stopping the game, one note after another.
-    if (state_.overlay.currentNote().empty()) {
-        if (std::optional<std::string> note = nextPlayerNote()) state_.overlay.note(std::move(*note));
+    // What went wrong without stopping the game: over a key's note at once,
+    // one after another among themselves.
+    const std::string& shown = state_.overlay.currentNote();
+    if (shown.empty() || shown != playerNote_) {
+        if (std::optional<std::string> note = nextPlayerNote()) {
+            playerNote_ = *note;
+            state_.overlay.note(std::move(*note));
+        }
     }
 }
 
