@@ -157,6 +157,18 @@ picture_distance() {
     END { printf "%.1f\n", n ? d / n : 255 }'
 }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+# Closes a message box with Return, or the game's window (where a refusal
+# did not come) with Escape.
+dismiss() {
+  if box_sized "$1"; then press "$1" Return; else press "$1" Escape; fi
+}
+# Whether the window is as small as a message box, not the game's 640 x 480 or more.
+box_sized() {
+  local w h
+  [ -n "$1" ] || return 1
+  read -r w h < <(xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+  [ -n "$w" ] && [ "$w" -lt 640 ] && [ "$h" -lt 480 ]
+}
 
 # 1. The full cycle replays to the trace it was recorded with on Linux. The
 # fixture is stamped with the data's checksum, as the Linux test does.
@@ -335,12 +347,12 @@ keep_shot "$tmp/nodata.png" no-data-message.png 2>/dev/null
 printf 'not a replay\n' >"$tmp/Zerbrochen ö.replay"
 start_game badreplay "$(winpath "$tmp/Zerbrochen ö.replay")"
 box=$(window_named ORQ)
-check "a message box says why a dropped replay is refused" test -n "$box"
+check "a message box says why a dropped replay is refused" box_sized "$box"
 if [ -n "$box" ]; then
   sleep 0.5
   shot "$box" "$tmp/badreplay.png"
   keep_shot "$tmp/badreplay.png" bad-replay-message.png
-  press "$box" Return
+  dismiss "$box"
 fi
 end_game
 check "orq.exe ends with 2 for a refused replay" test "$game_code" = 2
@@ -348,8 +360,8 @@ check "standard error names the refused replay" grep -q "Zerbrochen ö.replay" "
 # --record into a folder no one can write is refused up front, in a box too.
 start_game badrecord --record 'Z:\proc\orq.replay'
 box=$(window_named ORQ)
-check "a message box says --record cannot write there" test -n "$box"
-[ -n "$box" ] && press "$box" Return
+check "a message box says --record cannot write there" box_sized "$box"
+[ -n "$box" ] && dismiss "$box"
 end_game
 check "--record into a folder that cannot be written is refused before the play (exit 2)" \
   bash -c "test '$game_code' = 2 && grep -q -- '--record: cannot write' '$tmp/badrecord.err'"
@@ -365,8 +377,8 @@ printf '10 return\n11 -\n' >"$tmp/start.txt"
 SDL_AUDIODRIVER=dummy start_game watch --windowed --scale 1 --trace "$(winpath "$tmp/watch.jsonl")" \
   "$(winpath "$tmp/Kurz ö.replay")"
 end_game
-got=$(sha256sum "$tmp/watch.jsonl" 2>/dev/null | cut -d' ' -f1)
-expected=$(sha256sum "$tmp/watch-linux.jsonl" 2>/dev/null | cut -d' ' -f1)
+got=$(sha256sum "$tmp/watch.jsonl" 2>/dev/null | cut -d' ' -f1 || true)
+expected=$(sha256sum "$tmp/watch-linux.jsonl" 2>/dev/null | cut -d' ' -f1 || true)
 echo "watched replay's trace under Wine: ${got:-none} (Linux: ${expected:-none})"
 check "a replay given by its path plays to the Linux trace" bash -c "test -n '$expected' && test '$got' = '$expected'"
 SDL_AUDIODRIVER=dummy start_game watch-alone "$(winpath "$tmp/Kurz ö.replay")"
@@ -463,7 +475,8 @@ echo "installed into: ${installed:-nowhere}"
 check "the installer installs into %LOCALAPPDATA%\\Programs\\ORQ" bash -c \
   "test -n '$installed' && test -f '$installed/orq.exe' && test -d '$installed/data/music'"
 start_menu=$(find "$WINEPREFIX/drive_c/users" -path '*Start Menu/Programs/ORQ.lnk' 2>/dev/null | head -n 1)
-desktop_link=$(find -L "$WINEPREFIX/drive_c/users" -path '*/Desktop/ORQ.lnk' 2>/dev/null | head -n 1)
+desktop_link=""
+for link in "$WINEPREFIX"/drive_c/users/*/Desktop/ORQ.lnk; do [ -e "$link" ] && desktop_link=$link; done
 echo "shortcuts: ${start_menu:-no Start menu one}, ${desktop_link:-no desktop one}"
 check "the installer makes a Start menu shortcut and a desktop one" bash -c "test -n '$start_menu' && test -n '$desktop_link'"
 reg_value() {  # reg_value KEY [VALUE]: the registry value's data, "" when there is none
@@ -480,6 +493,27 @@ echo ".replay: ${association:-none}, opened by ${open_command:-nothing}; Apps & 
 check "the installer registers .replay with orq.exe" bash -c \
   "test '$association' = ORQ.Replay && [[ '$open_command' == *'orq.exe\" \"%1\"' ]]"
 check "the installer lists the game in Apps & features" test "$uninstall_name" = ORQ
+# A double-click on a replay, as Explorer makes it: the file's type names
+# the program, which plays the replay to its end and ends with 0. Windows
+# sees a user's own file types (HKCU\Software\Classes) in HKEY_CLASSES_ROOT;
+# Wine 8 does not, so the test puts the same two keys there for the opening,
+# and takes them away after.
+wine reg add 'HKCR\.replay' /ve /d "$association" /f >/dev/null 2>&1 || true
+wine reg add 'HKCR\ORQ.Replay\shell\open\command' /ve /d "$open_command" /f >/dev/null 2>&1 || true
+end_wine_session
+(cd "$tmp" && SDL_AUDIODRIVER=dummy exec wine start /wait /unix "$tmp/Kurz ö.replay" >"$tmp/open.out" 2>"$tmp/open.err") &
+game_pid=$!
+win=$(window_named ORQ)
+opened=false
+if [ -n "$win" ]; then
+  if box_sized "$win"; then press "$win" Return; else opened=true; fi
+fi
+check "opening a .replay file starts the installed game, which watches it" $opened
+end_game
+check "the opened replay plays to its end (exit 0)" test "$game_code" = 0
+wine reg delete 'HKCR\.replay' /f >/dev/null 2>&1 || true
+wine reg delete 'HKCR\ORQ.Replay' /f >/dev/null 2>&1 || true
+end_wine_session
 if [ -n "$installed" ]; then
   (cd "$installed" && exec wine "$installed/orq.exe" --windowed --scale 1 --seed 7 >"$tmp/installed.out" 2>"$tmp/installed.err") &
   game_pid=$!
