@@ -40,6 +40,9 @@ target_include_directories(orq_platform PUBLIC src)
 target_link_libraries(orq_platform PUBLIC orq_midi PRIVATE orq_web_libs)
 add_dependencies(orq_platform orq_layers)
 set_source_files_properties(src/platform/video/scaler.cpp PROPERTIES COMPILE_OPTIONS "-O3")
+# The picture's conversion for the canvas, in vector instructions (every
+# browser the page runs in has them).
+set_source_files_properties(src/platform/video/present_surface_web.cpp PROPERTIES COMPILE_OPTIONS "-O3;-msimd128")
 
 file(GLOB ORQ_GAME_SOURCES CONFIGURE_DEPENDS src/media/*.cpp src/scenes/*.cpp src/characters/*.cpp src/game/*.cpp
   src/replay/*.cpp src/config/*.cpp src/menu/*.cpp src/shell/*.cpp)

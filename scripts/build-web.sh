@@ -31,10 +31,16 @@ DATA=${ORQ_WEB_DATA_DIR:-}
 if [ -z "$DATA" ]; then
   orq_log "making the data with the native generator"
   cmake -S . -B "$NATIVE" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF >/dev/null
-  cmake --build "$NATIVE" -j"$JOBS" --target orq_data orq_music >/dev/null
+  cmake --build "$NATIVE" -j"$JOBS" --target orq_data orq_music orq_icons >/dev/null
   DATA=$NATIVE/data
 fi
 DATA=$(cd "$DATA" && pwd)
+# The generator's icons: beside the data in a native build, or named.
+ICONS=${ORQ_WEB_ICON_DIR:-$(dirname "$DATA")/icons}
+if [ ! -f "$ICONS/256x256/apps/orq.png" ]; then
+  echo "build-web: no icons in $ICONS (the native build's orq_icons target paints them; ORQ_WEB_ICON_DIR names others)" >&2
+  exit 1
+fi
 
 bench=(-DORQ_BENCHMARKS=OFF)
 if [ "${ORQ_BENCHMARKS:-0}" = 1 ]; then
@@ -53,8 +59,46 @@ if ! compgen -G "$MUSIC/*.ogg" >/dev/null; then
 fi
 
 rm -rf "$OUT"
-mkdir -p "$OUT/music"
-cp "$OBJ/orq.js" packaging/web/index.html packaging/web/page.js packaging/web/page.css "$OUT/"
+mkdir -p "$OUT/music" "$OUT/icons"
+cp "$OBJ/orq.js" packaging/web/manifest.webmanifest "$OUT/"
+# The page is one file, its script, style and small icon within: it comes
+# before the service worker, which keeps it as the page hands it over, not
+# fetched again.
+python3 - packaging/web "$OUT/index.html" "$ICONS/32x32/apps/orq.png" <<'PY'
+import base64, os, sys
+src, out, icon = sys.argv[1:]
+page = open(os.path.join(src, 'index.html')).read()
+style = open(os.path.join(src, 'page.css')).read()
+script = open(os.path.join(src, 'page.js')).read()
+if '</script' in script or '</style' in style:
+    sys.exit('build-web: page.js or page.css would end its own element')
+for tag, inline in (('<link rel="stylesheet" href="page.css">', '<style>\n' + style + '</style>'),
+                    ('<script src="page.js"></script>', '<script>\n' + script + '</script>')):
+    if tag not in page:
+        sys.exit('build-web: index.html has no ' + tag)
+    page = page.replace(tag, inline)
+favicon = '<link rel="icon" href="favicon.ico" sizes="32x32 48x48">'
+if favicon not in page:
+    sys.exit('build-web: index.html has no ' + favicon)
+page = page.replace(favicon, '<link rel="icon" type="image/png" sizes="32x32" href="data:image/png;base64,%s">'
+                    % base64.b64encode(open(icon, 'rb').read()).decode())
+open(out, 'w').write(page)
+PY
+# The icons the generator painted, and a favicon.ico of the small ones (PNG
+# images in an icon directory, as browsers read it).
+for size in 32 48 64 128 256; do cp "$ICONS/${size}x${size}/apps/orq.png" "$OUT/icons/orq-$size.png"; done
+python3 - "$OUT" <<'PY'
+import os, struct, sys
+out = sys.argv[1]
+images = [open(os.path.join(out, 'icons', 'orq-%d.png' % s), 'rb').read() for s in (32, 48)]
+head = struct.pack('<HHH', 0, 1, len(images))
+offset = 6 + 16 * len(images)
+entries = b''
+for size, png in zip((32, 48), images):
+    entries += struct.pack('<BBBBHHII', size, size, 0, 0, 1, 32, len(png), offset)
+    offset += len(png)
+open(os.path.join(out, 'favicon.ico'), 'wb').write(head + entries + b''.join(images))
+PY
 # The title needs only the pictures, the effects and its own two tracks; the
 # page fetches the other tracks while the title plays.
 stage=$OBJ/page-data

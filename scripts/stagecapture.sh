@@ -74,10 +74,20 @@ for font in "${fonts[@]}"; do
     capture "$work/effects.raw" --soundfont "$font" --music-volume 0
     music=$("$build/orq-audiocheck" --loudness-of "$work/music.raw")
     effects=$("$build/orq-audiocheck" --loudness-of "$work/effects.raw")
-    step=$(cd "$build/data" && ../orq-audiocheck --soundfont "$font" --stage "$work/stage.jsonl" sample.wav |
-        sed -n 's/.*largest step at one //p')
+    # The game's mixer over the same run, with the stage's tracks: the step at
+    # restarts, and the hit and the boss's death among the other effects.
+    mapfile -t stagetracks < <(tr ',' '\n' <<<"$tracks" | sed 's/^ *//')
+    (cd "$build/data" && ../orq-audiocheck --soundfont "$font" --stage "$work/stage.jsonl" "${stagetracks[@]}" \
+        *.wav) >"$work/mixer.txt" || true
+    step=$(sed -n 's/.*largest step at one //p' "$work/mixer.txt")
+    grep '^in the stage' "$work/mixer.txt" >"$work/$(basename "$font").stage" || true
     over=$(awk -v e="$effects" -v m="$music" 'BEGIN { printf "%+.2f", e - m }')
     printf '%-18s %8s %8s %8s %8s\n' "$(basename "$font")" "$music" "$effects" "$over" "$step"
     if awk -v o="$over" -v s="$step" 'BEGIN { exit !(o > 1 || s > 0.1) }'; then status=1; fi
+done
+for font in "${fonts[@]}"; do
+    [[ -f "$work/$(basename "$font").stage" ]] || continue
+    echo "$(basename "$font"), through the game's mixer:"
+    sed 's/^/  /' "$work/$(basename "$font").stage"
 done
 exit $status

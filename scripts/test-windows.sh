@@ -3,19 +3,66 @@
 # build-windows.sh), unpacks it into a folder whose path has spaces and
 # non-ASCII letters, and runs the game and the runner there.
 #   scripts/test-windows.sh [NATIVE_BUILD]
+#   scripts/test-windows.sh --prepare
 # NATIVE_BUILD is a native build tree with data, rendered music, orq,
 # orq-headless and orq-audiocheck (the test command passes its own);
 # without it build-windows.sh makes one. Everything goes into a temporary
 # folder, Wine's prefix too (copied from a template kept in the dependency
 # cache), and the X server and Wine's server are stopped at the end.
+# --prepare makes only what needs no native build, into the dependency cache:
+# the packages, the cross-built libraries and the Wine prefix template (the
+# test command runs it beside its own build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 # shellcheck source=deps/common.sh
 source scripts/deps/common.sh
+# The cache stays where it is when the home below changes.
+export ORQ_DEPS_CACHE
+
+# keep_inside DIR: the home, the XDG folders and TMPDIR of what runs from
+# here on are folders in DIR. Wine makes menu and desktop-entry folders in
+# the home, and its server's folder in TMPDIR; SDL's sound drivers and the X
+# tools leave theirs there too.
+keep_inside() {
+  mkdir -p "$1/home" "$1/tmp"
+  chmod 700 "$1/home" "$1/tmp"
+  export HOME="$1/home" TMPDIR="$1/tmp" XDG_CONFIG_HOME="$1/home/.config" XDG_DATA_HOME="$1/home/.local/share" \
+    XDG_CACHE_HOME="$1/home/.cache" XDG_RUNTIME_DIR="$1/tmp"
+}
+# Wine makes no menu entries for what it runs.
+export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+
+# Wine's first start in a new prefix takes half a minute or more: the prefix
+# is made once per Wine version and copied for every run.
+wine_template() {
+  echo "$ORQ_DEPS_CACHE/wine-prefix-$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '-')"
+}
+make_wine_template() {
+  local template work
+  template=$(wine_template)
+  [ -f "$template/.orq-ready" ] && return 0
+  orq_log "making a Wine prefix template in $template (once)"
+  work=$(mktemp -d)
+  (
+    keep_inside "$work"
+    rm -rf "$template"
+    WINEPREFIX="$template" WINEARCH=win64 WINEDEBUG=-all wine wineboot -i >/dev/null 2>&1
+    WINEPREFIX="$template" wineserver -w
+  )
+  rm -rf "$work"
+  touch "$template/.orq-ready"
+}
 
 orq_install wine64 wine xvfb xauth xdotool x11-apps x11-utils imagemagick unzip icoutils openbox
 export ORQ_BENCHMARKS=1  # build-windows.sh builds orq_bench.exe too: check 6
+if [ "${1:-}" = --prepare ]; then
+  scripts/setup.sh play
+  scripts/deps/mingw.sh >/dev/null
+  scripts/deps/benchmark.sh windows >/dev/null
+  orq_locked wine-template make_wine_template
+  exit 0
+fi
 if [ -n "${1:-}" ]; then
   native=$(cd "$1" && pwd)
   zip=$(ORQ_NATIVE_BUILD="$native" scripts/build-windows.sh | tail -n 1)
@@ -26,15 +73,15 @@ fi
 headless_exe="$(dirname "$zip")/orq-headless.exe"
 
 tmp=$(mktemp -d)
+keep_inside "$tmp"
 xvfb_pid=""
 game_pid=""
 wm_pid=""
 # Wine's own errors, and its warnings about windows, reach each program's
 # standard error (kept when a check fails): where a window cannot be made,
 # Windows' calls may give no reason, and only Wine's lines name it. Both are
-# silent while things work. Wine's menu builder is left out: the installer's
-# shortcuts and file type would become the host's menu entries and MIME types.
-export WINEPREFIX="$tmp/prefix" WINEDEBUG=-all,err+all,warn+win WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" LANG=C.UTF-8
+# silent while things work.
+export WINEPREFIX="$tmp/prefix" WINEDEBUG=-all,err+all,warn+win LANG=C.UTF-8
 cleanup() {
   if [ -n "$game_pid" ]; then
     kill -TERM "$game_pid" 2>/dev/null || true
@@ -61,24 +108,17 @@ end_wine_session() {
   timeout 30 wineserver -w || echo "Wine's session in $WINEPREFIX did not end within 30 s" >&2
 }
 
-# Wine's first start in a new prefix takes half a minute or more: the prefix
-# is made once per Wine version and copied for every run.
-template="$ORQ_DEPS_CACHE/wine-prefix-$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '-')"
-if [ ! -f "$template/.orq-ready" ]; then
-  orq_log "making a Wine prefix template in $template (once)"
-  rm -rf "$template"
-  WINEPREFIX="$template" WINEARCH=win64 wine wineboot -i >/dev/null 2>&1
-  WINEPREFIX="$template" wineserver -w
-  touch "$template/.orq-ready"
-fi
-cp -a "$template" "$WINEPREFIX"
+orq_locked wine-template make_wine_template
+cp -a "$(wine_template)" "$WINEPREFIX"
 rm -f "$WINEPREFIX/.orq-ready"
-# Wine links the user's Desktop, Documents and the like to the home folder,
-# and makes the links again when they are gone: what the installer puts on
-# the desktop would land in the real one. The programs here have a home of
-# their own.
-mkdir -p "$tmp/home"
-export HOME="$tmp/home"
+# The folder Wine's server keeps for this prefix: named by the prefix folder's
+# device and inode, inside a wine-XXXXXX folder in TMPDIR (check 7).
+server_dir="server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
+server_dirs_in_tmp() { find /tmp -mindepth 2 -maxdepth 2 -name "$server_dir" 2>/dev/null | sort; }
+server_dirs_before=$(server_dirs_in_tmp)
+# Wine links the user's Desktop, Documents and the like to the home folder
+# the prefix was made in, and makes the links again (to this home) when they
+# are gone: what the installer puts on the desktop stays in the test's home.
 for link in "$WINEPREFIX"/drive_c/users/*/*; do
   if [ -L "$link" ]; then rm "$link"; fi
 done
@@ -337,12 +377,31 @@ end_wine_session
 echo "orq_bench.exe: $(grep '^BM_TitleFrame' <<<"$bench_out" || echo 'no result')"
 check "orq_bench.exe runs a frame's benchmark" grep -Eq '^BM_TitleFrame +[0-9.]+ us' <<<"$bench_out"
 
+# 7. Nothing is left outside the temporary folder: one Wine program, run as
+# the checks above run theirs but from a home and a TMPDIR that must stay
+# empty, keeps its server's folder in the test's own TMPDIR, puts none into
+# /tmp, and leaves nothing in that home.
+outside="$tmp/outside"
+mkdir -p "$outside/home" "$outside/tmp"
+(
+  export HOME="$outside/home" TMPDIR="$outside/tmp"
+  unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
+  keep_inside "$tmp/probe"
+  wine cmd /c exit >/dev/null 2>"$tmp/probe.err" || true
+  end_wine_session
+)
+check "Wine's server keeps its folder in the test's own TMPDIR" \
+  bash -c "find '$tmp/probe/tmp' -mindepth 2 -maxdepth 2 -name '$server_dir' | grep -q ."
+check "Wine puts no server folder into /tmp" test "$(server_dirs_in_tmp)" = "$server_dirs_before"
+check "a Wine run leaves nothing in the home or TMPDIR it was started from" \
+  test -z "$(find "$outside" -mindepth 2 -print -quit)"
+
 # Pictures of what a Windows player sees, kept for a look when asked.
 shots_dir=${ORQ_WINDOWS_SHOTS:-}
 keep_shot() { [ -n "$shots_dir" ] && mkdir -p "$shots_dir" && cp "$1" "$shots_dir/$2" || true; }
 keep_shot "$tmp/nodata.png" no-data-message.png 2>/dev/null
 
-# 7. A replay that cannot be read, dropped onto orq.exe (its path the only
+# 8. A replay that cannot be read, dropped onto orq.exe (its path the only
 # argument), is refused in a message box, and the run ends with 2.
 printf 'not a replay\n' >"$tmp/Zerbrochen ö.replay"
 start_game badreplay "$(winpath "$tmp/Zerbrochen ö.replay")"
@@ -366,7 +425,7 @@ end_game
 check "--record into a folder that cannot be written is refused before the play (exit 2)" \
   bash -c "test '$game_code' = 2 && grep -q -- '--record: cannot write' '$tmp/badrecord.err'"
 
-# 8. A replay given as a path, as Explorer gives it, plays in the window to the
+# 9. A replay given as a path, as Explorer gives it, plays in the window to the
 # trace Linux's game gives it; alone, it plays to its end and the game ends.
 printf '10 return\n11 -\n' >"$tmp/start.txt"
 "$native/orq-headless" --data "$native/data" --frames 600 --seed 3 --input "$tmp/start.txt" \
@@ -386,7 +445,7 @@ check "a replay's path alone opens the game's window" test -n "$(window_named OR
 end_game
 check "a replay's path alone plays it to its end (exit 0)" test "$game_code" = 0
 
-# 9. Ten starts in a row keep the window where it was: under Wine, and under
+# 10. Ten starts in a row keep the window where it was: under Wine, and under
 # X with a window manager that frames it (Openbox, which says how large its
 # frame is, as the desktops' managers do).
 window_corner() {  # the window's corner on the screen, "X,Y"
@@ -446,7 +505,7 @@ end_game
 check "--scale 3 on a 1600 x 1200 desktop is said not to fit, and the window is 2 times" bash -c \
   "test '$size' = 1280x960 && grep -q 'does not fit the desktop' '$tmp/bigscale.err'"
 
-# 10. orq.exe carries the game's icon, its version information and a manifest
+# 11. orq.exe carries the game's icon, its version information and a manifest
 # asking for per-monitor DPI awareness.
 exe="$game/orq.exe"
 check "orq.exe has a resource section" bash -c "x86_64-w64-mingw32-objdump -h '$exe' | grep -q '\\.rsrc'"
@@ -465,7 +524,7 @@ check "orq.exe's version information names the product, version, description and
 check "orq.exe's manifest asks for per-monitor DPI awareness (v2)" bash -c \
   "wrestool -x --raw --type=24 '$exe' | grep -q '<dpiAwareness[^>]*>PerMonitorV2'"
 
-# 11. The installer: a silent per-user install, the game started from there,
+# 12. The installer: a silent per-user install, the game started from there,
 # then a silent uninstall that keeps the player's settings and replays.
 setup="$(dirname "$zip")/$(basename "$zip" .zip)-setup.exe"
 (cd "$tmp" && wine "$setup" /S >"$tmp/setup.out" 2>"$tmp/setup.err") || true

@@ -22,52 +22,47 @@ TEST_P(BadCommandLine, IsRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
-    ::testing::Values(BadCase{{"--frobnicate"}, "unknown option \"--frobnicate\""},
-                      // A path among the options is the one replay to watch.
-                      BadCase{{"a.replay", "b.replay"}, "\"b.replay\" is one too many"},
-                      BadCase{{"--replay", "a.replay", "b.replay"}, "\"b.replay\" is one too many"},
-                      BadCase{{"--record", "a.replay", "b.replay"}, "exclude each other"},
-                      BadCase{{"-x"}, "unknown option \"-x\""},
-                      BadCase{{"--scale"}, "--scale needs a value"},
-                      BadCase{{"--scale", "0"}, "from 1 to 16"},
-                      BadCase{{"--scale", "17"}, "from 1 to 16"},
-                      BadCase{{"--scale", "2x"}, "not \"2x\""},
-                      BadCase{{"--scale", "-1"}, "--scale"},
-                      BadCase{{"--music-volume", "101"}, "from 0 to 100"},
-                      BadCase{{"--effects-volume", " 5"}, "--effects-volume"},
-                      // Numbers that would wrap in a narrower type are refused, not folded.
-                      BadCase{{"--music-volume", "4294967346"}, "--music-volume"},
-                      BadCase{{"--seed", "4294967296"}, "--seed"},
-                      BadCase{{"--seed", "99999999999999999999999"}, "--seed"},
-                      BadCase{{"--seed", "+3"}, "--seed"},
-                      BadCase{{"--data", ""}, "empty"},
-                      BadCase{{"--mute=yes"}, "--mute takes no value"},
-                      BadCase{{"--record", "a", "--replay", "b"}, "exclude each other"}));
+    ::testing::Values(
+        BadCase{{"--frobnicate"}, "unknown option \"--frobnicate\""},
+        // A path among the options is the one replay to watch.
+        BadCase{{"a.replay", "b.replay"}, "\"b.replay\" is one too many"},
+        BadCase{{"--replay", "a.replay", "b.replay"}, "\"b.replay\" is one too many"},
+        BadCase{{"--record", "a.replay", "b.replay"}, "exclude each other"}, BadCase{{"-x"}, "unknown option \"-x\""},
+        BadCase{{"--scale"}, "--scale needs a value"}, BadCase{{"--scale", "17"}, "from 0 to 16"},
+        BadCase{{"--scale-mode", "stretch"}, "--scale-mode: \"stretch\" is not auto, integer or fit"},
+        BadCase{{"--scale-mode"}, "--scale-mode needs a value"}, BadCase{{"--soundfont", ""}, "empty"},
+        BadCase{{"--scale", "2x"}, "\"2x\" is not a whole number"}, BadCase{{"--scale", "-1"}, "--scale"},
+        BadCase{{"--music-volume", "101"}, "from 0 to 100"}, BadCase{{"--effects-volume", " 5"}, "--effects-volume"},
+        // Numbers that would wrap in a narrower type are refused, not folded.
+        BadCase{{"--music-volume", "4294967346"}, "--music-volume"}, BadCase{{"--seed", "4294967296"}, "--seed"},
+        BadCase{{"--seed", "99999999999999999999999"}, "--seed"}, BadCase{{"--seed", "+3"}, "--seed"},
+        BadCase{{"--data", ""}, "empty"}, BadCase{{"--mute=yes"}, "--mute takes no value"},
+        BadCase{{"--record", "a", "--replay", "b"}, "exclude each other"}));
 
 TEST(CommandLine, EmptyLeavesEverythingToTheSettings) {
     const CommandLineResult result = parseCommandLine(std::vector<std::string>{});
     ASSERT_TRUE(result.ok());
     const CommandLine& o = result.options;
     EXPECT_FALSE(o.help || o.version);
-    EXPECT_FALSE(o.dataDir || o.fullscreen || o.scale || o.mute || o.musicVolume || o.effectsVolume);
-    EXPECT_FALSE(o.soundFont || o.seed || o.recordFile || o.replayFile || o.traceFile);
+    EXPECT_FALSE(o.dataDir || o.seed || o.recordFile || o.replayFile || o.traceFile);
+    EXPECT_TRUE(o.settings.empty());
 }
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
-    const CommandLineResult result =
-        parseCommandLine(std::vector<std::string>{"--data", "/srv/orq", "--windowed", "--scale=3", "--mute",
-                                                  "--music-volume", "0", "--effects-volume=100", "--soundfont",
-                                                  "my.sf2", "--seed", "4294967295", "--replay=run.orqreplay",
-                                                  "--trace", "-"});
+    const CommandLineResult result = parseCommandLine(
+        std::vector<std::string>{"--data", "/srv/orq", "--windowed", "--scale=3", "--mute", "--music-volume", "0",
+                                 "--effects-volume=100", "--soundfont", "my.sf2", "--seed", "4294967295",
+                                 "--replay=run.orqreplay", "--trace", "-", "--scale-mode", "fit"});
     ASSERT_TRUE(result.ok()) << result.error;
     const CommandLine& o = result.options;
     EXPECT_EQ(o.dataDir, "/srv/orq");
-    EXPECT_EQ(o.fullscreen, false);
-    EXPECT_EQ(o.scale, 3);
-    EXPECT_EQ(o.mute, true);
-    EXPECT_EQ(o.musicVolume, 0);
-    EXPECT_EQ(o.effectsVolume, 100);
-    EXPECT_EQ(o.soundFont, "my.sf2");
+    EXPECT_EQ(settingOption(o, "fullscreen"), "false");
+    EXPECT_EQ(settingOption(o, "window_scale"), "3");
+    EXPECT_EQ(settingOption(o, "mute"), "true");
+    EXPECT_EQ(settingOption(o, "music_volume"), "0");
+    EXPECT_EQ(settingOption(o, "effects_volume"), "100");
+    EXPECT_EQ(settingOption(o, "soundfont"), "my.sf2");
+    EXPECT_EQ(settingOption(o, "scale_mode"), "fit");
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.replayFile, "run.orqreplay");
     EXPECT_EQ(o.traceFile, "-");
@@ -86,19 +81,24 @@ TEST(CommandLine, APathIsAReplayToWatch) {
     ASSERT_TRUE(among.ok()) << among.error;
     EXPECT_EQ(among.options.replayFile, "run.replay");
     EXPECT_EQ(among.options.traceFile, "out.jsonl");
-    EXPECT_EQ(among.options.scale, 2);
+    EXPECT_EQ(settingOption(among.options, "window_scale"), "2");
 }
 
 TEST(CommandLine, TheLastOfFullscreenAndWindowedWins) {
-    EXPECT_EQ(parseCommandLine(std::vector<std::string>{"--windowed", "--fullscreen"}).options.fullscreen, true);
-    EXPECT_EQ(parseCommandLine(std::vector<std::string>{"--fullscreen", "--windowed"}).options.fullscreen, false);
+    EXPECT_EQ(
+        settingOption(parseCommandLine(std::vector<std::string>{"--windowed", "--fullscreen"}).options, "fullscreen"),
+        "true");
+    EXPECT_EQ(
+        settingOption(parseCommandLine(std::vector<std::string>{"--fullscreen", "--windowed"}).options, "fullscreen"),
+        "false");
 }
 
 TEST(CommandLine, HelpAndVersionTexts) {
     EXPECT_TRUE(parseCommandLine(std::vector<std::string>{"--help"}).options.help);
     EXPECT_TRUE(parseCommandLine(std::vector<std::string>{"--version"}).options.version);
     EXPECT_EQ(usageText().rfind("usage: orq", 0), 0u);
-    for (const char* option : {"--data", "--scale", "--mute", "--seed", "--record", "--replay", "--trace"}) {
+    for (const char* option :
+         {"--data", "--scale", "--scale-mode", "--mute", "--seed", "--record", "--replay", "--trace"}) {
         EXPECT_NE(usageText().find(option), std::string::npos) << option;
     }
     EXPECT_EQ(versionText(), std::string("orq ") + ORQ_VERSION);

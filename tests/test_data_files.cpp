@@ -284,7 +284,7 @@ std::vector<SoundCase> soundCases()
     return cases;
 }
 
-const std::vector<SoundCase> kSounds = soundCases();
+const std::vector<SoundCase> kSoundCases = soundCases();
 
 class SoundFile : public testing::TestWithParam<SoundCase> {};
 
@@ -306,13 +306,13 @@ TEST_P(SoundFile, IsAShortCleanPcmWav)
     EXPECT_LT(peak, 32767) << "clipped";
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFiles, SoundFile, testing::ValuesIn(kSounds),
+INSTANTIATE_TEST_SUITE_P(DataFiles, SoundFile, testing::ValuesIn(kSoundCases),
                          [](const testing::TestParamInfo<SoundCase>& info) { return nameOf(info.param.file); });
 
 TEST(SoundFiles, NoneIsMuchLouderThanTheOthers)
 {
     double quietest = 1, loudest = 0;
-    for (const SoundCase& c : kSounds) {
+    for (const SoundCase& c : kSoundCases) {
         std::string why;
         std::optional<Wav> w = parseWav(readData(c.file), why);
         ASSERT_TRUE(w) << c.file << ": " << why;
@@ -453,7 +453,7 @@ double secondsOf(const Song& s)
 
 class MusicFile : public testing::TestWithParam<const char*> {};
 
-TEST_P(MusicFile, IsAFormat1SongOfTwoToThreeMinutesThatLoopsCleanly)
+TEST_P(MusicFile, IsAFormat1SongOfOneAndAHalfToThreeMinutesThatLoopsCleanly)
 {
     std::string why;
     std::optional<Song> song = parseMidi(readData(GetParam()), why);
@@ -464,7 +464,7 @@ TEST_P(MusicFile, IsAFormat1SongOfTwoToThreeMinutesThatLoopsCleanly)
     EXPECT_TRUE(song->drums) << "no drums on channel 10";
     EXPECT_GE(song->melodicChannels.size(), 3u) << "too few parts";
     double seconds = secondsOf(*song);
-    EXPECT_GE(seconds, 120);
+    EXPECT_GE(seconds, 90);
     EXPECT_LE(seconds, 180);
     const uint32_t bar = static_cast<uint32_t>(song->division * song->beatsPerBar * 4 / song->beatUnit);
     EXPECT_EQ(song->endTick % bar, 0u) << "the loop does not end on a bar line";

@@ -159,7 +159,8 @@ TEST_P(PauseAnyFrame, LeavesTheRestOfTheGameAsItWasOnlyLater) {
             releaseAt = pass + c.hold;
         }
         if (paused.game.paused()) {
-            sawSign = sawSign || checksum(paused.video.backBuffer()) != paused.pictures.back();
+            sawSign =
+                sawSign || paused.pictures.empty() || checksum(paused.video.backBuffer()) != paused.pictures.back();
             soundWaited = soundWaited || paused.audio.paused();
         }
         return WindowEvent::None;
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PauseAnyFrame,
                                            PauseCase{"key_held_pauses_once", 555, 60, false, 20, true},
                                            PauseCase{"pad_start", 1203, 25, true, 1, true},
                                            PauseCase{"pad_start_held", 901, 30, true, 10, true},
-                                           PauseCase{"title_has_no_pause", 1, 40, false, 1, false}));
+                                           PauseCase{"title_pause_key_opens_the_menu", 1, 40, false, 1, true}));
 
 // The ship's end without the frame around it: what its OnDestroyed does.
 struct Standstill : ::testing::Test {
@@ -483,5 +484,46 @@ INSTANTIATE_TEST_SUITE_P(Table, FocusReturn,
                                            ReturnCase{"stage_goes_on_when_asked", false, false, false},
                                            ReturnCase{"title_goes_on", true, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// At the menu's "press a key", M and the volume keys are refused there and
+// do not also mute or turn the sound down; Escape then cancels the prompt,
+// goes back a page and closes the menu, and the game plays on.
+TEST(MenuPrompt, TheKeysTheGameKeepsAreRefusedWithoutDoingTheirJob) {
+    Loop loop;
+    PlayerSettings player;
+    const std::map<int, Key> presses = {{3, Key::Return}, {20, Key::P},      {22, Key::Down},
+                                        {24, Key::Down},  {26, Key::Down},   {28, Key::Down},
+                                        {30, Key::Down},  {32, Key::Return}, {34, Key::Return}};
+    bool promptStayed = false;
+    std::string noteAfterM;
+    const int code = loop.run(
+        42, 200,
+        [&](int pass, int) {
+            for (int k = 0; k < static_cast<int>(Key::Count); ++k) loop.input.setKey(static_cast<Key>(k), false);
+            if (const auto p = presses.find(pass); p != presses.end()) loop.input.setKey(p->second, true);
+            switch (pass) {
+                case 36: loop.input.setKey(Key::M, true); return WindowEvent::MuteToggled;
+                case 37: noteAfterM = loop.game.menu().note(); return WindowEvent::None;
+                case 38: loop.input.setKey(Key::Minus, true); return WindowEvent::MusicVolumeDown;
+                case 40: promptStayed = loop.game.menu().binding(); return WindowEvent::EscapePressed;
+                case 42:
+                case 44: return WindowEvent::EscapePressed;
+                default: return WindowEvent::None;
+            }
+        },
+        &player);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(promptStayed);
+    EXPECT_EQ(noteAfterM, "M keeps its own job; press another key");
+    EXPECT_FALSE(player.current.mute);
+    EXPECT_EQ(player.current.musicVolume, 100);
+    EXPECT_EQ(player.current.keyUp, KeyList{Key::Up});
+    EXPECT_EQ(loop.video.presents(), 200) << "Escape in the menu did not end the game";
+    EXPECT_FALSE(loop.game.paused());
+}
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/manifest.h"
 #include "media/midi_check.h"
 #include "media/music.h"
 #include "media/music_levels.h"
@@ -34,23 +35,23 @@ uint32_t seedGiving(int r) {
     }
 }
 
-const std::vector<std::string> kPlaylist = {"crystal_r.mid", "db.mid",       "Ravin'_U.mid", "samurai.mid",
-                                            "sigh3.mid",     "prophesy.mid", "BetheWind.mid"};
+// The manifest's stage tracks, in its order.
+const std::vector<std::string> kStageTracks(kPlaylist.begin(), kPlaylist.end());
 
 TEST(Playlist, LowestDrawTakesTheFirstTrackAndKeepsTheOthersInOrder) {
     Playlist playlist;
     playlist.RefillPlaylist();
     seedRandom(seedGiving(0));
-    EXPECT_EQ(playlist.PickTrack(), "crystal_r.mid");
-    EXPECT_EQ(playlist.entries(), std::vector<std::string>(kPlaylist.begin() + 1, kPlaylist.end()));
+    EXPECT_EQ(playlist.PickTrack(), kStageTracks.front());
+    EXPECT_EQ(playlist.entries(), std::vector<std::string>(kStageTracks.begin() + 1, kStageTracks.end()));
 }
 
 TEST(Playlist, HighestDrawTakesTheLastTrack) {
     Playlist playlist;
     playlist.RefillPlaylist();
     seedRandom(seedGiving(32767));
-    EXPECT_EQ(playlist.PickTrack(), "BetheWind.mid");
-    EXPECT_EQ(playlist.entries(), std::vector<std::string>(kPlaylist.begin(), kPlaylist.end() - 1));
+    EXPECT_EQ(playlist.PickTrack(), kStageTracks.back());
+    EXPECT_EQ(playlist.entries(), std::vector<std::string>(kStageTracks.begin(), kStageTracks.end() - 1));
 }
 
 TEST(Playlist, FivePicksBetweenRefillsAreAllDifferent) {
@@ -62,11 +63,11 @@ TEST(Playlist, FivePicksBetweenRefillsAreAllDifferent) {
         for (int i = 0; i < 5; ++i) {
             auto track = playlist.PickTrack();
             ASSERT_TRUE(track);
-            EXPECT_TRUE(std::count(kPlaylist.begin(), kPlaylist.end(), *track)) << *track;
+            EXPECT_TRUE(std::count(kStageTracks.begin(), kStageTracks.end(), *track)) << *track;
             picked.insert(*track);
         }
         EXPECT_EQ(picked.size(), 5u) << "seed " << seed;
-        EXPECT_EQ(playlist.entries().size(), 2u);
+        EXPECT_EQ(playlist.entries().size(), kStageTracks.size() - 5);
     }
 }
 
@@ -74,7 +75,7 @@ TEST(Playlist, AnEmptyPlaylistGivesNoTrack) {
     Playlist playlist;
     EXPECT_FALSE(playlist.PickTrack());
     playlist.RefillPlaylist();
-    for (int i = 0; i < 7; ++i) ASSERT_TRUE(playlist.PickTrack());
+    for (size_t i = 0; i < kStageTracks.size(); ++i) ASSERT_TRUE(playlist.PickTrack());
     EXPECT_FALSE(playlist.PickTrack());
 }
 

@@ -19,8 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One press as the menu reader reports it.
-MenuInput press(char what, std::optional<Key> key = std::nullopt) {
+// One press as the menu reader reports it: U D L R C(hoose) B(ack) P (close)
+// Q (Escape); a key for binding: K the W key, E the M key, p P, z Z, u Up.
+MenuInput press(char what) {
     MenuInput in;
     switch (what) {
         case 'U': in.up = true; break;
@@ -30,21 +31,27 @@ MenuInput press(char what, std::optional<Key> key = std::nullopt) {
         case 'C': in.choose = true; break;
         case 'B': in.back = true; break;
         case 'P': in.close = true; break;
+        case 'Q': in.escape = true; break;
+        case 'K': in.key = Key::W; break;
+        case 'E': in.key = Key::M; break;
+        case 'p': in.key = Key::P; break;
+        case 'z': in.key = Key::Z; break;
+        case 'u': in.key = Key::Up; break;
         default: break;
     }
-    in.key = key;
     return in;
 }
 
 struct MenuCase {
     const char* name;
     bool onTitle;
-    std::string presses;  // U D L R C(hoose) B(ack) P (close), K: the W key
+    std::string presses;  // as press() reads them
     PauseMenu::Command command;
     PauseMenu::Page page;
     const char* under;                 // the entry under the cursor at the end
     std::vector<std::string> changed;  // every setting changed, in order
     std::vector<std::string> values;   // "key=value" after it all
+    const char* note = nullptr;        // the line under the entries, when it matters
 };
 
 void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
@@ -59,9 +66,7 @@ TEST_P(MenuNavigation, EndsWhereThePressesLeadIt) {
     PauseMenu::Command command = PauseMenu::Command::None;
     std::vector<std::string> changed;
     for (char p : c.presses) {
-        const auto out = p == 'K'   ? menu.handle(press(0, Key::W), s, {})
-                         : p == 'E' ? menu.handle(press(0, Key::M), s, {})
-                                    : menu.handle(press(p), s, {});
+        const auto out = menu.handle(press(p), s, {});
         for (auto name : out.changed) changed.emplace_back(name);
         if (out.command != PauseMenu::Command::None) command = out.command;
     }
@@ -73,18 +78,31 @@ TEST_P(MenuNavigation, EndsWhereThePressesLeadIt) {
         const auto eq = v.find('=');
         EXPECT_EQ(settingText(s, v.substr(0, eq)), v.substr(eq + 1)) << v;
     }
+    if (c.note) {
+        EXPECT_EQ(menu.note(), c.note);
+    }
 }
 
 using Command = PauseMenu::Command;
 using Page = PauseMenu::Page;
 
+// The main page: Resume, Music volume, Effects volume, Mute, Display,
+// Controls, Replays, Back to title, Quit. Display: Full screen, Window size,
+// Scale, Back. Controls: the eight actions, Defaults, Back.
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuNavigation,
     ::testing::Values(
         MenuCase{"opens_on_resume", false, "", Command::None, Page::Main, "Resume", {}, {}},
         MenuCase{"resume_chosen", false, "C", Command::Resume, Page::Main, "Resume", {}, {}},
+        MenuCase{"title_closes_instead", true, "C", Command::Resume, Page::Main, "Close", {}, {}},
         MenuCase{"pause_key_closes", false, "DDP", Command::Resume, Page::Main, "Effects volume", {}, {}},
-        MenuCase{"up_wraps_to_quit", false, "UC", Command::Quit, Page::Main, "Quit", {}, {}},
+        MenuCase{"up_from_resume_does_not_reach_quit", false, "UC", Command::Resume, Page::Main, "Resume", {}, {}},
+        MenuCase{"down_from_quit_comes_round", false, "DDDDDDDDD", Command::None, Page::Main, "Resume", {}, {}},
+        MenuCase{"quit_asks_first", false, "DDDDDDDDC", Command::None, Page::ConfirmQuit, "No", {}, {}},
+        MenuCase{"quit_question_does_not_wrap", false, "DDDDDDDDCU", Command::None, Page::ConfirmQuit, "No", {}, {}},
+        MenuCase{"quit_no", false, "DDDDDDDDCC", Command::None, Page::Main, "Quit", {}, {}},
+        MenuCase{"quit_yes", false, "DDDDDDDDCDC", Command::Quit, Page::ConfirmQuit, "Yes, quit", {}, {}},
+        MenuCase{"title_quit_asks_too", true, "DDDDDDDC", Command::None, Page::ConfirmQuit, "No", {}, {}},
         MenuCase{"music_two_steps_down",
                  false,
                  "DLL",
@@ -115,19 +133,39 @@ INSTANTIATE_TEST_SUITE_P(
                  "DDDDCC",
                  Command::None,
                  Page::Display,
-                 "Screen",
+                 "Full screen",
                  {"fullscreen"},
                  {"fullscreen=false"}},
-        MenuCase{"scale_cycles_both_ways",
+        MenuCase{"window_size_goes_round_fit_and_the_multiples_that_fit",
                  false,
                  "DDDDCDRRL",
+                 Command::None,
+                 Page::Display,
+                 "Window size",
+                 {"window_scale", "window_scale", "window_scale"},
+                 {"window_scale=1"}},
+        MenuCase{"scale_cycles_both_ways",
+                 false,
+                 "DDDDCDDRRL",
                  Command::None,
                  Page::Display,
                  "Scale",
                  {"scale_mode", "scale_mode", "scale_mode"},
                  {"scale_mode=integer"}},
-        MenuCase{"display_back", false, "DDDDCUC", Command::None, Page::Main, "Display", {}, {}},
+        MenuCase{"display_back_by_wrapping", false, "DDDDCUC", Command::None, Page::Main, "Display", {}, {}},
         MenuCase{"pad_b_goes_back", false, "DDDDDCB", Command::None, Page::Main, "Controls", {}, {}},
+        MenuCase{"escape_on_a_page_goes_back", false, "DDDDDCDQ", Command::None, Page::Main, "Controls", {}, {}},
+        MenuCase{"escape_on_the_main_page_closes", false, "DDQ", Command::Resume, Page::Main, "Effects volume", {}, {}},
+        MenuCase{"escape_at_the_question_goes_back", false, "DDDDDDDDCQ", Command::None, Page::Main, "Quit", {}, {}},
+        MenuCase{"escape_at_the_prompt_keeps_the_keys",
+                 false,
+                 "DDDDDCCQ",
+                 Command::None,
+                 Page::Controls,
+                 "Up",
+                 {},
+                 {"key_up=Up"},
+                 ""},
         MenuCase{"bind_up_to_w", false, "DDDDDCCK", Command::None, Page::Controls, "Up", {"key_up"}, {"key_up=W"}},
         MenuCase{"m_is_refused_then_w_taken",
                  false,
@@ -136,8 +174,37 @@ INSTANTIATE_TEST_SUITE_P(
                  Page::Controls,
                  "Up",
                  {"key_up"},
-                 {"key_up=W"}},
+                 {"key_up=W", "mute=false"}},
         MenuCase{"pad_b_keeps_the_key", false, "DDDDDCCBK", Command::None, Page::Controls, "Up", {}, {"key_up=Up"}},
+        // P is one of the pause keys: it moves, Pause stays.
+        MenuCase{"clash_moves_the_key",
+                 false,
+                 "DDDDDCDDDDDCp",
+                 Command::None,
+                 Page::Controls,
+                 "Fire forwards",
+                 {"key_fire_forwards", "key_pause"},
+                 {"key_fire_forwards=P", "key_pause=Pause", "key_fire_backwards=Z"},
+                 "P now fires forwards; Pause opens the menu"},
+        // Z is all that fires backwards: the two swap. Start keeps both.
+        MenuCase{"clash_swaps_the_keys",
+                 false,
+                 "DDDDDCDDDDDCz",
+                 Command::None,
+                 Page::Controls,
+                 "Fire forwards",
+                 {"key_fire_forwards", "key_fire_backwards"},
+                 {"key_fire_forwards=Z", "key_fire_backwards=X", "key_start=Z, X, Space, Return, Shift"},
+                 "Z now fires forwards; X fires backwards"},
+        MenuCase{"clash_swaps_directions",
+                 false,
+                 "DDDDDCDCu",
+                 Command::None,
+                 Page::Controls,
+                 "Down",
+                 {"key_down", "key_up"},
+                 {"key_down=Up", "key_up=Down"},
+                 "Up now moves down; Down moves up"},
         MenuCase{"bind_then_defaults",
                  false,
                  "DDDDDCCKUUC",
@@ -148,37 +215,53 @@ INSTANTIATE_TEST_SUITE_P(
                  {"key_up=Up"}},
         MenuCase{"back_to_title_asks_first",
                  false,
-                 "DDDDDDC",
+                 "DDDDDDDC",
                  Command::None,
                  Page::ConfirmTitle,
                  "No, go on playing",
                  {},
                  {}},
-        MenuCase{"back_to_title_no", false, "DDDDDDCC", Command::None, Page::Main, "Resume", {}, {}},
+        MenuCase{"back_to_title_no", false, "DDDDDDDCC", Command::None, Page::Main, "Back to title", {}, {}},
         MenuCase{"back_to_title_yes",
                  false,
-                 "DDDDDDCDC",
+                 "DDDDDDDCDC",
                  Command::BackToTitle,
                  Page::ConfirmTitle,
                  "Yes, back to the title",
                  {},
                  {}},
-        MenuCase{"title_has_no_back_to_title", true, "DDDDDD", Command::None, Page::Main, "Quit", {}, {}}),
+        MenuCase{"title_has_no_back_to_title", true, "DDDDDDD", Command::None, Page::Main, "Quit", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MenuTitles, NameTheMenuAndEachPage) {
+    PauseMenu menu;
+    menu.open(false);
+    EXPECT_EQ(menu.title(), "PAUSED");
+    menu.open(true);
+    EXPECT_EQ(menu.title(), "OPTIONS");
+    Settings s;
+    for (const auto& [presses, title] :
+         {std::pair{"DDDDC", "DISPLAY"}, std::pair{"DDDDDC", "CONTROLS"}, std::pair{"DDDDDDC", "REPLAYS"}}) {
+        menu.open(false);
+        for (char p : std::string(presses)) menu.handle(press(p), s, {});
+        EXPECT_EQ(menu.title(), title);
+    }
+}
+
 TEST(MenuKeys, TheSoundKeysAndEscapeCannotBeBound) {
-    for (Key k : {Key::Escape, Key::M, Key::Minus, Key::Equals, Key::LeftBracket, Key::RightBracket}) {
+    for (Key k : {Key::Escape, Key::M, Key::Minus, Key::Equals, Key::LeftBracket, Key::RightBracket, Key::KeypadMinus,
+                  Key::KeypadPlus}) {
         EXPECT_TRUE(reservedKey(k)) << keyName(k);
     }
     for (Key k : {Key::W, Key::Tab, Key::P, Key::Return, Key::Period}) EXPECT_FALSE(reservedKey(k)) << keyName(k);
 }
 
 TEST(KeyHint, SaysTheKeysInUse) {
-    EXPECT_EQ(keyHintText(KeyBindings{}), "Z/X fire \xB7 arrows move \xB7 P pause \xB7 Tab options");
+    EXPECT_EQ(keyHintText(KeyBindings{}), "Z back \xB7 X forward \xB7 arrows move \xB7 P menu \xB7 Esc quit");
     KeyBindings mine;
     mine[Action::Up] = {Key::W};
     mine[Action::FireBackward] = {Key::J};
-    EXPECT_EQ(keyHintText(mine), "J/X fire \xB7 W/Left/Down/Right move \xB7 P pause \xB7 Tab options");
+    EXPECT_EQ(keyHintText(mine), "J back \xB7 X forward \xB7 W/Left/Down/Right move \xB7 P menu \xB7 Esc quit");
 }
 
 TEST(Overlay, ANoteLastsASecondAndAHalf) {
@@ -306,8 +389,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         // Controls, Up, then W; in play W climbs.
         ScriptCase{"binding",
-                   "100 p\n101 -\n102 up\n103 -\n104 up\n105 -\n106 up\n107 -\n108 return\n109 -\n110 return\n"
-                   "111 -\n112 w\n113 -\n114 p\n115 -\n",
+                   "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 "
+                   "-\n112 return\n113 -\n114 return\n115 -\n116 w\n117 -\n118 p\n119 -\n",
                    200,
                    {"key_up = W"},
                    {},
@@ -315,19 +398,73 @@ INSTANTIATE_TEST_SUITE_P(
         // The pad alone: Start opens, the d-pad moves, A chooses Back to
         // title and then Yes.
         ScriptCase{"pad_back_to_title",
-                   "100 jstart\n101 -\n102 jup\n103 -\n104 jup\n105 -\n106 j1\n107 -\n108 jdown\n109 -\n110 j1\n"
-                   "111 -\n",
+                   "100 jstart\n101 -\n102 jdown\n103 -\n104 jdown\n105 -\n106 jdown\n107 -\n108 jdown\n109 -\n110 "
+                   "jdown\n111 -\n112 jdown\n113 -\n114 jdown\n115 -\n116 j1\n117 -\n118 jdown\n119 -\n120 j1\n121 -\n",
                    200,
                    {},
-                   {"{\"frame\":110,\"event\":\"restart\"}", "\"frame\":200,\"event\":\"state\",\"scene\":4"},
+                   {"{\"frame\":120,\"event\":\"restart\"}", "\"frame\":200,\"event\":\"state\",\"scene\":4"},
                    {}},
-        // Quit from the menu ends the run at once.
-        ScriptCase{"quit",
-                   "100 p\n101 -\n102 up\n103 -\n104 return\n105 -\n",
-                   300,
+        // Quit asks first: No goes on playing; Yes ends the run at once.
+        ScriptCase{
+            "quit_asks",
+            "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 "
+            "down\n113 -\n114 down\n115 -\n116 down\n117 -\n118 return\n119 -\n120 return\n121 -\n122 p\n123 -\n220 "
+            "p\n221 -\n222 down\n223 -\n224 down\n225 -\n226 down\n227 -\n228 down\n229 -\n230 down\n231 -\n232 "
+            "down\n233 -\n234 down\n235 -\n236 down\n237 -\n238 return\n239 -\n240 down\n241 -\n242 return\n243 -\n",
+            300,
+            {},
+            {"\"frame\":200,\"event\":\"state\",\"scene\":0", "\"event\":\"quit\",\"code\":0"},
+            {"\"frame\":250,"}},
+        // Escape at "press a key" cancels it, on Controls goes back to the
+        // main page, there closes the menu; the stage goes on, and Escape
+        // in play quits.
+        ScriptCase{
+            "escape_steps_back_out_of_the_menu",
+            "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 "
+            "return\n113 -\n114 return\n115 -\n116 escape\n117 -\n118 escape\n119 -\n120 escape\n121 -\n230 escape\n",
+            300,
+            {},
+            {"\"frame\":200,\"event\":\"state\",\"scene\":0", "\"event\":\"quit\",\"code\":0"},
+            {"\"frame\":240,"}},
+        // Tab opens the menu in a stage too, and closes it.
+        ScriptCase{"tab_in_a_stage",
+                   "100 tab\n101 -\n102 down\n103 -\n104 left\n105 -\n106 tab\n107 -\n",
+                   200,
+                   {"music_volume = 90"},
+                   {"\"frame\":200,\"event\":\"state\",\"scene\":0"},
+                   {}},
+        // Fire forwards bound to Z: Z was all Fire backwards had, so it takes X.
+        ScriptCase{"clash_swapped",
+                   "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 "
+                   "-\n112 return\n113 -\n114 down\n115 -\n116 down\n117 -\n118 down\n119 -\n120 down\n121 -\n122 "
+                   "down\n123 -\n124 return\n125 -\n126 z\n127 -\n128 p\n129 -\n",
+                   200,
+                   {"key_fire_forwards = Z", "key_fire_backwards = X"},
                    {},
-                   {"\"event\":\"quit\",\"code\":0"},
-                   {"\"frame\":200,"}}),
+                   {}},
+        // Fire forwards bound to P, one of the two pause keys: Pause stays.
+        ScriptCase{"clash_moved",
+                   "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 "
+                   "-\n112 return\n113 -\n114 down\n115 -\n116 down\n117 -\n118 down\n119 -\n120 down\n121 -\n122 "
+                   "down\n123 -\n124 return\n125 -\n126 p\n127 -\n128 escape\n129 -\n130 escape\n131 -\n",
+                   200,
+                   {"key_fire_forwards = P", "key_pause = Pause"},
+                   {},
+                   {}},
+        // Fire backwards bound to Return, then Up to Return: Return still
+        // chooses in the menu, the arrows still move, and Defaults puts the
+        // keys back.
+        ScriptCase{
+            "menu_keys_survive_any_binding",
+            "100 p\n101 -\n102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 "
+            "return\n113 -\n114 down\n115 -\n116 down\n117 -\n118 down\n119 -\n120 down\n121 -\n122 return\n123 -\n124 "
+            "return\n125 -\n126 up\n127 -\n128 up\n129 -\n130 up\n131 -\n132 up\n133 -\n134 return\n135 -\n136 "
+            "return\n137 -\n138 down\n139 -\n140 down\n141 -\n142 down\n143 -\n144 down\n145 -\n146 down\n147 -\n148 "
+            "down\n149 -\n150 down\n151 -\n152 down\n153 -\n154 return\n155 -\n156 escape\n157 -\n158 escape\n159 -\n",
+            300,
+            {"key_up = Up", "key_fire_backwards = Z"},
+            {},
+            {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Tab and the pad's Select open the menu on the title; closing it with a

@@ -54,6 +54,7 @@ Replay fromRestart() {
     r.clock = {{901, {7}}, {903, {7, -2, 4000}}, {909, {-1234567}}};
     r.lastFrame = 909;
     r.end = ReplayEnd::Restart;
+    r.reached = 2;  // a kept play says how far it came
     return r;
 }
 
@@ -140,6 +141,8 @@ TEST(ReplayFile, RefusesBadFiles) {
         {"unknown runner option", replaced("runner god", "runner fly"), "unknown runner option"},
         {"bad pass count", replaced("from 900 123456789 3", "from 900 123456789 99"), "expected FRAME RANDOM"},
         {"unknown ending", replaced("end 909 restart", "end 909 crash"), "unknown ending"},
+        {"stage past the staff roll", replaced("reached 2", "reached 5"), "bad stage reached"},
+        {"stage reached without its number", replaced("reached 2", "reached"), "not a replay line"},
     };
     for (const Case& c : cases) {
         Replay r;

@@ -340,12 +340,15 @@ namespace {
 // play it ends, and the one after it, each play again as recorded.
 TEST(Replays, BackToTitleFromTheMenuCutsAPlayThatPlaysAgain) {
     const std::string script =
-        "10 return\n11 -\n30 x\n100 p\n101 -\n102 up\n103 -\n104 up\n105 -\n106 return\n107 -\n108 down\n109 -\n"
-        "110 return\n111 -\n150 return\n151 x\n";
+        "10 return\n11 -\n30 x\n100 p\n101 -\n"
+        "102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n112 down\n113 -\n114 "
+        "down\n115 -\n"
+        "116 return\n117 -\n118 down\n119 -\n120 return\n121 -\n150 return\n151 x\n";
     const Recorded run = record({script, 300, ReplayRecorder::Cut::Plays});
     ASSERT_EQ(run.plays.size(), 1u);
     const Replay& first = run.plays[0];
     EXPECT_EQ(first.end, ReplayEnd::Restart);
+    EXPECT_EQ(first.reached, 1) << "the play ended in the first stage";
     {
         auto a = replay(first), b = slice(run.trace, first);
         for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
@@ -377,8 +380,9 @@ TEST(Replays, BackToTitleFromTheMenuCutsAPlayThatPlaysAgain) {
 // replay, with the keys line of its start, could not play it again.
 TEST(Replays, KeysBoundInTheMenuLetThePlayUnderWayGo) {
     const std::string script =
-        "10 return\n11 -\n100 p\n101 -\n102 up\n103 -\n104 up\n105 -\n106 up\n107 -\n108 return\n109 -\n"
-        "110 return\n111 -\n112 w\n113 -\n114 p\n115 -\n";
+        "10 return\n11 -\n100 p\n101 -\n"
+        "102 down\n103 -\n104 down\n105 -\n106 down\n107 -\n108 down\n109 -\n110 down\n111 -\n"
+        "112 return\n113 -\n114 return\n115 -\n116 w\n117 -\n118 p\n119 -\n";
     Recording run{script, 200, ReplayRecorder::Cut::WholeRun};
     const Recorded recorded = record(run);
     EXPECT_FALSE(recorded.whole);

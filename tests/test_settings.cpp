@@ -58,8 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"flag", "fullscreen = false\n", "fullscreen", "false", {}},
         LineCase{"flag_words_any_case", "mute=Yes\n", "mute", "true", {}},
-        LineCase{"spaces_comments_and_crlf", "# a comment\r\n\r\n  ; another\r\n  music_volume   =  40  \r\n",
-                 "music_volume", "40", {}},
+        LineCase{"spaces_comments_and_crlf",
+                 "# a comment\r\n\r\n  ; another\r\n  music_volume   =  40  \r\n",
+                 "music_volume",
+                 "40",
+                 {}},
         LineCase{"last_line_wins", "effects_volume = 10\neffects_volume = 20\n", "effects_volume", "20", {}},
         LineCase{"bounds_inclusive", "music_volume = 0\nstick_threshold = 100\n", "stick_threshold", "100", {}},
         LineCase{"out_of_range_keeps_default", "music_volume = 101\n", "music_volume", "100", {1}},
@@ -68,13 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"number_with_tail", "music_volume = 50%\n", "music_volume", "100", {1}},
         LineCase{"not_a_flag", "x\nfullscreen = maybe\n", "fullscreen", "true", {1, 2}},
         LineCase{"unknown_key", "volume = 3\nmute = on\n", "mute", "true", {1}},
-        LineCase{"value_keeps_inner_spaces_and_hash", "soundfont = /my fonts/#1.sf2\n", "soundfont",
-                 "/my fonts/#1.sf2", {}},
+        LineCase{
+            "value_keeps_inner_spaces_and_hash", "soundfont = /my fonts/#1.sf2\n", "soundfont", "/my fonts/#1.sf2", {}},
         LineCase{"keys_any_case", "key_start = return, keypad5,F1\n", "key_start", "Return, Keypad5, F1", {}},
         LineCase{"keys_empty_means_none", "key_pause =\n", "key_pause", "", {}},
         // A binding that would leave the game unplayable keeps the action's keys.
         LineCase{"keys_empty_start_refused", "key_start =\n", "key_start", "Z, X, Space, Return, Shift", {1}},
         LineCase{"keys_escape_refused", "key_start = Escape\n", "key_start", "Z, X, Space, Return, Shift", {1}},
+        // The window turns the keypad's minus into a volume step whatever the bindings.
+        LineCase{"keys_keypad_minus_refused", "key_up = KeypadMinus\n", "key_up", "Up", {1}},
         LineCase{"keys_mute_key_refused", "key_fire_forwards = M\n", "key_fire_forwards", "X", {1}},
         LineCase{"keys_volume_key_refused", "key_up = W\nkey_up = W, Minus\n", "key_up", "W", {2}},
         LineCase{"keys_bracket_refused", "key_pause = RightBracket\n", "key_pause", "P, Pause", {1}},
@@ -83,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"keys_unknown_name_keeps_default", "key_up = W, Jump\n", "key_up", "Up", {1}},
         LineCase{"byte_order_mark", "\xEF\xBB\xBFkey_fire_forwards = C\n", "key_fire_forwards", "C", {}},
         LineCase{"no_final_newline", "window_scale = 3", "window_scale", "3", {}},
-        LineCase{"corrupt_bytes", std::string("\x00\x01=\xff\n\x7f\x80\x81\nmute = 1\n", 17), "mute", "true",
-                 {1, 2}}));
+        LineCase{"corrupt_bytes", std::string("\x00\x01=\xff\n\x7f\x80\x81\nmute = 1\n", 17), "mute", "true", {1, 2}}));
 
 TEST(Settings, EveryKeyRoundTripsThroughItsText) {
     Settings changed;

@@ -77,6 +77,19 @@ TEST(SoundDevice, AFormatItCannotPlayIsRefusedAtOnce) {
     EXPECT_EQ(device->addSound(PcmFormat{0, 22050, 0, 0, 16}, bytes, sizeof bytes), -1);
 }
 
+// Where no sound device opens, the sound library's own error lines (ALSA
+// prints eight where there is no sound card) stay off standard error: the
+// game's one line says it. A device ALSA does not know stands for the
+// missing card on any machine.
+TEST(SoundDevice, NoDeviceLeavesOutTheSoundLibrarysOwnErrors) {
+    Env driver("SDL_AUDIODRIVER", "alsa"), device("AUDIODEV", "orq_no_such_device");
+    testing::internal::CaptureStderr();
+    auto audio = openAudioDevice("");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(audio->audible());
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+}
+
 // Rendered music is the default; live synthesis is played when asked for, for
 // a SoundFont of the player's own, or when the data has no renderings (a
 // build that found no SoundFont makes an empty folder). A rendered player
@@ -89,6 +102,7 @@ struct MusicPathCase {
     MusicPath path;
     bool soundFont;
     bool live;
+    const char* said = "";  // why it plays live without renderings, on standard error
 };
 
 void PrintTo(const MusicPathCase& c, std::ostream* os) { *os << c.name; }
@@ -105,10 +119,13 @@ TEST_P(MusicPathChosen, AsAskedAndAsTheDataAllows) {
     const std::filesystem::path was = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
     {
+        testing::internal::CaptureStderr();
         auto device = openAudioDevice(c.soundFont ? dir.file("no-soundfont.sf2") : "", c.path);
+        auto player = device->newMidiPlayer();  // once the music is set up
+        const std::string said = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(device->audible());
-        auto player = device->newMidiPlayer();
         ASSERT_TRUE(player);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
         // Half a second of middle C, one track.
         const std::string midi = std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0\x0D", 22) +
                                  std::string("\x00\x90\x3C\x64\x83\x60\x80\x3C\x00\x00\xFF\x2F\x00", 13);
@@ -122,9 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MusicPathCase{"renderedAsked", Renderings::Some, MusicPath::Rendered, false, false},
                       MusicPathCase{"liveAsked", Renderings::Some, MusicPath::Live, false, true},
                       MusicPathCase{"liveForASoundFont", Renderings::Some, MusicPath::Rendered, true, true},
-                      MusicPathCase{"liveWithoutRenderings", Renderings::None, MusicPath::Rendered, false, true},
+                      MusicPathCase{"liveWithoutRenderings", Renderings::None, MusicPath::Rendered, false, true,
+                                    "it has no music/ folder (the build's orq_music target"},
                       MusicPathCase{"liveWithAnEmptyFolder", Renderings::EmptyFolder, MusicPath::Rendered, false,
-                                    true}),
+                                    true, "the build found no SoundFont to render it with"}),
     [](const ::testing::TestParamInfo<MusicPathCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/manifest.h"
 #include "media/sound_effects.h"
 #include "media/wav_reader.h"
 #include "platform/audio/offline_audio.h"
@@ -123,13 +124,17 @@ std::vector<int16_t> ramp(int n) {
     return s;
 }
 
-TEST_F(SoundSlots, PlayingASoundingSlotStartsItAgainAndFadesTheOldPlayOut) {
+// Played once or several times at once (hits in one frame), the same: the old
+// play fades out under the new one, never cut off.
+class SoundRestarts : public SoundSlots, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SoundRestarts, PlayingASoundingSlotStartsItAgainAndFadesTheOldPlayOut) {
     const std::vector<int16_t> whole = ramp(1200);  // 600 stereo frames
     ASSERT_TRUE(load(3, whole));
     ASSERT_EQ(sound.PlaySound(3), 0);
     const std::vector<int16_t> first = render(300);
     EXPECT_EQ(first, std::vector<int16_t>(ramp(600)));
-    sound.PlaySound(3);
+    for (int i = 0; i < GetParam(); ++i) sound.PlaySound(3);
     const std::vector<int16_t> again = render(300);
     // The new play from the start; under it, for a few milliseconds only, the
     // old one going on and fading out.
@@ -138,6 +143,9 @@ TEST_F(SoundSlots, PlayingASoundingSlotStartsItAgainAndFadesTheOldPlayOut) {
         if (i < fade) {
             EXPECT_GT(again[i], first[i]) << i;
             EXPECT_LE(again[i], first[i] + whole[600 + i]) << i;
+            // What fades is the old play from where it was, on its ramp down.
+            const double ramp = double(kRestartRampFrames - int(i / 2)) / (kRestartRampFrames + 1);
+            EXPECT_GE(again[i] - first[i], whole[600 + i] * ramp - 1) << i;
         } else {
             EXPECT_EQ(again[i], first[i]) << i;
         }
@@ -146,6 +154,8 @@ TEST_F(SoundSlots, PlayingASoundingSlotStartsItAgainAndFadesTheOldPlayOut) {
     EXPECT_EQ(render(300), std::vector<int16_t>(whole.begin() + 600, whole.end()));
     EXPECT_EQ(render(10), std::vector<int16_t>(20, 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Plays, SoundRestarts, testing::Values(1, 2, 3));
 
 TEST_F(SoundSlots, DifferentSlotsSoundTogether) {
     ASSERT_TRUE(load(3, ramp(40), "a.wav"));
@@ -216,23 +226,24 @@ TEST_F(SoundSlots, AFileThatIsNotAWavIsRefusedWithItsNameAndTheReason) {
     EXPECT_FALSE(sound.filled(2));
 }
 
-TEST_F(SoundSlots, TheEightEffectsGoIntoTheirSlots) {
-    const char* files[] = {"sample.wav", "jikifire.wav", "jikisi.wav", "zakohit.wav",
-                           "zakosi.wav", "bosssi.wav",   "tobiru.wav", "bus.wav"};
-    for (int slot = 0; slot < 8; ++slot) {
-        // Each file's samples say which slot it belongs in.
-        dir.write(files[slot], riff("WAVE", chunk("fmt ", fmtBody(1, 2, 44100, 16)) +
-                                                chunk("data", samples16(std::vector<int16_t>(4, int16_t(100 * (slot + 1)))))));
+// Every row of the manifest's sound table, a ninth as much as the first: each
+// file's samples say which slot it belongs in, and every slot must sound.
+TEST_F(SoundSlots, EveryEffectOfTheManifestGoesIntoItsSlot) {
+    for (const SoundRow& row : kSounds) {
+        const int slot = soundSlot(row.id);
+        dir.write(row.file, riff("WAVE", chunk("fmt ", fmtBody(1, 2, 44100, 16)) +
+                                             chunk("data", samples16(std::vector<int16_t>(4, int16_t(100 * (slot + 1)))))));
     }
     const fs::path before = fs::current_path();
     fs::current_path(dir.path);
     LoadSoundEffects(sound);
     fs::current_path(before);
-    for (int slot = 0; slot < 8; ++slot) {
+    for (int slot = 0; slot < kSoundCount; ++slot) {
+        ASSERT_TRUE(sound.filled(slot)) << kSounds[static_cast<size_t>(slot)].file << " was never loaded";
         sound.PlaySound(slot);
-        EXPECT_EQ(render(2)[0], 100 * (slot + 1)) << files[slot];
+        EXPECT_EQ(render(2)[0], 100 * (slot + 1)) << kSounds[static_cast<size_t>(slot)].file;
     }
-    EXPECT_FALSE(sound.filled(8));
+    EXPECT_FALSE(sound.filled(kSoundCount));
 }
 
 TEST_F(SoundSlots, ReleaseSoundEmptiesEverySlot) {

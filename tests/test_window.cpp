@@ -173,7 +173,7 @@ TEST(RealWindow, AHangUpKeepsThePlayInProgress) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(replays, ec)) kept.push_back(readWholeFile(entry.path()));
     ASSERT_EQ(kept.size(), 1u) << ec.message();
-    EXPECT_NE(kept[0].find(" close\n"), std::string::npos) << kept[0].substr(kept[0].size() - 40);
+    EXPECT_NE(kept[0].find(" close reached 1\n"), std::string::npos) << kept[0].substr(kept[0].size() - 40);
     for (const fs::path& folder : {home.path / "data", home.path / "data" / "orq", replays}) {
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
     }

@@ -1,8 +1,9 @@
 // Keeps the page's files for play without the network: cache first, in a
 // cache named after the build's content, so a new build replaces it whole.
 // Each file is kept as the page fetches it through this worker, so a first
-// visit downloads it once; what the page fetched before the worker was there
-// (the page itself, its script and style) is fetched when the page asks.
+// visit downloads it once; the page itself, which came before the worker,
+// is handed over by the page as it came. A new build's worker waits until
+// the player takes it (the page asks), so no page mixes two builds' files.
 // The build fills in the version and the file list.
 'use strict';
 var CACHE = 'orq-@VERSION@';
@@ -11,6 +12,10 @@ var SCOPE = self.registration.scope;
 var KEPT = FILES.map(function (name) { return new URL(name, SCOPE).href; });
 // The page under its two names, the folder and index.html, is one file.
 var INDEX = new URL('index.html', SCOPE).href;
+// What the browser itself asks for beside the page (the web app's manifest
+// and icons, a bookmark's icon): kept as it comes through this worker, never
+// fetched a second time to be kept.
+var BROWSERS_OWN = /^(favicon\.ico|manifest\.webmanifest|icons\/.*)$/;
 
 // The name a response is kept under, or null for a file not of the build
 // (a replay to watch, say). The page's own query (a replay, a seed) does not
@@ -50,16 +55,19 @@ self.addEventListener('fetch', function (event) {
   }));
 });
 
-// Fetches and keeps every file of the build that is not kept yet, the page
-// under its other name taken from the cache when it is there.
-function keepTheRest(cache) {
+// Keeps every file of the build that is not kept yet: the page from what
+// the page handed over (else from the cache under its other name), the
+// rest fetched.
+function keepTheRest(cache, page) {
   var fetched = {};
   var responseFor = function (url) {
     var file = url === SCOPE ? INDEX : url;
     if (!fetched[file]) {
       var twin = url === SCOPE ? INDEX : url === INDEX ? SCOPE : null;
       fetched[file] = (twin ? cache.match(twin) : Promise.resolve(undefined)).then(function (hit) {
-        return hit || fetch(file, { cache: 'no-store' });
+        if (hit) return hit;
+        if (twin && page) return new Response(page, { headers: { 'Content-Type': 'text/html; charset=utf-8' } });
+        return fetch(file, { cache: 'no-store' });
       }).then(function (response) {
         if (response.status !== 200) throw new Error(file + ': ' + response.status);
         return response;
@@ -67,7 +75,8 @@ function keepTheRest(cache) {
     }
     return fetched[file];
   };
-  return Promise.all(KEPT.map(function (url) {
+  var wanted = KEPT.filter(function (url, i) { return !BROWSERS_OWN.test(FILES[i]); });
+  return Promise.all(wanted.map(function (url) {
     return cache.match(url).then(function (hit) {
       return hit || responseFor(url).then(function (response) { return cache.put(url, response.clone()); });
     });
@@ -75,13 +84,18 @@ function keepTheRest(cache) {
 }
 
 // The page asks, once it has everything, for the rest to be kept; the answer
-// (true, or what went wrong) comes on the port it sends.
+// (true, or what went wrong) comes on the port it sends. 'skip' is the
+// player's word to take this build.
 self.addEventListener('message', function (event) {
   var port = event.ports[0];
-  if (event.data === 'claim') {
+  var data = event.data;
+  if (data === 'claim') {
     event.waitUntil(self.clients.claim());
-  } else if (event.data === 'keep' && port) {
-    event.waitUntil(caches.open(CACHE).then(keepTheRest).then(function () { port.postMessage(true); },
+  } else if (data === 'skip') {
+    event.waitUntil(self.skipWaiting());
+  } else if (data && data.keep && port) {
+    event.waitUntil(caches.open(CACHE).then(function (cache) { return keepTheRest(cache, data.page); }).then(
+      function () { port.postMessage(true); },
       function (err) { port.postMessage(String(err && err.message || err)); }));
   }
 });

@@ -17,6 +17,8 @@ declare -A ORQ_DEP_VERSION=(
 )
 
 ORQ_DEPS_CACHE=${ORQ_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orq-deps}
+# npm keeps what it downloads (the browser checks' packages) here too, not in ~/.npm.
+export npm_config_cache=${npm_config_cache:-$ORQ_DEPS_CACHE/npm}
 ORQ_SUDO=""
 [ "$(id -u)" -ne 0 ] && ORQ_SUDO="sudo"
 # Waits for another program's hold on the package manager instead of failing:
@@ -25,8 +27,22 @@ source "$(dirname "${BASH_SOURCE[0]}")/../apt_lock.sh"
 
 orq_log() { echo "[deps] $*" >&2; }
 
+# orq_locked NAME COMMAND...: runs COMMAND holding the cache's lock NAME, so
+# that runs side by side (the test command's stages, or another clone's)
+# take turns at the package manager and at each cached folder.
+orq_locked() {
+  local name=$1
+  shift
+  mkdir -p "$ORQ_DEPS_CACHE/locks"
+  (
+    flock 9
+    "$@"
+  ) 9>"$ORQ_DEPS_CACHE/locks/$name.lock"
+}
+
 # Installs the named Debian packages that are missing.
-orq_install() {
+orq_install() { orq_locked apt orq_install_now "$@"; }
+orq_install_now() {
   local missing=() p
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -40,7 +56,8 @@ orq_install() {
 }
 
 # Adds deb-src entries for the mirrors apt already uses, unless some exist.
-orq_ensure_deb_src() {
+orq_ensure_deb_src() { orq_locked apt orq_ensure_deb_src_now; }
+orq_ensure_deb_src_now() {
   if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     return 0
   fi
@@ -67,7 +84,8 @@ orq_ensure_deb_src() {
 
 # Prints the folder of the unpacked source of PACKAGE at its pinned version,
 # fetching it into the cache the first time.
-orq_fetch_source() {
+orq_fetch_source() { orq_locked "src-$1" orq_fetch_source_now "$1"; }
+orq_fetch_source_now() {
   local pkg=$1 version=${ORQ_DEP_VERSION[$1]}
   local dir="$ORQ_DEPS_CACHE/src/$pkg-${version#*:}"
   if [ ! -f "$dir/.unpacked" ]; then
@@ -144,7 +162,8 @@ orq_cmake_dep() {
 
 # Builds every library into PREFIX unless the stamp there already carries
 # this KEY; the rest of the arguments go to every library's configure step.
-orq_build_deps() {
+orq_build_deps() { orq_locked "deps-$(basename "$1")" orq_build_deps_now "$@"; }
+orq_build_deps_now() {
   local prefix=$1 key=$2
   shift 2
   if [ "$(cat "$prefix/.orq-deps" 2>/dev/null)" = "$key" ]; then

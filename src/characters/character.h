@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "data/manifest.h"
 #include "platform/video/surface.h"
 
 class Character;
@@ -26,20 +27,6 @@ struct Callbacks {
 // The game's scenes, as switchScene and the Game number them.
 enum SceneIndex { Stage1 = 0, Stage2 = 1, Stage3 = 2, StaffRollScene = 3, TitleScene = 4 };
 constexpr int kSceneCount = 5;
-
-// The sound-effect slots playSound takes, in the order of the sound table.
-enum class Sound {
-    BossArrives = 0,
-    PlayerShot = 1,
-    PlayerDestroyed = 2,
-    Hit = 3,
-    EnemyDestroyed = 4,
-    BossDestroyed = 5,
-    TobiSeriVoice = 6,   // the voice of the Zako13 demonstration
-    BasySeriVoice = 7,   // the voice of the Zako14 demonstration
-};
-constexpr int kSoundCount = 8;
-constexpr int soundSlot(Sound sound) { return static_cast<int>(sound); }
 
 // List indices of a scene.
 enum SceneList { PlayerList = 0, EnemyList = 1, PlayerShotList = 2, EnemyShotList = 3, BackgroundList = 4, EffectList = 5 };

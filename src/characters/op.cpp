@@ -4,7 +4,7 @@ Op::Op(Surface* target, std::string file, std::string key, int w, int h, int, in
     : Character(target, std::move(file), std::move(key), w, h) {}
 
 void Op::Move() {
-    startTrackOnce(musicStarted, "brave.mid");
+    startTrackOnce(musicStarted, trackFile(Track::BraveHeart));
     tickCounter += 6;
     if (tickCounter > 40) {
         lifeCounter += 1;

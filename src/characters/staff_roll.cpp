@@ -4,7 +4,7 @@ StaffRoll::StaffRoll(Surface* target, std::string file, std::string key, int w, 
     : Character(target, std::move(file), std::move(key), w, h) {}
 
 void StaffRoll::Move() {
-    if (startTrackOnce(musicStarted, "ENDING.mid")) loadImage();
+    if (startTrackOnce(musicStarted, trackFile(Track::HomeAgain))) loadImage();
 }
 
 void StaffRoll::Draw() {

@@ -71,7 +71,7 @@ Zako13::Zako13(const Zako13& source) : Enemy(source) {
 
 void Zako13::Move() {
     const bool fight = demoMode == 0;
-    startTrackOnce(musicStarted, fight ? "battle2.mid" : "P-07.mid", fight);
+    startTrackOnce(musicStarted, trackFile(fight ? Track::LastFortress : Track::Transmission), fight);
     if (demoMode != 0 && demoVoicePlayed == 0) {
         demoVoicePlayed = 1;
         playSound(Sound::TobiSeriVoice);

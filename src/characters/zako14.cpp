@@ -38,7 +38,7 @@ Zako14::Zako14(const Zako14& source) : Enemy(source) {
 
 void Zako14::Move() {
     const bool fight = demoMode == 0;
-    startTrackOnce(musicStarted, fight ? "2.mid" : "P-07.mid", fight);
+    startTrackOnce(musicStarted, trackFile(fight ? Track::CarrierAssault : Track::Transmission), fight);
     if (demoMode != 0) {
         if (demoVoicePlayed == 0) {
             playSound(Sound::BasySeriVoice);

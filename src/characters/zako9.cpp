@@ -38,7 +38,7 @@ Zako9::Zako9(const Zako9& source) : Enemy(source) {
 
 void Zako9::Move() {
     if (musicStarted == 0) stopDistanceCounter();  // before the music changes, unlike the later bosses
-    startTrackOnce(musicStarted, "int01.mid");
+    startTrackOnce(musicStarted, trackFile(Track::Battlecruiser));
 
     // All three tests compare the position before this frame's step; the
     // comparisons are exact because the boss moves in whole pixels.

@@ -1,8 +1,11 @@
 #include "config/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
+
+#include "config/setting_rows.h"
 
 #ifndef ORQ_VERSION
 #define ORQ_VERSION "0.0.0"
@@ -23,17 +26,6 @@ namespace {
 using ValueOption = std::function<std::string(CommandLine&, const std::string&)>;
 using FlagOption = std::function<void(CommandLine&)>;
 
-// Each handler returns an error text, or "" when the value is good.
-ValueOption numberInto(std::optional<int> CommandLine::*field, long long low, long long high, const char* what) {
-    return [=](CommandLine& options, const std::string& text) -> std::string {
-        const auto value = wholeNumber(text, low, high);
-        if (!value) return std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
-                           std::to_string(high) + ", not \"" + text + "\"";
-        options.*field = static_cast<int>(*value);
-        return "";
-    };
-}
-
 ValueOption textInto(std::optional<std::string> CommandLine::*field) {
     return [=](CommandLine& options, const std::string& text) -> std::string {
         if (text.empty()) return "an empty name is not allowed";
@@ -42,40 +34,103 @@ ValueOption textInto(std::optional<std::string> CommandLine::*field) {
     };
 }
 
-const std::map<std::string, ValueOption>& valueOptions() {
-    static const std::map<std::string, ValueOption> options = {
-        {"--data", textInto(&CommandLine::dataDir)},
-        {"--scale", numberInto(&CommandLine::scale, 1, kMaxWindowScale, "--scale")},
-        {"--music-volume", numberInto(&CommandLine::musicVolume, 0, 100, "--music-volume")},
-        {"--effects-volume", numberInto(&CommandLine::effectsVolume, 0, 100, "--effects-volume")},
-        {"--soundfont", textInto(&CommandLine::soundFont)},
-        {"--seed",
-         [](CommandLine& options, const std::string& text) -> std::string {
-             const auto value = wholeNumber(text, 0, UINT32_MAX);
-             if (!value) return "--seed must be a whole number from 0 to 4294967295, not \"" + text + "\"";
-             options.seed = static_cast<uint32_t>(*value);
-             return "";
-         }},
-        {"--record", textInto(&CommandLine::recordFile)},
-        {"--replay", textInto(&CommandLine::replayFile)},
-        {"--trace", textInto(&CommandLine::traceFile)},
-    };
+// The parts of a row's option or help text, split at "|".
+std::vector<std::string_view> pair(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const auto bar = text.find('|');
+        parts.push_back(text.substr(0, bar));
+        if (bar == std::string_view::npos) return parts;
+        text.remove_prefix(bar + 1);
+    }
+}
+
+// "--scale N" is named "--scale" and takes a value.
+std::string optionName(std::string_view option) { return std::string(option.substr(0, option.find(' '))); }
+
+// The options of the settings' rows: a bool's sets it true (or, the second of
+// a pair, false); the others take a value read as the file reads it.
+void addSettingOptions(std::map<std::string, ValueOption>& values, std::map<std::string, FlagOption>& flags) {
+    for (const SettingRow& row : settingRows()) {
+        if (row.option.empty()) continue;
+        const std::string key(row.key);
+        const auto names = pair(row.option);
+        if (row.kind == SettingKind::Toggle) {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                const std::string value = i == 0 ? "true" : "false";
+                flags[optionName(names[i])] = [=](CommandLine& o) { o.settings.push_back({key, value}); };
+            }
+            continue;
+        }
+        const std::string name = optionName(names.front());
+        values[name] = [=](CommandLine& o, const std::string& text) -> std::string {
+            if (text.empty()) return name + ": an empty value is not allowed";
+            Settings scratch;
+            const std::string why = applySetting(scratch, key, text);
+            // The reader says "key: what"; the player typed the option.
+            if (!why.empty()) return name + why.substr(why.find(':'));
+            o.settings.push_back({key, text});
+            return "";
+        };
+    }
+}
+
+const std::map<std::string, ValueOption>& valueOptions();
+
+const std::map<std::string, FlagOption>& flagOptions() {
+    static const std::map<std::string, FlagOption> options = [] {
+        std::map<std::string, FlagOption> flags = {
+            {"--help", [](CommandLine& o) { o.help = true; }},
+            {"-h", [](CommandLine& o) { o.help = true; }},
+            {"--version", [](CommandLine& o) { o.version = true; }},
+        };
+        std::map<std::string, ValueOption> values;
+        addSettingOptions(values, flags);
+        return flags;
+    }();
     return options;
 }
 
-const std::map<std::string, FlagOption>& flagOptions() {
-    static const std::map<std::string, FlagOption> options = {
-        {"--help", [](CommandLine& o) { o.help = true; }},
-        {"-h", [](CommandLine& o) { o.help = true; }},
-        {"--version", [](CommandLine& o) { o.version = true; }},
-        {"--fullscreen", [](CommandLine& o) { o.fullscreen = true; }},
-        {"--windowed", [](CommandLine& o) { o.fullscreen = false; }},
-        {"--mute", [](CommandLine& o) { o.mute = true; }},
-    };
+const std::map<std::string, ValueOption>& valueOptions() {
+    static const std::map<std::string, ValueOption> options = [] {
+        std::map<std::string, ValueOption> values = {
+            {"--data", textInto(&CommandLine::dataDir)},
+            {"--seed",
+             [](CommandLine& options, const std::string& text) -> std::string {
+                 const auto value = wholeNumber(text, 0, UINT32_MAX);
+                 if (!value) return "--seed must be a whole number from 0 to 4294967295, not \"" + text + "\"";
+                 options.seed = static_cast<uint32_t>(*value);
+                 return "";
+             }},
+            {"--record", textInto(&CommandLine::recordFile)},
+            {"--replay", textInto(&CommandLine::replayFile)},
+            {"--trace", textInto(&CommandLine::traceFile)},
+        };
+        std::map<std::string, FlagOption> flags;
+        addSettingOptions(values, flags);
+        return values;
+    }();
     return options;
+}
+
+// One line of --help: the option, then its text from column 24.
+std::string usageLine(std::string_view option, std::string_view text) {
+    std::string line = "  ";
+    line += option;
+    line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
+    line += text;
+    return line + "\n";
 }
 
 }  // namespace
+
+std::optional<std::string> settingOption(const CommandLine& options, std::string_view key) {
+    std::optional<std::string> value;
+    for (const CommandLine::SettingValue& s : options.settings) {
+        if (s.key == key) value = s.value;
+    }
+    return value;
+}
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     CommandLineResult result;
@@ -132,26 +187,26 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
 }
 
 std::string usageText() {
-    return "usage: orq [OPTION]...\n"
-           "       orq [OPTION]... REPLAY_FILE   watch a replay (as --replay REPLAY_FILE)\n"
-           "A side-scrolling shoot-'em-up: three stages, their bosses and a staff roll.\n"
-           "\n"
-           "  --data DIR            read the game's pictures, sounds and music from DIR\n"
-           "  --fullscreen          play full screen (the default)\n"
-           "  --windowed            play in a window\n"
-           "  --scale N             window size: N times 640 x 480 (1 to 16)\n"
-           "  --mute                start with sound and music off\n"
-           "  --music-volume V      music volume, 0 to 100\n"
-           "  --effects-volume V    sound effects volume, 0 to 100\n"
-           "  --soundfont FILE      the General MIDI SoundFont for the music\n"
-           "  --seed S              seed of the random generator (0 to 4294967295)\n"
-           "  --record FILE         record this run as a replay file\n"
-           "  --replay FILE         watch a replay file (F: fast forward, Escape: quit)\n"
-           "  --trace FILE          write what happens, frame by frame, as JSON Lines\n"
-           "  --help                show this help and exit\n"
-           "  --version             show the version and exit\n"
-           "\n"
-           "Options given here override the settings file for this run.\n";
+    std::string text =
+        "usage: orq [OPTION]...\n"
+        "       orq [OPTION]... REPLAY_FILE   watch a replay (as --replay REPLAY_FILE)\n"
+        "A side-scrolling shoot-'em-up: three stages, their bosses and a staff roll.\n"
+        "\n";
+    text += usageLine("--data DIR", "read the game's pictures, sounds and music from DIR");
+    for (const SettingRow& row : settingRows()) {
+        const auto options = pair(row.option), helps = pair(row.help);
+        for (std::size_t i = 0; i < options.size() && !row.option.empty(); ++i) {
+            text += usageLine(options[i], i < helps.size() ? helps[i] : "");
+        }
+    }
+    text += usageLine("--seed S", "seed of the random generator (0 to 4294967295)");
+    text += usageLine("--record FILE", "record this run as a replay file");
+    text += usageLine("--replay FILE", "watch a replay file (F: fast forward, Escape: quit)");
+    text += usageLine("--trace FILE", "write what happens, frame by frame, as JSON Lines");
+    text += usageLine("--help", "show this help and exit");
+    text += usageLine("--version", "show the version and exit");
+    text += "\nOptions given here override the settings file for this run.\n";
+    return text;
 }
 
 std::string versionText() { return std::string("orq ") + ORQ_VERSION; }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/video/window_size.h"
@@ -9,15 +10,18 @@
 // What the player asked for on the command line. An option left out stays
 // empty, so the settings file (or the built-in default) decides it.
 struct CommandLine {
+    // A setting's option (its row in ORQ_SETTINGS names it): the key in the
+    // file and the value as the file would write it.
+    struct SettingValue {
+        std::string key;
+        std::string value;
+        bool operator==(const SettingValue&) const = default;
+    };
+
     bool help = false;
     bool version = false;
     std::optional<std::string> dataDir;     // --data DIR
-    std::optional<bool> fullscreen;         // --fullscreen / --windowed
-    std::optional<int> scale;               // --scale N: the window is N times 640 x 480
-    std::optional<bool> mute;               // --mute
-    std::optional<int> musicVolume;         // --music-volume 0..100
-    std::optional<int> effectsVolume;       // --effects-volume 0..100
-    std::optional<std::string> soundFont;   // --soundfont FILE
+    std::vector<SettingValue> settings;     // in the order given: a later one wins
     std::optional<uint32_t> seed;           // --seed S
     std::optional<std::string> recordFile;  // --record FILE
     std::optional<std::string> replayFile;  // --replay FILE
@@ -34,6 +38,9 @@ struct CommandLineResult {
 // args are the arguments after the program's name.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 CommandLineResult parseCommandLine(int argc, char** argv);
+
+// The value the command line gave a setting, or nullopt.
+std::optional<std::string> settingOption(const CommandLine& options, std::string_view key);
 
 // A whole decimal number from low to high: no sign, no spaces, no wrapping.
 std::optional<long long> wholeNumber(const std::string& text, long long low, long long high);

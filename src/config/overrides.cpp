@@ -1,11 +1,9 @@
 #include "config/overrides.h"
 
+#include "config/setting_rows.h"
+
 Settings withOverrides(Settings s, const CommandLine& o) {
-    if (o.fullscreen) s.fullscreen = *o.fullscreen;
-    if (o.scale) s.windowScale = *o.scale;
-    if (o.mute) s.mute = *o.mute;
-    if (o.musicVolume) s.musicVolume = *o.musicVolume;
-    if (o.effectsVolume) s.effectsVolume = *o.effectsVolume;
-    if (o.soundFont) s.soundFont = *o.soundFont;
+    // Each was read as the file reads it when the command line was taken.
+    for (const CommandLine::SettingValue& setting : o.settings) applySetting(s, setting.key, setting.value);
     return s;
 }

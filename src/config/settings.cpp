@@ -13,12 +13,13 @@
 #include <sstream>
 #include <vector>
 
+#include "config/setting_rows.h"
 #include "platform/files/text_form.h"
 #include "platform/files/data_file.h"
 #include "platform/files/path_text.h"
-#include "platform/system/printable.h"
 #include "platform/files/user_folders.h"
 #include "platform/system/player_notes.h"
+#include "platform/system/printable.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ namespace {
 constexpr size_t kMaxSettingsBytes = size_t{1} << 20;
 // More keys than anyone binds to one action.
 constexpr size_t kMaxKeysPerAction = 16;
-
-// Keys the game keeps for itself whatever the bindings: Escape quits, M
-// mutes, Minus, Equals and the brackets set the volumes.
-constexpr Key kReservedKeys[] = {Key::Escape, Key::M, Key::Minus, Key::Equals, Key::LeftBracket, Key::RightBracket};
 
 std::string_view trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -111,9 +108,10 @@ std::string readValue(std::string_view text, KeyList& out) {
                 trimmed(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
             const auto key = keyFromName(name);
             if (!key) return quoted(name) + " is not a key name";
-            if (std::find(std::begin(kReservedKeys), std::end(kReservedKeys), *key) != std::end(kReservedKeys)) {
-                return std::string(keyName(*key)) + " is kept by the game (Escape quits, M mutes, Minus, Equals " +
-                       "and the brackets set the volumes); the keys of this action are unchanged";
+            if (reservedKey(*key)) {
+                return std::string(keyName(*key)) + " is kept by the game (Escape quits, M mutes, Minus, Equals, " +
+                       "the brackets and the keypad's minus and plus set the volumes); the keys of this action " +
+                       "are unchanged";
             }
             if (std::find(keys.begin(), keys.end(), *key) == keys.end()) {
                 if (keys.size() == kMaxKeysPerAction) {
@@ -165,21 +163,25 @@ std::string misfit(std::string_view name, const KeyList& keys) {
     return "no key would be left for this action; its keys are unchanged";
 }
 
+}  // namespace
+
 // Sets key name from its text; "" when done, else what is wrong.
-std::string readSetting(Settings& s, std::string_view name, std::string_view value) {
-#define ORQ_SETTING_READ(type, field, key, fallback, comment) \
-    if (name == key) {                                        \
-        type v = s.field;                                     \
-        std::string error = readValue(value, v);              \
-        if (error.empty()) error = misfit(name, v);           \
-        if (!error.empty()) return key ": " + error;          \
-        s.field = std::move(v);                               \
-        return "";                                            \
+std::string applySetting(Settings& s, std::string_view name, std::string_view value) {
+#define ORQ_SETTING_READ(type, field, key, fallback, comment, ...) \
+    if (name == key) {                                             \
+        type v = s.field;                                          \
+        std::string error = readValue(value, v);                   \
+        if (error.empty()) error = misfit(name, v);                \
+        if (!error.empty()) return key ": " + error;               \
+        s.field = std::move(v);                                    \
+        return "";                                                 \
     }
     ORQ_SETTINGS(ORQ_SETTING_READ)
 #undef ORQ_SETTING_READ
     return "unknown key " + quoted(name);
 }
+
+namespace {
 
 // The key of a "key = value" line, or nullopt for a comment or a line without "=".
 std::optional<std::string_view> lineKey(std::string_view line) {
@@ -269,13 +271,13 @@ void parseSettings(std::string_view text, Settings& settings, std::vector<Settin
             problems.push_back({number, "expected key = value"});
             continue;
         }
-        std::string error = readSetting(settings, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+        std::string error = applySetting(settings, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
         if (!error.empty()) problems.push_back({number, std::move(error)});
     }
 }
 
 std::string settingText(const Settings& s, std::string_view name) {
-#define ORQ_SETTING_WRITE(type, field, key, fallback, comment) \
+#define ORQ_SETTING_WRITE(type, field, key, fallback, comment, ...) \
     if (name == key) return writeValue(s.field);
     ORQ_SETTINGS(ORQ_SETTING_WRITE)
 #undef ORQ_SETTING_WRITE
@@ -284,7 +286,7 @@ std::string settingText(const Settings& s, std::string_view name) {
 
 std::vector<std::string_view> settingNames() {
     return {
-#define ORQ_SETTING_NAME(type, field, key, fallback, comment) key,
+#define ORQ_SETTING_NAME(type, field, key, fallback, comment, ...) key,
         ORQ_SETTINGS(ORQ_SETTING_NAME)
 #undef ORQ_SETTING_NAME
     };
@@ -298,10 +300,10 @@ std::string settingsTemplate() {
         "# Alt+Enter, M, the volume keys); command-line options count for one run only.\n"
         "# Key names: the letters and digits, Up, Down, Left, Right, Space, Return,\n"
         "# Shift, Ctrl, Tab, F1 to F12, Keypad0 to Keypad9, Pause, Minus, Equals...\n";
-#define ORQ_SETTING_TEMPLATE(type, field, key, fallback, comment)      \
-    if (std::string_view(comment).empty()) {                            \
-        text += "# " + settingLine(key, writeValue(defaults.field)) + "\n"; \
-    } else {                                                            \
+#define ORQ_SETTING_TEMPLATE(type, field, key, fallback, comment, ...)                       \
+    if (std::string_view(comment).empty()) {                                                 \
+        text += "# " + settingLine(key, writeValue(defaults.field)) + "\n";                  \
+    } else {                                                                                 \
         text += "\n# " comment "\n# " + settingLine(key, writeValue(defaults.field)) + "\n"; \
     }
     ORQ_SETTINGS(ORQ_SETTING_TEMPLATE)
@@ -388,7 +390,7 @@ void SettingsFile::sayOnce(const std::string& text) {
 
 bool SettingsFile::remember(const Settings& current, std::string_view name) {
     const std::string value = settingText(current, name);
-    readSetting(stored, name, value);
+    applySetting(stored, name, value);
     if (path.empty() || locked) return false;
     changed.insert(std::string(name));
 

@@ -10,7 +10,10 @@
 // and a file is read into a surface of that size whatever it holds.
 //
 // Adding a picture is a row in ORQ_PICTURE_FILES and the code that paints it
-// in tools/datagen/pictures.cpp.
+// in tools/datagen/pictures.cpp; adding an effect is a row in ORQ_SOUND_FILES
+// and its synthesis in tools/datagen/sound_effects.cpp; adding a track is a
+// row in ORQ_MUSIC_FILES, its plan in tools/datagen/songs.cpp and its levels in
+// src/media/music_levels.cpp.
 
 // PICTURE(id, file name, width, height)
 #define ORQ_PICTURE_FILES(PICTURE)                     \
@@ -40,22 +43,130 @@
     PICTURE(Exp3, "Exp3.bmp", 80, 80)                  \
     PICTURE(Exp4, "Exp4.bmp", 80, 80)
 
-// The sound effects, in slot order (Sound, characters/character.h).
-#define ORQ_SOUND_FILES(SOUND)                \
-    SOUND("sample.wav")   /* BossArrives */     \
-    SOUND("jikifire.wav") /* PlayerShot */      \
-    SOUND("jikisi.wav")   /* PlayerDestroyed */ \
-    SOUND("zakohit.wav")  /* Hit */             \
-    SOUND("zakosi.wav")   /* EnemyDestroyed */  \
-    SOUND("bosssi.wav")   /* BossDestroyed */   \
-    SOUND("tobiru.wav")   /* TobiSeriVoice */   \
-    SOUND("bus.wav")      /* BasySeriVoice */
+// What an effect is for: the checks hold each role to its own shape and level.
+enum class SoundRole {
+    Warning,    // a boss arrives
+    Shot,       // the player's shot, many a second: may sit under the music
+    Hit,        // a shot lands: level with the music
+    Kill,       // an enemy's explosion
+    BossKill,   // a boss's explosion, well over a common kill
+    Death,      // the player's explosion
+    Voice,      // a demonstration's spoken line
+};
+// The explosions, held to the shape of a blast.
+constexpr bool isExplosion(SoundRole role) {
+    return role == SoundRole::Kill || role == SoundRole::BossKill || role == SoundRole::Death;
+}
 
-// The music: the playlist's tracks, then those the scenes' characters start.
-#define ORQ_MUSIC_FILES(MUSIC)                                                                                \
-    MUSIC("crystal_r.mid") MUSIC("db.mid") MUSIC("Ravin'_U.mid") MUSIC("samurai.mid") MUSIC("sigh3.mid")     \
-        MUSIC("prophesy.mid") MUSIC("BetheWind.mid") MUSIC("brave.mid") MUSIC("int01.mid") MUSIC("2.mid")    \
-            MUSIC("battle2.mid") MUSIC("P-07.mid") MUSIC("ENDING.mid")
+// The sound effects, one row each, in slot order: the slot playSound takes is
+// the row's place. SOUND(id of Sound, file name, SoundRole)
+#define ORQ_SOUND_FILES(SOUND)                                      \
+    SOUND(BossArrives, "sample.wav", Warning)                       \
+    SOUND(PlayerShot, "jikifire.wav", Shot)                         \
+    SOUND(PlayerDestroyed, "jikisi.wav", Death)                     \
+    SOUND(Hit, "zakohit.wav", Hit)                                  \
+    SOUND(EnemyDestroyed, "zakosi.wav", Kill)                       \
+    SOUND(BossDestroyed, "bosssi.wav", BossKill)                    \
+    SOUND(TobiSeriVoice, "tobiru.wav", Voice) /* the Zako13 demonstration */ \
+    SOUND(BasySeriVoice, "bus.wav", Voice)    /* the Zako14 demonstration */
+
+// Where a track plays.
+enum class TrackRole {
+    Stage,          // the playlist a stage draws from, in the order the draw counts
+    Title,          // the title's theme
+    Boss,           // a boss fight
+    Demonstration,  // the title's two-boss demonstration
+    Ending,         // the staff roll
+};
+
+// The music, one row each: the playlist's tracks first, then those the
+// scenes' characters start. TRACK(id of Track, file name, TrackRole)
+#define ORQ_MUSIC_FILES(TRACK)                         \
+    TRACK(CrystalRun, "crystal_r.mid", Stage)          \
+    TRACK(DarkBass, "db.mid", Stage)                   \
+    TRACK(RavinUniverse, "Ravin'_U.mid", Stage)        \
+    TRACK(SamuraiStar, "samurai.mid", Stage)           \
+    TRACK(SighOfTheVoid, "sigh3.mid", Stage)           \
+    TRACK(Prophecy, "prophesy.mid", Stage)             \
+    TRACK(BeTheWind, "BetheWind.mid", Stage)           \
+    TRACK(BraveHeart, "brave.mid", Title)              \
+    TRACK(Battlecruiser, "int01.mid", Boss)            \
+    TRACK(CarrierAssault, "2.mid", Boss)               \
+    TRACK(LastFortress, "battle2.mid", Boss)           \
+    TRACK(Transmission, "P-07.mid", Demonstration)     \
+    TRACK(HomeAgain, "ENDING.mid", Ending)
+
+// The sound-effect slots, as playSound takes them.
+enum class Sound {
+#define ORQ_SOUND_ID(id, file, role) id,
+    ORQ_SOUND_FILES(ORQ_SOUND_ID)
+#undef ORQ_SOUND_ID
+};
+constexpr int kSoundCount = 0
+#define ORQ_SOUND_ONE(id, file, role) +1
+    ORQ_SOUND_FILES(ORQ_SOUND_ONE)
+#undef ORQ_SOUND_ONE
+    ;
+constexpr int soundSlot(Sound sound) { return static_cast<int>(sound); }
+
+enum class Track {
+#define ORQ_TRACK_ID(id, file, role) id,
+    ORQ_MUSIC_FILES(ORQ_TRACK_ID)
+#undef ORQ_TRACK_ID
+};
+
+struct SoundRow {
+    Sound id;
+    const char* file;
+    SoundRole role;
+};
+inline constexpr auto kSounds = std::to_array<SoundRow>({
+#define ORQ_SOUND_ROW(id, file, role) {Sound::id, file, SoundRole::role},
+    ORQ_SOUND_FILES(ORQ_SOUND_ROW)
+#undef ORQ_SOUND_ROW
+});
+static_assert(kSounds.size() == kSoundCount);
+
+struct TrackRow {
+    Track id;
+    const char* file;
+    TrackRole role;
+};
+inline constexpr auto kTracks = std::to_array<TrackRow>({
+#define ORQ_TRACK_ROW(id, file, role) {Track::id, file, TrackRole::role},
+    ORQ_MUSIC_FILES(ORQ_TRACK_ROW)
+#undef ORQ_TRACK_ROW
+});
+constexpr std::size_t kTrackCount = kTracks.size();
+
+constexpr const SoundRow& soundRow(Sound sound) { return kSounds[static_cast<std::size_t>(sound)]; }
+constexpr const TrackRow& trackRow(Track track) { return kTracks[static_cast<std::size_t>(track)]; }
+constexpr const char* trackFile(Track track) { return trackRow(track).file; }
+
+// The track of a file name (a path's last part counts), or nullptr.
+constexpr const TrackRow* findTrack(std::string_view file) {
+    const std::size_t slash = file.find_last_of("/\\");
+    if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+    for (const TrackRow& t : kTracks) {
+        if (std::string_view(t.file) == file) return &t;
+    }
+    return nullptr;
+}
+
+constexpr std::size_t trackCount(TrackRole role) {
+    std::size_t n = 0;
+    for (const TrackRow& t : kTracks) n += t.role == role ? 1 : 0;
+    return n;
+}
+// The playlist's tracks, in row order.
+constexpr std::size_t kPlaylistTracks = trackCount(TrackRole::Stage);
+inline constexpr auto kPlaylist = [] {
+    std::array<const char*, kPlaylistTracks> files{};
+    std::size_t n = 0;
+    for (const TrackRow& t : kTracks)
+        if (t.role == TrackRole::Stage) files[n++] = t.file;
+    return files;
+}();
 
 enum class DataKind { Picture, Sound, Music };
 
@@ -78,8 +189,8 @@ constexpr std::size_t kPictureCount = static_cast<std::size_t>(Picture::Count);
 // order, then the music.
 inline constexpr auto kDataFiles = std::to_array<DataFile>({
 #define ORQ_PICTURE_ROW(id, file, width, height) {file, DataKind::Picture, width, height},
-#define ORQ_SOUND_ROW(file) {file, DataKind::Sound},
-#define ORQ_MUSIC_ROW(file) {file, DataKind::Music},
+#define ORQ_SOUND_ROW(id, file, role) {file, DataKind::Sound},
+#define ORQ_MUSIC_ROW(id, file, role) {file, DataKind::Music},
     ORQ_PICTURE_FILES(ORQ_PICTURE_ROW) ORQ_SOUND_FILES(ORQ_SOUND_ROW) ORQ_MUSIC_FILES(ORQ_MUSIC_ROW)
 #undef ORQ_PICTURE_ROW
 #undef ORQ_SOUND_ROW

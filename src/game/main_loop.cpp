@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "config/volume_curve.h"
 #include "game/callbacks.h"
@@ -96,7 +97,7 @@ void MainLoop::changeVolume(Percent Settings::*volume, int step, std::string_vie
     state_.overlay.note(percentNote(volume == &Settings::musicVolume ? "Music" : "Effects", s.*volume));
 }
 
-PauseMenu::View MainLoop::menuView() { return {state_.game->video.fullscreen(), state_.game->video.padName()}; }
+PauseMenu::View MainLoop::menuView() { return {state_.game->video.padName(), state_.game->video.largestWindowScale()}; }
 
 void MainLoop::drawMenu() {
     Surface& back = state_.game->video.backBuffer();
@@ -110,6 +111,8 @@ void MainLoop::openMenu(bool onTitle) {
     state_.paused = true;
     state_.frozenPicture = state_.game->video.backBuffer();
     state_.menu.open(onTitle);
+    state_.menu.setReplays(state_.player->keptReplays ? state_.player->keptReplays()
+                                                      : std::vector<PauseMenu::ReplayItem>{});
     state_.menuReader.settle();
     drawMenu();
     applySound();
@@ -136,6 +139,8 @@ void MainLoop::applyMenuChange(std::string_view name) {
         s.fullscreen = g.video.fullscreen();
     } else if (name == "scale_mode") {
         g.video.setScaleMode(s.scaleMode);
+    } else if (name == "window_scale") {
+        g.video.setWindowScale(s.windowScale);
     } else if (name.starts_with("key_")) {
         g.platform.keys = s.keyBindings();
         if (state_.player->keysChanged) state_.player->keysChanged(g.platform.keys);
@@ -144,16 +149,23 @@ void MainLoop::applyMenuChange(std::string_view name) {
 
 void MainLoop::runMenu() {
     Settings& s = state_.player->current;
-    const PauseMenu::Outcome out = state_.menu.handle(state_.menuReader.read(), s, menuView());
+    MenuInput input = state_.menuReader.read();
+    input.escape = std::exchange(state_.menuEscape, false);
+    const PauseMenu::Outcome out = state_.menu.handle(input, s, menuView());
     for (std::string_view name : out.changed) applyMenuChange(name);
     switch (out.command) {
         case PauseMenu::Command::None:
             if (out.redraw) drawMenu();
             break;
-        case PauseMenu::Command::Resume:
+        case PauseMenu::Command::Resume: {
+            // Closed by a start key (Return, Z, the pad's Start), the title
+            // waits for it to be let go; Escape, Tab and the pause keys start nothing.
+            const bool byKeyOfItsOwn =
+                input.escape || (input.close && (actionPressed(Action::Pause) || keyPressed(Key::Tab)));
             closeMenu();
-            state_.startHeldAfterMenu = !state_.game->IsStage();
+            state_.startHeldAfterMenu = !state_.game->IsStage() && !byKeyOfItsOwn;
             break;
+        }
         case PauseMenu::Command::BackToTitle:
             // A restart, as after the ship's end, without the standstill.
             closeMenu();
@@ -161,7 +173,32 @@ void MainLoop::runMenu() {
             state_.startHeldAfterMenu = true;
             break;
         case PauseMenu::Command::Quit: state_.quitRequested = true; break;
+        case PauseMenu::Command::WatchReplay: watchFromMenu(out.replay); break;
     }
+}
+
+// A kept replay, watched in the window over the paused game, which then
+// comes back to the Replays page as it was.
+void MainLoop::watchFromMenu(const std::string& path) {
+    if (!state_.player->watchReplay) return;
+    // The replay plays its own music; this game's track starts again after it.
+    Music& music = state_.game->music;
+    const std::string track = music.track();
+    music.ShutdownMusic();
+    const bool windowStays = state_.player->watchReplay(path);
+    // The watching loop made itself current while it ran, and took the
+    // window's overlay away as it ended; both are this one's again.
+    current_ = this;
+    state_.game->video.setDecoration(&state_.overlay);
+    if (!windowStays) {
+        state_.quitRequested = true;
+        return;
+    }
+    if (!track.empty()) music.PlayMusic(track);
+    state_.menu.watched();
+    state_.menuReader.settle();
+    drawMenu();
+    applySound();
 }
 
 // The pause keys and the pad's Start are read on every pass, so a press on
@@ -177,24 +214,26 @@ void MainLoop::takePauseRequest() {
     state_.pauseKeyHeld = key;
     if (state_.watching) return;
     const bool stage = state_.game->IsStage();
+    const KeyBindings& keys = state_.game->platform.keys;
+    // Tab opens the menu everywhere, unless it is bound to an action.
+    const bool tab = tabOpensMenu(keys) && keyPressed(Key::Tab);
+    const bool newTab = tab && !state_.menuKeyHeld;
+    state_.menuKeyHeld = tab;
     if (state_.menuPending) {
         state_.menuPending = false;
         if (stage) return openMenu(false);
     }
     if (stage) {
-        if (newKey || pad) openMenu(false);
+        if (newKey || pad || newTab) openMenu(false);
         return;
     }
-    // On the title Start starts the game: the menu has keys of its own
-    // there, Tab (unless it is bound to an action) and the pad's Select/Back.
-    const KeyBindings& keys = state_.game->platform.keys;
-    bool tabBound = false;
-    for (const KeyList& list : keys.keys)
-        tabBound = tabBound || std::find(list.begin(), list.end(), Key::Tab) != list.end();
-    const bool tab = !tabBound && keyPressed(Key::Tab);
-    const bool newTab = tab && !state_.menuKeyHeld;
-    state_.menuKeyHeld = tab;
-    if (padBackPressed() || newTab) openMenu(true);
+    // On the title Start starts the game: the pad's Select/Back opens the
+    // menu there, and so do the pause keys unless one of them also starts.
+    const KeyList& pauseKeys = keys[Action::Pause];
+    const bool pauseStarts = std::any_of(pauseKeys.begin(), pauseKeys.end(), [&](Key k) {
+        return std::find(keys[Action::Start].begin(), keys[Action::Start].end(), k) != keys[Action::Start].end();
+    });
+    if (padBackPressed() || newTab || (newKey && !pauseStarts)) openMenu(true);
 }
 
 // The key or button that closed the menu over the title must not also start
@@ -226,7 +265,14 @@ void MainLoop::updateOverlay() {
 bool MainLoop::handleEvent(WindowEvent e) {
     Settings& s = state_.player->current;
     switch (e) {
-        case WindowEvent::EscapePressed: shutdownMusic(); return false;
+        case WindowEvent::EscapePressed:
+            // In the menu Escape is the menu's: it cancels, goes back, closes.
+            if (state_.paused) {
+                state_.menuEscape = true;
+                return true;
+            }
+            shutdownMusic();
+            return false;
         case WindowEvent::Close: return false;
         case WindowEvent::Activated:
             state_.active = true;
@@ -249,17 +295,29 @@ bool MainLoop::handleEvent(WindowEvent e) {
             if (!state_.active || state_.paused) state_.game->video.redraw();
             break;
         case WindowEvent::MuteToggled:
+            // At the menu's "press a key" M is refused, and does nothing else.
+            if (state_.paused && state_.menu.binding()) break;
             s.mute = !s.mute;
             remember("mute");
             applySound();
             state_.overlay.note(s.mute ? "Muted" : "Sound on");
             if (state_.paused) drawMenu();
             break;
+        case WindowEvent::MusicVolumeDown:
+        case WindowEvent::MusicVolumeUp:
+        case WindowEvent::EffectsVolumeDown:
+        case WindowEvent::EffectsVolumeUp:
+            // The volume keys at the menu's "press a key" are refused there too.
+            if (state_.paused && state_.menu.binding()) return true;
+            break;
+        case WindowEvent::None: break;
+    }
+    switch (e) {
         case WindowEvent::MusicVolumeDown: changeVolume(&Settings::musicVolume, -kVolumeStep, "music_volume"); break;
         case WindowEvent::MusicVolumeUp: changeVolume(&Settings::musicVolume, kVolumeStep, "music_volume"); break;
         case WindowEvent::EffectsVolumeDown: changeVolume(&Settings::effectsVolume, -kVolumeStep, "effects_volume"); break;
         case WindowEvent::EffectsVolumeUp: changeVolume(&Settings::effectsVolume, kVolumeStep, "effects_volume"); break;
-        case WindowEvent::None: break;
+        default: break;
     }
     if (state_.paused && (e == WindowEvent::MusicVolumeDown || e == WindowEvent::MusicVolumeUp ||
                        e == WindowEvent::EffectsVolumeDown || e == WindowEvent::EffectsVolumeUp)) {

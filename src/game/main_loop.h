@@ -81,6 +81,7 @@ private:
     void closeMenu();
     void applyMenuChange(std::string_view name);
     void runMenu();
+    void watchFromMenu(const std::string& path);
     void takePauseRequest();
     bool startStillHeld();
     void updateOverlay();

@@ -87,5 +87,6 @@ RecordedGame MainLoop::recorded() {
         return start;
     };
     recorded.stageIsCurrent = [&run] { return run.game && run.game->IsStage(); };
+    recorded.stageNumber = [&run] { return run.game && run.game->IsStage() ? run.game->currentScene + 1 : 0; };
     return recorded;
 }

@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "config/settings.h"
+#include "menu/pause_menu.h"
 #include "platform/platform.h"
 #include "replay/replay_file.h"
 #include "replay/replay_recorder.h"
@@ -14,4 +17,9 @@ struct PlayerSettings {
     SettingsFile* file = nullptr;
     // Told when the menu has changed the keys of an action.
     std::function<void(const KeyBindings&)> keysChanged;
+    // The menu's Replays page: the kept replays, newest first, and watching
+    // one in the window, which returns false when the window was closed
+    // meanwhile. Unset: the page lists none.
+    std::function<std::vector<PauseMenu::ReplayItem>()> keptReplays;
+    std::function<bool(const std::string& path)> watchReplay;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "data/manifest.h"
 #include "media/midi_check.h"
 #include "media/music_levels.h"
 #include "platform/audio/audio.h"
@@ -61,6 +62,7 @@ int Music::PlayMusic(const std::string& file) {
         return kCannotLoad;
     }
     trackLoaded_ = true;
+    track_ = file;
     player_->setLevel(trackGain(device_->soundFont(), file));
     held_ = hold;
     if (!held_) player_->play(kPlays);
@@ -80,18 +82,20 @@ void Music::StopMusic() {
     // After a failed load the player stays until the next track or shutdown.
     if (!trackLoaded_) return;
     trackLoaded_ = false;
+    track_.clear();
     player_.reset();
 }
 
 int Music::ShutdownMusic() {
     held_ = false;
     trackLoaded_ = false;
+    track_.clear();
     player_.reset();
     return 0;
 }
 
 void Playlist::RefillPlaylist() {
-    entries_ = {"crystal_r.mid", "db.mid", "Ravin'_U.mid", "samurai.mid", "sigh3.mid", "prophesy.mid", "BetheWind.mid"};
+    entries_.assign(kPlaylist.begin(), kPlaylist.end());
 }
 
 std::optional<std::string> Playlist::PickTrack() {

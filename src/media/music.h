@@ -31,6 +31,8 @@ public:
 
     bool hasPlayer() const { return player_ != nullptr; }
     bool hasTrack() const { return trackLoaded_; }
+    // The file of the track playing, "" for none.
+    const std::string& track() const { return track_; }
 
     // The next track loads as usual but waits, silent, for releaseHeldTrack():
     // one that another replaces before then is never heard.
@@ -42,11 +44,12 @@ private:
     AudioDevice* device_ = nullptr;
     std::unique_ptr<MidiPlayer> player_;
     bool trackLoaded_ = false;
+    std::string track_;
     bool holdNext_ = false;
     bool held_ = false;
 };
 
-// The seven stage tracks, drawn at random without repetition between refills.
+// The stage tracks (the manifest's playlist), drawn at random without repetition between refills.
 class Playlist {
 public:
     void RefillPlaylist();

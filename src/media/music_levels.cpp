@@ -1,11 +1,14 @@
 #include "media/music_levels.h"
 
 #include <cmath>
+#include <iterator>
+
+#include "data/manifest.h"
 
 namespace {
 
 struct TrackTrim {
-    const char* track;
+    Track track;
     float fluidR3Db;
     float timGm6mbDb;
 };
@@ -13,14 +16,21 @@ struct TrackTrim {
 // Measured with orq-audiocheck (--soundfont) through the game's own path:
 // every track at about -17 LUFS on either SoundFont, and its loudest moment
 // clear of the limiter's ceiling, 1 dB under full scale (which holds a few of
-// TimGM6mb's a little under -17).
+// TimGM6mb's a little under -17). One row per track of the manifest, in its order.
 constexpr TrackTrim kTrims[] = {
-    {"crystal_r.mid", -2.2f, 6.0f}, {"db.mid", -2.2f, 6.55f},     {"Ravin'_U.mid", -3.6f, 4.5f},
-    {"samurai.mid", 2.9f, 3.1f},    {"sigh3.mid", 2.6f, 2.4f},    {"prophesy.mid", -0.1f, 1.1f},
-    {"BetheWind.mid", 2.3f, 5.3f},  {"brave.mid", 3.0f, 1.2f},    {"int01.mid", 0.5f, 9.2f},
-    {"2.mid", -2.9f, 5.15f},        {"battle2.mid", -2.5f, 5.5f}, {"P-07.mid", 1.9f, 7.3f},
-    {"ENDING.mid", 0.9f, 2.4f},
+    {Track::CrystalRun, 6.40f, 6.50f},   {Track::DarkBass, 6.20f, 7.45f},      {Track::RavinUniverse, 6.50f, 5.60f},
+    {Track::SamuraiStar, 3.10f, 5.80f},   {Track::SighOfTheVoid, 2.10f, 3.00f},   {Track::Prophecy, -0.10f, 3.50f},
+    {Track::BeTheWind, 2.90f, 5.90f},     {Track::BraveHeart, 3.10f, 3.70f},      {Track::Battlecruiser, 6.90f, 7.90f},
+    {Track::CarrierAssault, 5.70f, 6.65f}, {Track::LastFortress, 4.20f, 4.80f}, {Track::Transmission, 7.70f, 8.40f},
+    {Track::HomeAgain, -1.80f, 0.10f},
 };
+static_assert(std::size(kTrims) == kTrackCount, "a level for every track");
+constexpr bool trimsInRowOrder() {
+    for (std::size_t i = 0; i < kTrackCount; ++i)
+        if (kTrims[i].track != kTracks[i].id) return false;
+    return true;
+}
+static_assert(trimsInRowOrder(), "the levels in the manifest's order, one per track");
 
 }  // namespace
 
@@ -31,12 +41,10 @@ SoundFontKind soundFontKindOf(std::string_view soundFontFile) {
 }
 
 float trackTrimDb(SoundFontKind font, std::string_view track) {
-    const size_t slash = track.find_last_of("/\\");
-    if (slash != std::string_view::npos) track.remove_prefix(slash + 1);
-    for (const TrackTrim& t : kTrims) {
-        if (track == t.track) return font == SoundFontKind::TimGM6mb ? t.timGm6mbDb : t.fluidR3Db;
-    }
-    return 0;
+    const TrackRow* row = findTrack(track);
+    if (!row) return 0;
+    const TrackTrim& t = kTrims[static_cast<std::size_t>(row->id)];
+    return font == SoundFontKind::TimGM6mb ? t.timGm6mbDb : t.fluidR3Db;
 }
 
 float trackGain(std::string_view soundFontFile, std::string_view track) {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "characters/character.h"
 #include "data/manifest.h"
 #include "media/wav_reader.h"
 #include "platform/audio/audio.h"
@@ -66,9 +65,7 @@ int SoundEffects::PlaySound(int slot) {
     return 0;
 }
 
-static_assert(dataFileCount(DataKind::Sound) == kSoundCount, "the data manifest lists a file for every slot");
-
 void LoadSoundEffects(SoundEffects& sound) {
     // In slot order: the sounds load one after the other.
-    for (int slot = 0; slot < kSoundCount; ++slot) sound.LoadSound(slot, soundFile(slot).name);
+    for (const SoundRow& row : kSounds) sound.LoadSound(soundSlot(row.id), row.file);
 }

@@ -4,8 +4,9 @@
 
 class AudioDevice;
 
-// The game's sound-effect slots: eight WAV files in slots 0..7 of 100, each
-// converted once to the device's format.
+// The game's sound-effect slots: the WAV files of the data manifest's sound
+// rows, each in the slot of its row (of 100), converted once to the device's
+// format.
 class SoundEffects {
 public:
     static constexpr int kSlots = 100;
@@ -36,5 +37,5 @@ private:
     }
 };
 
-// Loads the eight effects into their slots, once per process.
+// Loads every effect of the manifest into its slot, once per process.
 void LoadSoundEffects(SoundEffects& sound);

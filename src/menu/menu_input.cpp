@@ -10,24 +10,44 @@ bool fresh(bool now, bool& held) {
     held = now;
     return pressed;
 }
+
+bool holds(const KeyList& keys, Key key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
 }  // namespace
 
+bool tabOpensMenu(const KeyBindings& keys) {
+    return std::none_of(keys.keys.begin(), keys.keys.end(), [](const KeyList& list) { return holds(list, Key::Tab); });
+}
+
 MenuInput MenuReader::read() {
-    std::array<bool, static_cast<std::size_t>(Key::Count)> pressed{};
     MenuInput in;
-    for (std::size_t i = 0; i < pressed.size(); ++i) {
-        pressed[i] = fresh(keyPressed(static_cast<Key>(i)), held_[i]);
-        if (pressed[i] && !in.key) in.key = static_cast<Key>(i);
-    }
-    const auto freshKey = [&](Key k) { return pressed[static_cast<std::size_t>(k)]; };
     const KeyBindings keys = boundKeys();
-    const auto freshAction = [&](Action a) { return std::any_of(keys[a].begin(), keys[a].end(), freshKey); };
-    in.up = freshKey(Key::Up) || freshAction(Action::Up);
-    in.down = freshKey(Key::Down) || freshAction(Action::Down);
-    in.left = freshKey(Key::Left) || freshAction(Action::Left);
-    in.right = freshKey(Key::Right) || freshAction(Action::Right);
-    in.choose = freshKey(Key::Return) || freshAction(Action::FireBackward);
-    in.close = freshAction(Action::Pause);
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        const Key key = static_cast<Key>(i);
+        if (!fresh(keyPressed(key), held_[i]) || key == Key::Escape) continue;
+        if (!in.key) in.key = key;
+        switch (key) {
+            case Key::Up: in.up = true; break;
+            case Key::Down: in.down = true; break;
+            case Key::Left: in.left = true; break;
+            case Key::Right: in.right = true; break;
+            case Key::Return: in.choose = true; break;
+            default:
+                if (holds(keys[Action::FireBackward], key)) {
+                    in.choose = true;
+                } else if (holds(keys[Action::Pause], key) || (key == Key::Tab && tabOpensMenu(keys))) {
+                    in.close = true;
+                } else if (holds(keys[Action::Up], key)) {
+                    in.up = true;
+                } else if (holds(keys[Action::Down], key)) {
+                    in.down = true;
+                } else if (holds(keys[Action::Left], key)) {
+                    in.left = true;
+                } else if (holds(keys[Action::Right], key)) {
+                    in.right = true;
+                }
+                break;
+        }
+    }
 
     JoystickState joy;
     if (readJoystick(joy)) {

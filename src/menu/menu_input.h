@@ -13,13 +13,17 @@ struct MenuInput {
     bool right = false;
     bool choose = false;     // Return, the fire-backwards keys (Z), the pad's A
     bool back = false;       // the pad's B: one page back
-    bool close = false;      // the pause keys (P, Pause), the pad's Start or Select/Back
-    std::optional<Key> key;  // the first key freshly pressed, for binding
+    bool close = false;      // the pause keys (P, Pause), Tab, the pad's Start or Select/Back
+    bool escape = false;     // Escape: cancels a prompt, goes back a page, closes the menu
+    std::optional<Key> key;  // the first key freshly pressed but Escape, for binding
 };
 
-// Reads MenuInput from the installed platform's keyboard and pad, with the
-// player's bindings: the arrows always move, and so do the keys bound to the
-// directions. It reads every key, so use it only while the menu is open.
+// Reads MenuInput from the installed platform's keyboard and pad. The arrows
+// and Return always do their job, whatever is bound to them; another key
+// does what its action does in the menu, choosing before closing before
+// moving: the fire-backwards keys choose, the pause keys close, the keys of
+// the directions move. Escape comes from the window's event, not from here.
+// It reads every key, so use it only while the menu is open.
 class MenuReader {
 public:
     MenuInput read();
@@ -32,3 +36,6 @@ private:
     bool padUp_ = false, padDown_ = false, padLeft_ = false, padRight_ = false;
     bool padA_ = false, padB_ = false;
 };
+
+// Whether Tab works the menu: it does unless an action has it.
+bool tabOpensMenu(const KeyBindings& keys);

@@ -83,6 +83,7 @@ std::string keyHintText(const KeyBindings& keys) {
                                     : firstKey(keys[Action::Up]) + "/" + firstKey(keys[Action::Left]) + "/" +
                                           firstKey(keys[Action::Down]) + "/" + firstKey(keys[Action::Right]);
     // "\xB7" is a middle dot in the text's Latin-1.
-    return firstKey(keys[Action::FireBackward]) + "/" + firstKey(keys[Action::FireForward]) + " fire \xB7 " + move +
-           " move \xB7 " + firstKey(keys[Action::Pause]) + " pause \xB7 Tab options";
+    const std::string menu = keys[Action::Pause].empty() ? "Tab" : firstKey(keys[Action::Pause]);
+    return firstKey(keys[Action::FireBackward]) + " back \xB7 " + firstKey(keys[Action::FireForward]) +
+           " forward \xB7 " + move + " move \xB7 " + menu + " menu \xB7 Esc quit";
 }

@@ -54,5 +54,5 @@ private:
 };
 
 // The title's line of keys for these bindings, e.g.
-// "Z/X fire · arrows move · P pause · Tab options".
+// "Z back · X forward · arrows move · P menu · Esc quit".
 std::string keyHintText(const KeyBindings& keys);

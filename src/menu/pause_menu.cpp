@@ -2,39 +2,72 @@
 
 #include <algorithm>
 
-#include "config/volume_curve.h"
+#include "config/setting_rows.h"
+#include "platform/system/program_exit.h"
 
 namespace {
 
+// The actions of the bindable rows, by their key in the file.
 constexpr Action kBindable[] = {Action::Up,           Action::Down,        Action::Left,  Action::Right,
                                 Action::FireBackward, Action::FireForward, Action::Start, Action::Pause};
 
-const char* actionLabel(Action a) {
+Action actionOf(std::string_view key) {
+    for (Action a : kBindable) {
+        if (actionSettingName(a) == key) return a;
+    }
+    return Action::Count;
+}
+
+// What a key of the action does, for the notes: one key, then several.
+struct Deed {
+    const char* one;
+    const char* many;
+};
+Deed deedOf(Action a) {
     switch (a) {
-        case Action::Up: return "Up";
-        case Action::Down: return "Down";
-        case Action::Left: return "Left";
-        case Action::Right: return "Right";
-        case Action::FireBackward: return "Fire backwards";
-        case Action::FireForward: return "Fire forwards";
-        case Action::Start: return "Start";
+        case Action::Up: return {"moves up", "move up"};
+        case Action::Down: return {"moves down", "move down"};
+        case Action::Left: return {"moves left", "move left"};
+        case Action::Right: return {"moves right", "move right"};
+        case Action::FireBackward: return {"fires backwards", "fire backwards"};
+        case Action::FireForward: return {"fires forwards", "fire forwards"};
+        case Action::Start: return {"starts", "start"};
         case Action::Pause:
         case Action::Count: break;
     }
-    return "Pause";
+    return {"opens the menu", "open the menu"};
+}
+std::string does(const KeyList& keys, Action a) {
+    return keysText(keys) + " " + (keys.size() == 1 ? deedOf(a).one : deedOf(a).many);
 }
 
-const char* scaleModeLabel(ScaleMode m) {
-    switch (m) {
-        case ScaleMode::Integer: return "integer";
-        case ScaleMode::Fit: return "fit";
-        case ScaleMode::Auto: break;
+// The actions of play share no key; Start, read only on the title, shares
+// its keys with the fire buttons as the game was made.
+bool clashes(Action a, Action b) { return a != b && a != Action::Start && b != Action::Start; }
+
+const char* pageTitle(PauseMenu::Page page) {
+    switch (page) {
+        case PauseMenu::Page::Display: return "DISPLAY";
+        case PauseMenu::Page::Controls: return "CONTROLS";
+        case PauseMenu::Page::Replays: return "REPLAYS";
+        case PauseMenu::Page::ConfirmTitle: return "BACK TO TITLE";
+        case PauseMenu::Page::ConfirmQuit: return "QUIT";
+        case PauseMenu::Page::Main: break;
     }
-    return "auto";
+    return "";
+}
+
+SettingPage rowsOf(PauseMenu::Page page) {
+    switch (page) {
+        case PauseMenu::Page::Main: return SettingPage::Main;
+        case PauseMenu::Page::Display: return SettingPage::Display;
+        case PauseMenu::Page::Controls: return SettingPage::Controls;
+        default: return SettingPage::None;
+    }
 }
 
 // Layout of the box, in pixels of the 640 x 480 picture.
-constexpr int kBoxWidth = 420;
+constexpr int kBoxWidth = 440;
 constexpr int kLineHeight = 22;
 constexpr int kPadding = 14;
 constexpr uint16_t kWhite = 0xFFFF;
@@ -64,30 +97,6 @@ void frame(Surface& s, int left, int top, int width, int height) {
 
 }  // namespace
 
-bool reservedKey(Key key) {
-    switch (key) {
-        case Key::Escape:
-        case Key::M:
-        case Key::Minus:
-        case Key::Equals:
-        case Key::LeftBracket:
-        case Key::RightBracket:
-        case Key::KeypadMinus:
-        case Key::KeypadPlus: return true;
-        default: return false;
-    }
-}
-
-std::string keysText(const KeyList& keys) {
-    if (keys.empty()) return "none";
-    std::string text;
-    for (Key k : keys) {
-        if (!text.empty()) text += ", ";
-        text += keyName(k);
-    }
-    return text;
-}
-
 void PauseMenu::open(bool onTitle) {
     onTitle_ = onTitle;
     page_ = Page::Main;
@@ -96,23 +105,38 @@ void PauseMenu::open(bool onTitle) {
     note_.clear();
 }
 
+std::string PauseMenu::title() const {
+    if (page_ == Page::Main) return onTitle_ ? "OPTIONS" : "PAUSED";
+    return pageTitle(page_);
+}
+
 std::vector<PauseMenu::Line> PauseMenu::lines() const {
     std::vector<Line> out;
+    const auto rows = [&](SettingPage page) {
+        for (const SettingRow& row : settingRows()) {
+            if (row.page == page) out.push_back({Entry::Setting, row.key});
+        }
+    };
     switch (page_) {
         case Page::Main:
-            for (Entry e : {Entry::Resume, Entry::MusicVolume, Entry::EffectsVolume, Entry::Mute, Entry::Display,
-                            Entry::Controls, Entry::BackToTitle, Entry::Quit}) {
-                if (e == Entry::BackToTitle && onTitle_) continue;
-                out.push_back({e});
-            }
+            out.push_back({Entry::Resume});
+            rows(SettingPage::Main);
+            for (Page p : {Page::Display, Page::Controls, Page::Replays}) out.push_back({Entry::Link, {}, p});
+            if (!onTitle_) out.push_back({Entry::BackToTitle});
+            if (programCanQuit()) out.push_back({Entry::Quit});
             break;
-        case Page::Display: out = {{Entry::Screen}, {Entry::Scale}, {Entry::DisplayBack}}; break;
+        case Page::Display:
         case Page::Controls:
-            for (Action a : kBindable) out.push_back({Entry::Bind, a});
-            out.push_back({Entry::Defaults});
-            out.push_back({Entry::ControlsBack});
+            rows(rowsOf(page_));
+            if (page_ == Page::Controls) out.push_back({Entry::Defaults});
+            out.push_back({Entry::Back});
+            break;
+        case Page::Replays:
+            for (std::size_t i = 0; i < replays_.size(); ++i) out.push_back({Entry::Replay, {}, Page::Main, i});
+            out.push_back({Entry::Back});
             break;
         case Page::ConfirmTitle: out = {{Entry::StayInPlay}, {Entry::LeavePlay}}; break;
+        case Page::ConfirmQuit: out = {{Entry::StayInGame}, {Entry::LeaveGame}}; break;
     }
     return out;
 }
@@ -125,188 +149,216 @@ std::string PauseMenu::current() const {
 void PauseMenu::go(Page page) {
     page_ = page;
     cursor_ = 0;
+    binding_ = false;
     note_.clear();
+}
+
+void PauseMenu::goBack() {
+    const Page from = page_;
+    go(Page::Main);
+    const auto all = lines();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Line& l = all[i];
+        if ((l.entry == Entry::Link && l.target == from) ||
+            (l.entry == Entry::BackToTitle && from == Page::ConfirmTitle) ||
+            (l.entry == Entry::Quit && from == Page::ConfirmQuit)) {
+            cursor_ = i;
+        }
+    }
 }
 
 std::string PauseMenu::label(const Line& line) const {
     switch (line.entry) {
-        case Entry::Resume: return "Resume";
-        case Entry::MusicVolume: return "Music volume";
-        case Entry::EffectsVolume: return "Effects volume";
-        case Entry::Mute: return "Mute";
-        case Entry::Display: return "Display";
-        case Entry::Controls: return "Controls";
+        case Entry::Resume: return onTitle_ ? "Close" : "Resume";
+        case Entry::Setting: {
+            const SettingRow* row = settingRow(line.key);
+            return row ? std::string(row->label) : "";
+        }
+        case Entry::Link:
+            switch (line.target) {
+                case Page::Display: return "Display";
+                case Page::Controls: return "Controls";
+                default: return "Replays";
+            }
+        case Entry::Defaults: return "Defaults";
+        case Entry::Back: return "Back";
         case Entry::BackToTitle: return "Back to title";
         case Entry::Quit: return "Quit";
-        case Entry::Screen: return "Screen";
-        case Entry::Scale: return "Scale";
-        case Entry::DisplayBack:
-        case Entry::ControlsBack: return "Back";
-        case Entry::Bind: return actionLabel(line.action);
-        case Entry::Defaults: return "Defaults";
         case Entry::StayInPlay: return "No, go on playing";
         case Entry::LeavePlay: return "Yes, back to the title";
+        case Entry::StayInGame: return "No";
+        case Entry::LeaveGame: return "Yes, quit";
+        case Entry::Replay: {
+            const ReplayItem& r = replays_[line.item];
+            return r.when + "  " + r.length;
+        }
     }
     return "";
 }
 
-std::string PauseMenu::value(const Line& line, const Settings& s, const View& view) const {
+std::string PauseMenu::value(const Line& line, const Settings& s) const {
     switch (line.entry) {
-        case Entry::MusicVolume: return "< " + std::to_string(s.musicVolume) + " % >";
-        case Entry::EffectsVolume: return "< " + std::to_string(s.effectsVolume) + " % >";
-        case Entry::Mute: return s.mute ? "on" : "off";
-        case Entry::Screen: return view.fullscreen ? "< full screen >" : "< window >";
-        case Entry::Scale: return std::string("< ") + scaleModeLabel(s.scaleMode) + " >";
-        case Entry::Bind:
-            if (binding_ && lines()[cursor_].action == line.action) return "press a key";
-            return keysText(s.keyBindings()[line.action]);
+        case Entry::Setting:
+            if (binding_ && lines()[cursor_].key == line.key) return "press a key";
+            return settingShown(s, line.key);
+        case Entry::Replay: {
+            const ReplayItem& r = replays_[line.item];
+            return r.damaged ? "damaged" : r.reached;
+        }
         default: return "";
     }
 }
 
-PauseMenu::Outcome PauseMenu::step(const Line& line, int direction, Settings& s) {
+PauseMenu::Outcome PauseMenu::step(const Line& line, int direction, Settings& s, const View& view) {
     Outcome out;
-    const auto volume = [&](Percent& v, std::string_view name) {
-        // To the next whole step, so a value from the file joins the steps.
-        const int from = v.value;
-        int to = direction > 0 ? (from / kVolumeStep + 1) * kVolumeStep
-                               : ((from + kVolumeStep - 1) / kVolumeStep - 1) * kVolumeStep;
-        to = std::clamp(to, 0, 100);
-        if (to == from) return;
-        v = to;
-        out.changed.push_back(name);
-        // Turning the sound up or down means wanting to hear it.
-        if (s.mute) {
-            s.mute = false;
-            out.changed.push_back("mute");
-        }
-        out.redraw = true;
-    };
-    switch (line.entry) {
-        case Entry::MusicVolume: volume(s.musicVolume, "music_volume"); break;
-        case Entry::EffectsVolume: volume(s.effectsVolume, "effects_volume"); break;
-        case Entry::Mute:
-            s.mute = !s.mute;
-            out.changed.push_back("mute");
-            out.redraw = true;
-            break;
-        case Entry::Screen:
-            s.fullscreen = !s.fullscreen;
-            out.changed.push_back("fullscreen");
-            out.redraw = true;
-            break;
-        case Entry::Scale: {
-            constexpr ScaleMode order[] = {ScaleMode::Auto, ScaleMode::Integer, ScaleMode::Fit};
-            const auto at = std::find(std::begin(order), std::end(order), s.scaleMode) - std::begin(order);
-            s.scaleMode = order[(at + (direction > 0 ? 1 : 2)) % 3];
-            out.changed.push_back("scale_mode");
-            out.redraw = true;
-            break;
-        }
-        default: break;
+    if (line.entry != Entry::Setting) return out;
+    const SettingRow* row = settingRow(line.key);
+    if (!row || row->kind == SettingKind::KeyList) return out;
+    if (!stepSetting(s, line.key, direction, view.largestWindowScale)) return out;
+    out.changed.push_back(line.key);
+    out.redraw = true;
+    // Turning the sound up or down means wanting to hear it.
+    if (row->kind == SettingKind::Step && s.mute) {
+        s.mute = false;
+        out.changed.push_back("mute");
     }
     return out;
 }
 
-PauseMenu::Outcome PauseMenu::choose(const Line& line, Settings& s, const View&) {
+PauseMenu::Outcome PauseMenu::bind(const Line& line, Key key, Settings& s) {
+    Outcome out;
+    out.redraw = true;
+    const Action action = actionOf(line.key);
+    if (reservedKey(key)) {
+        note_ = std::string(keyName(key)) + " keeps its own job; press another key";
+        return out;
+    }
+    binding_ = false;
+    note_.clear();
+    const KeyList before = s.keysOf(action);
+    if (before == KeyList{key}) return out;
+    // A key does one thing in play: the action that had it lets it go, or,
+    // left with none, takes the keys this one had.
+    for (Action other : kBindable) {
+        KeyList& keys = s.keysOf(other);
+        if (!clashes(action, other) || std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
+        keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
+        if (keys.empty()) keys = before;
+        note_ = std::string(keyName(key)) + " now " + deedOf(action).one + "; " + does(keys, other);
+        out.changed.push_back(actionSettingName(other));
+    }
+    s.keysOf(action) = KeyList{key};
+    out.changed.insert(out.changed.begin(), line.key);
+    return out;
+}
+
+PauseMenu::Outcome PauseMenu::choose(const Line& line, Settings& s, const View& view) {
     Outcome out;
     out.redraw = true;
     switch (line.entry) {
         case Entry::Resume: out.command = Command::Resume; break;
-        case Entry::Mute:
-        case Entry::Screen:
-        case Entry::Scale: return step(line, +1, s);
-        case Entry::MusicVolume:
-        case Entry::EffectsVolume: out.redraw = false; break;
-        case Entry::Display: go(Page::Display); break;
-        case Entry::Controls: go(Page::Controls); break;
+        case Entry::Setting: {
+            const SettingRow* row = settingRow(line.key);
+            if (row && row->kind == SettingKind::KeyList) {
+                binding_ = true;
+                note_ = "Press the key for " + std::string(row->label) + " (Escape: keep it)";
+            } else if (row && (row->kind == SettingKind::Toggle || row->kind == SettingKind::Choice)) {
+                return step(line, +1, s, view);
+            } else {
+                out.redraw = false;
+            }
+            break;
+        }
+        case Entry::Link: go(line.target); break;
+        case Entry::Back: goBack(); break;
         case Entry::BackToTitle: go(Page::ConfirmTitle); break;
-        case Entry::Quit: out.command = Command::Quit; break;
-        case Entry::DisplayBack:
-            go(Page::Main);
-            cursor_ = 4;
-            break;
-        case Entry::ControlsBack:
-            go(Page::Main);
-            cursor_ = 5;
-            break;
-        case Entry::Bind:
-            binding_ = true;
-            note_ = "Press the key for " + std::string(actionLabel(line.action)) + " (pad B: keep it)";
-            break;
-        case Entry::Defaults:
-            for (Action a : kBindable) {
-                if (s.keysOf(a) != defaultKeys(a)) {
-                    s.keysOf(a) = defaultKeys(a);
-                    out.changed.push_back(actionSettingName(a));
-                }
+        case Entry::Quit: go(Page::ConfirmQuit); break;
+        case Entry::Defaults: {
+            const Settings defaults;
+            for (const SettingRow& row : settingRows()) {
+                if (row.page != SettingPage::Controls) continue;
+                const std::string original = settingText(defaults, row.key);
+                if (settingText(s, row.key) == original) continue;
+                applySetting(s, row.key, original);
+                out.changed.push_back(row.key);
             }
             note_ = "The keys are the original ones again";
             break;
-        case Entry::StayInPlay: go(Page::Main); break;
+        }
+        case Entry::StayInPlay:
+        case Entry::StayInGame: goBack(); break;
         case Entry::LeavePlay: out.command = Command::BackToTitle; break;
+        case Entry::LeaveGame: out.command = Command::Quit; break;
+        case Entry::Replay:
+            if (replays_[line.item].damaged) {
+                note_ = "This replay is damaged and cannot be watched";
+            } else {
+                out.command = Command::WatchReplay;
+                out.replay = replays_[line.item].path;
+            }
+            break;
     }
     return out;
 }
 
 PauseMenu::Outcome PauseMenu::handle(const MenuInput& in, Settings& s, const View& view) {
     const auto all = lines();
-    const Line& line = all[std::min(cursor_, all.size() - 1)];
+    cursor_ = std::min(cursor_, all.size() - 1);
+    const Line& line = all[cursor_];
+    Outcome out;
     if (binding_) {
-        Outcome out;
-        if (in.back) {
+        if (in.back || in.escape) {
             binding_ = false;
             note_.clear();
             out.redraw = true;
         } else if (in.key) {
+            return bind(line, *in.key, s);
+        }
+        return out;
+    }
+    if (in.escape || in.back) {
+        if (page_ == Page::Main) {
+            out.command = Command::Resume;
+        } else {
+            goBack();
             out.redraw = true;
-            if (reservedKey(*in.key)) {
-                note_ = std::string(keyName(*in.key)) + " keeps its own job; press another key";
-            } else {
-                binding_ = false;
-                note_.clear();
-                if (s.keysOf(line.action) != KeyList{*in.key}) {
-                    s.keysOf(line.action) = KeyList{*in.key};
-                    out.changed.push_back(actionSettingName(line.action));
-                }
-            }
         }
         return out;
     }
     if (in.close) {
-        Outcome out;
         out.command = Command::Resume;
         return out;
     }
-    Outcome out;
+    // Choosing comes before moving: a key bound to both chooses.
+    if (in.choose) return choose(line, s, view);
     if (in.up || in.down) {
         const std::size_t n = all.size();
-        cursor_ = in.up ? (cursor_ + n - 1) % n : (cursor_ + 1) % n;
+        if (in.down) {
+            cursor_ = (cursor_ + 1) % n;
+        } else if (cursor_ > 0) {
+            --cursor_;
+        } else {
+            // Up from the first entry reaches the last only where that does no harm.
+            const Entry last = all.back().entry;
+            if (last != Entry::Quit && last != Entry::LeavePlay && last != Entry::LeaveGame) cursor_ = n - 1;
+        }
         out.redraw = true;
         return out;
     }
-    if (in.left || in.right) return step(line, in.right ? +1 : -1, s);
-    if (in.choose) return choose(line, s, view);
-    if (in.back) {
-        if (page_ == Page::Main) {
-            out.command = Command::Resume;
-        } else {
-            const Page from = page_;
-            go(Page::Main);
-            cursor_ = from == Page::Display ? 4 : from == Page::Controls ? 5 : 0;
-            out.redraw = true;
-        }
-    }
+    if (in.left || in.right) return step(line, in.right ? +1 : -1, s, view);
     return out;
 }
 
 void PauseMenu::draw(Surface& target, HudText& text, const Settings& s, const View& view) {
     const auto all = lines();
     std::vector<std::string> notes;
-    const std::string question = page_ == Page::ConfirmTitle ? "Back to the title? This play ends." : "";
+    std::string question;
+    if (page_ == Page::ConfirmTitle) question = "Back to the title? This play ends.";
+    if (page_ == Page::ConfirmQuit) question = "Quit ORQ?";
     if (page_ == Page::Controls) {
         notes.push_back(view.padName.empty() ? "Pad: none attached" : "Pad: " + view.padName);
     }
+    if (page_ == Page::Replays && replays_.empty()) notes.push_back("No replays kept yet");
     if (!note_.empty()) notes.push_back(note_);
     const int height =
         kPadding * 2 + kLineHeight * (2 + static_cast<int>(all.size() + notes.size()) + (question.empty() ? 0 : 1));
@@ -314,8 +366,8 @@ void PauseMenu::draw(Surface& target, HudText& text, const Settings& s, const Vi
     const int top = std::max(4, (480 - height) / 2);
     darken(target, left, top, kBoxWidth, height);
     frame(target, left, top, kBoxWidth, height);
-    const std::string title = "PAUSED";
-    text.draw(target, (640 - text.width(title)) / 2, top + kPadding, title, 255, 255, 255);
+    const std::string heading = title();
+    text.draw(target, (640 - text.width(heading)) / 2, top + kPadding, heading, 255, 255, 255);
     int y = top + kPadding + kLineHeight * 2;
     if (!question.empty()) {
         text.draw(target, left + kPadding, y, question, 255, 255, 255);
@@ -326,7 +378,7 @@ void PauseMenu::draw(Surface& target, HudText& text, const Settings& s, const Vi
         const int g = 255, b = at ? 0 : 255;
         if (at) text.draw(target, left + kPadding, y, ">", 255, g, b);
         text.draw(target, left + kPadding + 16, y, label(all[i]), 255, g, b);
-        const std::string v = value(all[i], s, view);
+        const std::string v = value(all[i], s);
         if (!v.empty()) text.draw(target, left + kBoxWidth - kPadding - text.width(v), y, v, 255, g, b);
     }
     for (const std::string& n : notes) {

@@ -240,7 +240,9 @@ std::string formatReplay(const Replay& r) {
             out << "\n";
         }
     }
-    out << "end " << r.lastFrame << ' ' << endName(r.end) << "\n";
+    out << "end " << r.lastFrame << ' ' << endName(r.end);
+    if (r.reached > 0) out << " reached " << r.reached;
+    out << "\n";
     return out.str();
 }
 
@@ -418,7 +420,10 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
             }
             lastClockFrame = clock.frame;
             r.clock.push_back(std::move(clock));
-        } else if (w.size() == 3 && w[0] == "end") {
+        } else if ((w.size() == 3 || (w.size() == 5 && w[3] == "reached")) && w[0] == "end") {
+            if (w.size() == 5 && (!number(w[4], r.reached) || r.reached < 1 || r.reached > kReachedStaffRoll)) {
+                return fail("bad stage reached");
+            }
             if (!number(w[1], r.lastFrame) || r.lastFrame < r.start.frame) return fail("bad last frame");
             if (w[2] == "restart") {
                 r.end = ReplayEnd::Restart;

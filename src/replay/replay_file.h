@@ -60,6 +60,7 @@ struct ClockLine {
 };
 
 enum class ReplayEnd { Restart, Escape, Close };
+constexpr int kReachedStaffRoll = 4;
 
 struct Replay {
     std::string gameVersion;
@@ -81,6 +82,9 @@ struct Replay {
     std::vector<ClockLine> clock;  // by rising frame
     int lastFrame = 0;  // the last frame that ran
     ReplayEnd end = ReplayEnd::Close;
+    // How far a kept play came: 1 to 3 a stage, kReachedStaffRoll; 0 where
+    // the end line does not say (--record, older files).
+    int reached = 0;
     bool operator==(const Replay&) const = default;
 };
 

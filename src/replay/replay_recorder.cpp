@@ -1,5 +1,6 @@
 #include "replay/replay_recorder.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "replay/replay_store.h"
@@ -74,6 +75,8 @@ Replay ReplayRecorder::close(Segment& s, int lastFrame, ReplayEnd end) {
     flushClock(s);
     s.replay.lastFrame = lastFrame;
     s.replay.end = end;
+    // A kept play says how far it came, for the list of kept replays.
+    if (cut_ == Cut::Plays) s.replay.reached = s.reached;
     return std::move(s.replay);
 }
 
@@ -86,6 +89,7 @@ void ReplayRecorder::frameBegins() {
     }
     if (!current_) return;
     if (stageIsCurrent()) current_->isPlay = true;
+    if (game_.stageNumber) current_->reached = std::max(current_->reached, game_.stageNumber());
     addInput(*current_);
 }
 

@@ -14,6 +14,8 @@ struct RecordedGame {
     std::function<ReplayStart()> restartState;
     // Whether a stage is current: a piece of the run that shows one is a play.
     std::function<bool()> stageIsCurrent;
+    // 1 to 3 in a stage, 4 in the staff roll (kReachedStaffRoll), else 0.
+    std::function<int()> stageNumber;
 };
 
 // Records what the game reads from the outside world while it runs: the input
@@ -55,6 +57,7 @@ private:
         Replay replay;
         NominalClock nominal;
         bool isPlay = false;
+        int reached = 0;  // the furthest stage it showed
         // The readings of the frame in progress, as differences from nominal.
         int clockFrame = 0;
         std::vector<int64_t> offsets;

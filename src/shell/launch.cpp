@@ -14,6 +14,7 @@
 #include "platform/system/printable.h"
 #include "platform/files/text_form.h"
 #include "platform/system/process.h"
+#include "replay/replay_list.h"
 #include "replay/replay_player.h"
 #include "shell/play_window.h"
 
@@ -136,7 +137,7 @@ void traceQuit(JsonTrace* trace, int code, ReplayEnd end) {
 }
 
 int watchReplayInWindow(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys, AudioDevice& audio,
-                        JsonTrace* trace, PlayerSettings& settings) {
+                        JsonTrace* trace, PlayerSettings& settings, bool* windowClosed) {
     TraceSink noTrace;
     LatchedInput gameKeys;
     ReplayPlayer player(replay, gameKeys, trace ? static_cast<TraceSink&>(*trace) : noTrace);
@@ -156,5 +157,47 @@ int watchReplayInWindow(const Replay& replay, SdlVideo& window, LatchedInput& wi
     loop.startAt(platform, replay.start, &settings);
     const int code = loop.run();
     traceQuit(trace, code, video.end());
+    if (windowClosed) *windowClosed = video.closed();
+    // Shown again at the speed of play.
+    window.setSpeed(1);
     return code;
+}
+
+namespace {
+
+// "2026-12-20T05:03:12Z" as "2026-12-20 05:03".
+std::string shownWhen(const std::string& started) {
+    if (started.size() < 16) return started.empty() ? "?" : started;
+    return started.substr(0, 10) + " " + started.substr(11, 5);
+}
+
+std::string shownReached(int reached) {
+    if (reached >= kReachedStaffRoll) return "staff roll";
+    return reached > 0 ? "stage " + std::to_string(reached) : "";
+}
+
+std::string shownLength(int frames) {
+    const int seconds = frames / 60;
+    const std::string s = std::to_string(seconds % 60);
+    return std::to_string(seconds / 60) + ":" + (s.size() < 2 ? "0" + s : s);
+}
+
+}  // namespace
+
+void offerKeptReplays(PlayerSettings& player, const std::filesystem::path& folder,
+                      std::function<bool(const Replay&)> watch) {
+    player.keptReplays = [folder] {
+        std::vector<PauseMenu::ReplayItem> items;
+        for (const KeptReplay& r : listKeptReplays(folder)) {
+            items.push_back({pathText(r.path), shownWhen(r.started), r.damaged ? "" : shownLength(r.frames),
+                             shownReached(r.reached), r.damaged});
+        }
+        return items;
+    };
+    player.watchReplay = [watch = std::move(watch)](const std::string& path) {
+        const Launch launch{"orq"};
+        Replay replay;
+        if (!loadReplayFile(launch, path, replay) || !replayPlaysHere(launch, path, replay, false)) return true;
+        return watch(replay);
+    };
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,5 +78,14 @@ void traceQuit(JsonTrace* trace, int code, ReplayEnd end);
 // watching (fast forward, pause, steps). The ship's death pause is waited out
 // as in the game (quicker when fast), with the window still answering. With
 // a trace, every frame is traced and the quit line ends it.
+// windowClosed, if given, says whether the player closed the window.
 int watchReplayInWindow(const Replay& replay, SdlVideo& window, LatchedInput& windowKeys, AudioDevice& audio,
-                        JsonTrace* trace, PlayerSettings& settings);
+                        JsonTrace* trace, PlayerSettings& settings, bool* windowClosed = nullptr);
+
+// The menu's Replays page on the replays kept in folder: the list, and
+// watching one (read whole and checked first; one that does not play here is
+// said and not watched) through watch, which returns false when the window
+// was closed meanwhile. Where the replays are kept is the caller's: the
+// browser's folder, or, one day, a file the player opens.
+void offerKeptReplays(PlayerSettings& player, const std::filesystem::path& folder,
+                      std::function<bool(const Replay&)> watch);

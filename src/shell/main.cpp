@@ -134,6 +134,12 @@ int main(int argc, char** argv) {
     JsonTrace* tracing = trace ? &*trace : nullptr;
     if (replay) return watchReplayInWindow(*replay, *window, keys, *audio, tracing, player);
 
+    offerKeptReplays(player, defaultReplayFolder(), [&](const Replay& kept) {
+        bool closed = false;
+        watchReplayInWindow(kept, *window, keys, *audio, nullptr, player, &closed);
+        return !closed;
+    });
+
     MainLoop loop;
     SystemClock systemClock;
     AnsweringClock answering(systemClock, loop);

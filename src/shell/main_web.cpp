@@ -14,8 +14,8 @@
 #include "config/settings.h"
 #include "game/app.h"
 #include "game/json_trace.h"
-#include "platform/system/message_box.h"
 #include "platform/platform.h"
+#include "platform/system/message_box.h"
 #include "platform/video/sdl_video.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     windowOptions.fullscreen = false;
     windowOptions.scale = 1;
     windowOptions.stickThreshold = player.current.stickThreshold;
+    windowOptions.scaleMode = player.current.scaleMode;
     auto window = SdlVideo::open(keys, windowOptions);
     if (!window) {
         showStartupError("This browser cannot show the game's picture.");
@@ -126,6 +127,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     ReplayStore store(defaultReplayFolder(), player.current.replaysKept);
+    // The menu's Replays page on the browser's folder of kept plays.
+    offerKeptReplays(player, defaultReplayFolder(), [&](const Replay& kept) {
+        watchReplayInWindow(kept, *window, keys, *audio, nullptr, player);
+        return true;
+    });
     for (;;) {
         play(*window, keys, *audio, player, store, options.seed.value_or(static_cast<uint32_t>(std::time(nullptr))));
     }

@@ -41,6 +41,7 @@ WindowEvent PlayWindow::nextEvent() {
     }
     const WindowEvent event = window_.nextEvent();
     if (event == WindowEvent::EscapePressed) end_ = ReplayEnd::Escape;
+    if (event == WindowEvent::Close) closed_ = true;
     if (keys_) {
         const bool wasPaused = paused_;
         const int wasSpeed = speed_;

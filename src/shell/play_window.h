@@ -28,12 +28,16 @@ public:
     bool fullscreen() const override { return window_.fullscreen(); }
     void setFullscreen(bool on) override { window_.setFullscreen(on); }
     void setScaleMode(ScaleMode mode) override { window_.setScaleMode(mode); }
+    void setWindowScale(int scale) override { window_.setWindowScale(scale); }
+    int largestWindowScale() const override { return window_.largestWindowScale(); }
     void setDecoration(PictureDecoration* decoration) override { window_.setDecoration(decoration); }
     std::string padName() const override { return window_.padName(); }
     std::optional<PixelRect> windowPlace() const override { return window_.windowPlace(); }
     bool holdsFrame() override;
 
     ReplayEnd end() const { return end_; }
+    // The player closed the window (not the replay's own end).
+    bool closed() const { return closed_; }
     int speed() const { return speed_; }
 
 private:
@@ -53,5 +57,6 @@ private:
     bool stepAsked_ = false;
     int speed_ = 1;
     ReplayEnd end_ = ReplayEnd::Close;
+    bool closed_ = false;
     ReplayEnd replayEnd_ = ReplayEnd::Close;
 };

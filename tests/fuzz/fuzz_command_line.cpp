@@ -7,6 +7,7 @@
 
 #include "config/command_line.h"
 #include "config/overrides.h"
+#include "config/setting_rows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> args(1);
@@ -21,8 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!result.ok()) return 0;
     const CommandLine& o = result.options;
     if (o.recordFile && o.replayFile) __builtin_trap();
-    for (const auto* name : {&o.dataDir, &o.soundFont, &o.recordFile, &o.replayFile, &o.traceFile}) {
+    for (const auto* name : {&o.dataDir, &o.recordFile, &o.replayFile, &o.traceFile}) {
         if (*name && (*name)->empty()) __builtin_trap();
+    }
+    // Every setting the line gave was read as the file reads it.
+    for (const CommandLine::SettingValue& v : o.settings) {
+        Settings scratch;
+        if (v.value.empty() || !applySetting(scratch, v.key, v.value).empty()) __builtin_trap();
     }
     const Settings s = withOverrides(Settings{}, o);
     if (s.musicVolume < 0 || s.musicVolume > 100 || s.effectsVolume < 0 || s.effectsVolume > 100) __builtin_trap();

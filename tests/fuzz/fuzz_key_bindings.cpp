@@ -15,7 +15,7 @@ constexpr size_t kMaxKeys = 16;
 
 bool reserved(Key key) {
     return key == Key::Escape || key == Key::M || key == Key::Minus || key == Key::Equals || key == Key::LeftBracket ||
-           key == Key::RightBracket;
+           key == Key::RightBracket || key == Key::KeypadMinus || key == Key::KeypadPlus;
 }
 
 void checkList(const KeyList& keys, bool mayBeEmpty, bool mayBeReserved) {

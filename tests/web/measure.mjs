@@ -2,8 +2,11 @@
 //   node measure.mjs [SECONDS]   (default 30)
 // The whole download as sent, the time from opening the page to the title's
 // first frame, and over SECONDS of stage 1 at 1280 x 960: frames a second,
-// the gaps between frames, and the share of the time the main thread is busy.
+// the gaps between frames, and the share of the time the main thread is busy;
+// then over SECONDS more of steering (an arrow key every 350 ms, X held),
+// the pictures shown twice.
 import { serve, openBrowser, openPage, gameRunning, PAGE_DIR } from './support.mjs';
+import { steerAndCountRepeats } from './steering.mjs';
 
 const seconds = Number(process.argv[2] || 30);
 
@@ -63,6 +66,9 @@ try {
   console.log(`gaps between the browser frames that show a new picture: ${spread(paintedGaps)}`);
   console.log(`gaps between the game's pictures as handed over: ${spread(gaps)}`);
   console.log(`main thread busy: ${(100 * busy).toFixed(1)}% of the time`);
+  const repeats = await steerAndCountRepeats(page, seconds);
+  console.log(`steering ${seconds} s (an arrow key every 350 ms, X held): ${repeats.twice} pictures shown twice, ` +
+    `the longest gap ${ms(repeats.longest)}`);
   if (errors.length) console.log('console errors:', errors);
 } finally {
   await browser.close();

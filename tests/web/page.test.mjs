@@ -7,27 +7,13 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { serve, openBrowser, openPage, gameRunning, PAGE_DIR } from './support.mjs';
+import { serve, openBrowser, openPage, gameRunning, withPage, PAGE_DIR } from './support.mjs';
 import { canvasPixels, countPixels, dataPicture, findPicture, shareLike } from './pixels.mjs';
 
 const HOME = '/home/web_user';
 const yellow = (r, g, b) => r > 220 && g > 220 && b < 80;
 // The head-up display's line: distance and hit points.
 const HUD = { x: 50, y: 18, w: 260, h: 26 };
-
-async function withPage(fn, { extra = {}, query = '', init, args, before } = {}) {
-  const server = await serve(PAGE_DIR, extra);
-  const browser = await openBrowser({ args });
-  try {
-    for (const script of [init].flat()) if (script) await browser.context.addInitScript(script);
-    if (before) await before(browser.context);
-    const opened = await openPage(browser.context, server.url + query);
-    await fn({ ...opened, server, context: browser.context });
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-}
 
 const readFile = (page, path) => page.evaluate((p) => {
   try { return new TextDecoder().decode(window.Module.FS.readFile(p)); } catch { return null; }
@@ -345,7 +331,7 @@ const listenToOutput = (page) => page.evaluate(async () => {
 });
 
 test('after the first click the music and the effects are heard through Web Audio', async () => {
-  await withPage(async ({ page, errors }) => {
+  await withPage(async ({ page, log, errors }) => {
     await gameRunning(page);
     // The browser holds the sound back until the player does something.
     await page.waitForSelector('#start:not([hidden])');
@@ -353,6 +339,8 @@ test('after the first click the music and the effects are heard through Web Audi
     await page.mouse.click(640, 480);
     assert.ok(await page.isHidden('#start'), 'the prompt goes with the click');
     assert.equal(await listenToOutput(page), 'running');
+    assert.ok(await page.evaluate(() => window.Module.SDL2.audio.scriptProcessorNode.node instanceof AudioWorkletNode),
+      'the sound goes through an AudioWorklet');
     const peakOver = async (ms) => {
       await page.evaluate(() => { window.orqPeak = 0; });
       await page.waitForTimeout(ms);
@@ -376,6 +364,7 @@ test('after the first click the music and the effects are heard through Web Audi
     const firing = await peakOver(800);
     await page.keyboard.up('z');
     assert.ok(firing > 0.01, `with the ship firing the output peaks at ${firing}`);
+    assert.deepEqual(log.filter((l) => /ScriptProcessorNode/.test(l)), []);
     assert.deepEqual(errors, []);
   }, { init: holdSoundBack });
 });
@@ -474,17 +463,16 @@ test('the pause menu\'s full screen entry takes the browser full screen and back
   });
 });
 
-// The page's files are kept as they come: only the page itself, which came
-// before its service worker, is fetched again. All of them together, the
-// music with them, fit the page's budget.
+// The page's files are kept as they come, each sent once: the page itself,
+// which came before its service worker, is handed over by the page. All of
+// them together, the music with them, fit the page's budget.
 const WHOLE_VISIT_BYTES = 25e6;
 test('once loaded, a reload works with the network gone, each file sent once, all within 25 MB', async () => {
   await withPage(async ({ page, errors, context, server }) => {
     await gameRunning(page);
     await page.waitForFunction(() => window.Module.keptOffline === true, null, { timeout: 30000 });
     const again = Object.entries(server.stats.sent).filter(([, n]) => n > 1).map(([name]) => name).sort();
-    assert.deepEqual(again.filter((name) => !['/index.html', '/page.js', '/page.css'].includes(name)), [],
-      'sent more than once');
+    assert.deepEqual(again, [], 'sent more than once');
     assert.ok(server.stats.sent['/music/index.json'] && server.stats.sent['/orq.js'], 'the files did come');
     const sent = server.stats.bytes;
     console.log(`# the whole first visit as sent: ${(sent / 1e6).toFixed(2)} MB (${sent} bytes)`);

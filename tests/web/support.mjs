@@ -2,7 +2,7 @@
 // 127.0.0.1, and Debian's Chromium, headless, with a profile of its own.
 import { createServer } from 'node:http';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -12,6 +12,7 @@ export const PAGE_DIR = resolve(process.env.ORQ_WEB_DIR || new URL('../../build-
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.gz': 'application/gzip', '.json': 'application/json', '.replay': 'text/plain',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ico': 'image/x-icon',
 };
 
 // Serves dir, and any extra files (URL path -> Buffer) in front of it.
@@ -60,19 +61,29 @@ function chromiumPath() {
 }
 
 // A fresh headless Chromium with a profile in its own temporary folder;
-// close() ends it and removes the folder.
-export async function openBrowser({ width = 1280, height = 960, args = [] } = {}) {
-  const profile = mkdtempSync(join(tmpdir(), 'orq-web-'));
-  const context = await chromium.launchPersistentContext(profile, {
+// close() ends it and removes the folder. device: more of the browser
+// context's options (a phone's touch screen and pixel ratio, say). Chromium writes outside its
+// profile too (crash reports and GTK's settings under the home, scratch
+// files in TMPDIR): it gets a home and a TMPDIR in that folder as well
+// (of a short name: Chromium's socket there must fit a socket address).
+export async function openBrowser({ width = 1280, height = 960, args = [], device = {} } = {}) {
+  const folder = mkdtempSync(join(tmpdir(), 'orq-web-'));
+  const home = join(folder, 'home'), scratch = join(folder, 't');
+  mkdirSync(home);
+  mkdirSync(scratch);
+  const context = await chromium.launchPersistentContext(join(folder, 'profile'), {
     executablePath: chromiumPath(),
     headless: true,
     viewport: { width, height },
+    ...device,
+    env: { ...process.env, HOME: home, TMPDIR: scratch, XDG_CONFIG_HOME: join(home, '.config'),
+      XDG_CACHE_HOME: join(home, '.cache'), XDG_DATA_HOME: join(home, '.local', 'share'), XDG_RUNTIME_DIR: scratch },
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', ...args],
+      '--disable-component-update', '--disable-sync', '--disable-breakpad', '--disable-crash-reporter', ...args],
   });
   return {
     context,
-    close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); },
+    close: async () => { await context.close(); rmSync(folder, { recursive: true, force: true }); },
   };
 }
 
@@ -90,4 +101,23 @@ export async function openPage(context, url) {
 export async function gameRunning(page, timeout = 20000) {
   await page.waitForFunction(() => document.getElementById('canvas').style.width !== '' &&
     document.getElementById('loading').hidden, null, { timeout });
+}
+
+// Serves the page (extra files in front, as serve takes them), opens it in a
+// browser of its own at query, and hands fn what openPage gives with the
+// server and the context; closes both after. init: scripts run before the
+// page's own; before(context) runs before the page is opened; device and the
+// size as openBrowser takes them.
+export async function withPage(fn, { extra = {}, query = '', init, args, before, device, width, height } = {}) {
+  const server = await serve(PAGE_DIR, extra);
+  const browser = await openBrowser({ args, device, width, height });
+  try {
+    for (const script of [init].flat()) if (script) await browser.context.addInitScript(script);
+    if (before) await before(browser.context);
+    const opened = await openPage(browser.context, server.url + query);
+    await fn({ ...opened, server, context: browser.context });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
 }

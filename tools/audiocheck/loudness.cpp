@@ -1,6 +1,7 @@
 #include "loudness.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -21,30 +22,15 @@ struct Biquad {
     }
 };
 
-// The two K-weighting stages, designed for any rate from their analogue
-// prototypes: a +4 dB shelf over about 1.7 kHz and a high-pass at 38 Hz.
-Biquad highShelf(int rate) {
-    const double gainDb = 3.99984385397, q = 0.7071752369554193, fc = 1681.9744509555319;
-    const double a = std::pow(10.0, gainDb / 40), w = 2 * std::numbers::pi * fc / rate;
-    const double alpha = std::sin(w) / (2 * q), c = std::cos(w), sa = 2 * std::sqrt(a) * alpha;
-    const double a0 = (a + 1) - (a - 1) * c + sa;
-    return {a * ((a + 1) + (a - 1) * c + sa) / a0, -2 * a * ((a - 1) + (a + 1) * c) / a0,
-            a * ((a + 1) + (a - 1) * c - sa) / a0, 2 * ((a - 1) - (a + 1) * c) / a0, ((a + 1) - (a - 1) * c - sa) / a0};
-}
-
-Biquad highPass(int rate) {
-    const double q = 0.5003270373253953, fc = 38.13547087613982;
-    const double w = 2 * std::numbers::pi * fc / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
-    const double a0 = 1 + alpha;
-    return {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
-}
+Biquad biquadOf(const KWeightingStage& k) { return {k.b0, k.b1, k.b2, k.a1, k.a2}; }
 
 // Per frame, the K-weighted power summed over both channels.
 std::vector<double> weightedPower(const Stereo& s, int rate) {
     const size_t frames = s.size() / 2;
     std::vector<double> power(frames, 0.0);
     for (int ch = 0; ch < 2; ++ch) {
-        Biquad shelf = highShelf(rate), pass = highPass(rate);
+        const std::array<KWeightingStage, 2> k = kWeighting(rate);
+        Biquad shelf = biquadOf(k[0]), pass = biquadOf(k[1]);
         for (size_t f = 0; f < frames; ++f) {
             const double y = pass.run(shelf.run(s[f * 2 + static_cast<size_t>(ch)]));
             power[f] += y * y;
@@ -73,6 +59,71 @@ Biquad highPassAt(int rate, double fc) {
 }
 
 }  // namespace
+
+// The standard's analogue prototypes (a shelf of about +4 dB over 1.68 kHz,
+// a second-order high-pass at 38 Hz) through the bilinear transform with the
+// frequencies prewarped: at 48 kHz this gives the coefficients BS.1770-4
+// publishes.
+std::array<KWeightingStage, 2> kWeighting(int rate) {
+    const double pi = std::numbers::pi;
+    const double shelfHz = 1681.974450955533, shelfGainDb = 3.999843853973347, shelfQ = 0.7071752369554196;
+    const double k = std::tan(pi * shelfHz / rate), vh = std::pow(10.0, shelfGainDb / 20),
+                 vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1 + k / shelfQ + k * k;
+    const KWeightingStage shelf{(vh + vb * k / shelfQ + k * k) / a0, 2 * (k * k - vh) / a0,
+                                (vh - vb * k / shelfQ + k * k) / a0, 2 * (k * k - 1) / a0,
+                                (1 - k / shelfQ + k * k) / a0};
+    const double passHz = 38.13547087602444, passQ = 0.5003270373238773;
+    const double kp = std::tan(pi * passHz / rate), p0 = 1 + kp / passQ + kp * kp;
+    const KWeightingStage pass{1, -2, 1, 2 * (kp * kp - 1) / p0, (1 - kp / passQ + kp * kp) / p0};
+    return {shelf, pass};
+}
+
+std::vector<double> shortTermLoudness(const Stereo& s, int rate) {
+    const std::vector<double> power = weightedPower(s, rate);
+    const size_t window = static_cast<size_t>(rate) * 3, hop = static_cast<size_t>(rate);
+    std::vector<double> prefix(power.size() + 1, 0.0);
+    for (size_t i = 0; i < power.size(); ++i) prefix[i + 1] = prefix[i] + power[i];
+    std::vector<double> out;
+    for (size_t start = 0; start + window <= power.size(); start += hop)
+        out.push_back(toLufs((prefix[start + window] - prefix[start]) / static_cast<double>(window)));
+    return out;
+}
+
+double correlation(const Stereo& s) {
+    double lr = 0, ll = 0, rr = 0;
+    for (size_t f = 0; f + 1 < s.size(); f += 2) {
+        lr += static_cast<double>(s[f]) * s[f + 1];
+        ll += static_cast<double>(s[f]) * s[f];
+        rr += static_cast<double>(s[f + 1]) * s[f + 1];
+    }
+    return ll > 0 && rr > 0 ? lr / std::sqrt(ll * rr) : 1;
+}
+
+Stereo summedToMono(const Stereo& s) {
+    Stereo m(s.size());
+    for (size_t f = 0; f + 1 < s.size(); f += 2) m[f] = m[f + 1] = 0.5f * (s[f] + s[f + 1]);
+    return m;
+}
+
+double monoLossLu(const Stereo& s, int rate) {
+    return integratedLoudness(s, rate) - integratedLoudness(summedToMono(s), rate);
+}
+
+double bandMonoLossDb(const Stereo& s, int rate, double lowHz, double highHz) {
+    Biquad hp[2][2] = {{highPassAt(rate, lowHz), highPassAt(rate, lowHz)}, {highPassAt(rate, lowHz), highPassAt(rate, lowHz)}};
+    Biquad lp[2][2] = {{lowPassAt(rate, highHz), lowPassAt(rate, highHz)}, {lowPassAt(rate, highHz), lowPassAt(rate, highHz)}};
+    double stereo = 0, mono = 0;
+    for (size_t f = 0; f + 1 < s.size(); f += 2) {
+        double y[2];
+        for (int ch = 0; ch < 2; ++ch)
+            y[ch] = lp[ch][1].run(lp[ch][0].run(hp[ch][1].run(hp[ch][0].run(s[f + static_cast<size_t>(ch)]))));
+        stereo += y[0] * y[0] + y[1] * y[1];
+        const double m = 0.5 * (y[0] + y[1]);
+        mono += 2 * m * m;
+    }
+    return stereo > 0 && mono > 0 ? 10 * std::log10(stereo / mono) : 0;
+}
 
 Stereo fromPcm16(const int16_t* samples, size_t count) {
     Stereo s(count);
@@ -266,6 +317,62 @@ double rollOffHz(const Stereo& s, int rate, double share) {
         if (sum >= share * total) return static_cast<double>(k) * rate / static_cast<double>(n);
     }
     return rate / 2.0;
+}
+
+}  // namespace audiocheck
+
+namespace audiocheck {
+
+namespace {
+
+// Per frame of 2048 (half overlapping, Hann window), the power of each bin
+// from lowHz to highHz, both channels' spectra added.
+std::vector<std::vector<double>> spectrogram(const Stereo& s, int rate, double lowHz, double highHz) {
+    const size_t n = 2048, frames = s.size() / 2;
+    const size_t low = static_cast<size_t>(lowHz * n / rate), high = static_cast<size_t>(highHz * n / rate);
+    std::vector<std::vector<double>> out;
+    std::vector<double> window(n);
+    for (size_t i = 0; i < n; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
+    for (size_t start = 0; start + n <= frames; start += n / 2) {
+        std::vector<double> power(high - low, 0.0);
+        for (size_t ch = 0; ch < 2; ++ch) {
+            std::vector<std::complex<double>> a(n);
+            for (size_t i = 0; i < n; ++i) a[i] = window[i] * s[(start + i) * 2 + ch];
+            fft(a);
+            for (size_t k = low; k < high; ++k) power[k - low] += std::norm(a[k]);
+        }
+        out.push_back(std::move(power));
+    }
+    return out;
+}
+
+}  // namespace
+
+double spectralHoleShare(const Stereo& coded, const Stereo& reference, int rate, double lowHz, double highHz,
+                         double holeDb, double contentDb) {
+    const auto c = spectrogram(coded, rate, lowHz, highHz), r = spectrogram(reference, rate, lowHz, highHz);
+    const double hole = std::pow(10.0, -holeDb / 10), content = std::pow(10.0, -contentDb / 10);
+    size_t cells = 0, holes = 0;
+    for (size_t f = 0; f < std::min(c.size(), r.size()); ++f) {
+        const double loudest = *std::max_element(r[f].begin(), r[f].end());
+        if (loudest <= 0) continue;
+        for (size_t k = 0; k < r[f].size(); ++k) {
+            if (r[f][k] < loudest * content) continue;
+            ++cells;
+            holes += c[f][k] < r[f][k] * hole;
+        }
+    }
+    return cells ? static_cast<double>(holes) / static_cast<double>(cells) : 0;
+}
+
+double bandDifferenceDb(const Stereo& coded, const Stereo& reference, int rate, double lowHz, double highHz) {
+    double c = 0, r = 0;
+    for (const auto& frame : spectrogram(coded, rate, lowHz, highHz))
+        for (double p : frame) c += p;
+    for (const auto& frame : spectrogram(reference, rate, lowHz, highHz))
+        for (double p : frame) r += p;
+    return c > 0 && r > 0 ? 10 * std::log10(c / r) : -200;
 }
 
 }  // namespace audiocheck

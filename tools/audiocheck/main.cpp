@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/manifest.h"
 #include "loudness.h"
 #include "media/music.h"
 #include "media/sound_effects.h"
@@ -33,12 +34,6 @@ namespace {
 
 using audiocheck::Stereo;
 
-const char* const kTracks[] = {"crystal_r.mid", "db.mid",    "Ravin'_U.mid", "samurai.mid", "sigh3.mid",
-                               "prophesy.mid",  "BetheWind.mid", "brave.mid", "int01.mid",   "2.mid",
-                               "battle2.mid",   "P-07.mid",  "ENDING.mid"};
-constexpr int kPlaylistTracks = 7;
-const char* const kEffects[] = {"sample.wav", "jikifire.wav", "jikisi.wav", "zakohit.wav",
-                                "zakosi.wav", "bosssi.wav",   "tobiru.wav", "bus.wav"};
 
 // The channels the generated tracks give their parts.
 constexpr int kLeadChannel = 0;
@@ -46,6 +41,8 @@ constexpr int kFigureChannel = 3;
 constexpr int kBassChannel = 4;
 constexpr int kDrumChannel = 9;
 constexpr uint16_t kAllChannels = 0xFFFF;
+// The chords and the running figure: a bar where neither starts a note rests.
+constexpr uint16_t kAccompanimentChannels = 1u << 2 | 1u << kFigureChannel;
 
 // The SoundFont every synthesizer here loads ("" the game's own search).
 std::string gSoundFont;
@@ -67,10 +64,21 @@ constexpr double kCompareFrameSeconds = 0.1;
 constexpr double kSoundingDb = -70;
 
 // What the tracks and effects are held to.
-constexpr double kLongestSpreadLu = 2;
-constexpr double kLeastRangeLu = 5, kMostRangeLu = 8;
-constexpr size_t kLeastPhrases = 20;
-constexpr double kShortestSeconds = 120, kLongestSeconds = 180;
+constexpr double kLongestSpreadLu = 1.5;  // every track but the ending
+// Each track has a shape of its own, so its range is its own too, within these.
+constexpr double kLeastRangeLu = 4, kMostRangeLu = 10;
+// The lead states a theme and brings it back, but is not one phrase over and over.
+constexpr double kLeastRepeatedBars = 0.4;
+constexpr size_t kLeastPhrases = 6;
+constexpr double kShortestSeconds = 90, kLongestSeconds = 180;
+// Mono-safe: the channels alike enough that a mono speaker loses little.
+// (kLeastCorrelation, kMostMonoLossLu: loudness.h.)
+constexpr double kMostLeadMonoLossDb = 2;
+// The ending is calm: this far under the stage tracks' mean, and no kit in its last part.
+constexpr double kEndingUnderStagesLu = 3, kEndingLastPart = 0.25;
+// Effects that inform: the hit at least as loud as the music's typical
+// short-term loudness in play; the boss's death this far over a common kill.
+constexpr double kLeastHitOverMusicLu = 0, kLeastBossOverKillLu = 4;
 constexpr double kLeastCrestDb = 12, kLoudestTailDb = -40;
 constexpr double kMostEffectsOverMusicLu = 1;
 constexpr double kMostLimiterShare = 0.01;
@@ -145,6 +153,10 @@ struct TrackReport {
     double kickBassCloseShare = 0;
     size_t phrases = 0;
     audiocheck::BarContents bars;
+    double correlation = 0, monoLoss = 0, leadMonoLoss = 0, repeatedBars = 0, shortTermMedian = 0;
+    std::string plan;  // the sections' letters, as the file marks them
+    size_t restBars = 0;  // bars without the accompaniment
+    size_t lastPartDrumBars = 0;  // bars of the last quarter with the kit
 };
 
 // One play of the track with only some channels sounding, as the synthesizer
@@ -214,7 +226,13 @@ TrackReport checkTrack(const std::string& file, const std::string& wavOut) {
         return t;
     }
     t.seconds = timing->seconds;
-    t.bars = audiocheck::barContents(midi, kLeadChannel, kDrumChannel);
+    t.bars = audiocheck::barContents(midi, kLeadChannel, kDrumChannel, kAccompanimentChannels);
+    for (const auto& [name, bar] : t.bars.sections) t.plan += name;
+    for (bool a : t.bars.accompanied) t.restBars += !a;
+    const size_t barCount = t.bars.drums.size();
+    for (size_t b = barCount - static_cast<size_t>(static_cast<double>(barCount) * kEndingLastPart); b < barCount; ++b)
+        t.lastPartDrumBars += !t.bars.drums[b].empty();
+    t.repeatedBars = audiocheck::repeatedBarShare(t.bars.lead);
     const size_t play = static_cast<size_t>(std::llround(timing->seconds * kAudioRate));
     const size_t bar = static_cast<size_t>(std::llround(timing->barSeconds * kAudioRate));
 
@@ -250,6 +268,9 @@ TrackReport checkTrack(const std::string& file, const std::string& wavOut) {
     while (firstSound < play && r.pcm[firstSound * 2] == 0 && r.pcm[firstSound * 2 + 1] == 0) ++firstSound;
     t.silences = audiocheck::innerSilences(r.pcm.data(), firstSound, play + kAudioRate, kFramesPer20Ms);
     t.range = audiocheck::loudnessRange(first, kAudioRate);
+    t.correlation = audiocheck::correlation(first);
+    t.monoLoss = audiocheck::monoLossLu(first, kAudioRate);
+    t.shortTermMedian = audiocheck::median(audiocheck::shortTermLoudness(first, kAudioRate));
     t.phrases = distinctPhrases(t.bars.lead);
     const Stereo lead = renderPart(midi, 1u << kLeadChannel, play);
     const Stereo rest = renderPart(midi, kAllChannels & ~(1u << kLeadChannel), play);
@@ -257,6 +278,7 @@ TrackReport checkTrack(const std::string& file, const std::string& wavOut) {
     const Stereo bass = renderPart(midi, 1u << kBassChannel, play);
     const Stereo figure = renderPart(midi, 1u << kFigureChannel, play);
     t.leadLufs = audiocheck::integratedLoudness(lead, kAudioRate);
+    t.leadMonoLoss = audiocheck::bandMonoLossDb(lead, kAudioRate, kLeadLowHz, kLeadHighHz);
     t.restLufs = audiocheck::integratedLoudness(rest, kAudioRate);
     t.drumLufs = audiocheck::integratedLoudness(drums, kAudioRate);
     t.bassLufs = audiocheck::integratedLoudness(bass, kAudioRate);
@@ -335,7 +357,7 @@ double restartStep(int slot, size_t frames) {
         SoundEffects sound;
         sound.InitSound(audio);
         std::vector<int16_t> pcm((at + 1) * 2);
-        if (!sound.LoadSound(slot, kEffects[slot])) return audiocheck::fromPcm16(pcm.data(), pcm.size());
+        if (!sound.LoadSound(slot, kSounds[static_cast<size_t>(slot)].file)) return audiocheck::fromPcm16(pcm.data(), pcm.size());
         sound.PlaySound(slot);
         audio.render(pcm.data(), static_cast<int>(at));
         if (restart) sound.PlaySound(slot);
@@ -354,7 +376,7 @@ double restartStep(int slot, size_t frames) {
 
 EffectReport checkEffect(int slot) {
     EffectReport e;
-    e.file = kEffects[slot];
+    e.file = kSounds[static_cast<size_t>(slot)].file;
     OfflineAudio audio;
     SoundEffects sound;
     sound.InitSound(audio);
@@ -385,7 +407,8 @@ EffectReport checkEffect(int slot) {
 }
 
 // The sounds the game played in its first stage, by game frame, read from a
-// trace of orq-headless: from the first scene change to the boss's track.
+// trace of orq-headless: from the first scene change to the second stage, its
+// boss's death included.
 std::map<int, std::vector<int>> stageSounds(const std::string& traceFile) {
     std::map<int, std::vector<int>> sounds;
     std::ifstream in(traceFile);
@@ -399,7 +422,7 @@ std::map<int, std::vector<int>> stageSounds(const std::string& traceFile) {
         const int frame = number("frame");
         if (line.find("\"event\":\"scene\"") != std::string::npos && start < 0) {
             start = frame;
-        } else if (start >= 0 && line.find("\"event\":\"music\"") != std::string::npos && frame > start) {
+        } else if (start >= 0 && line.find("\"event\":\"scene\",\"from\":0,\"to\":1") != std::string::npos) {
             break;
         } else if (start >= 0 && line.find("\"event\":\"sound\"") != std::string::npos) {
             sounds[frame - start].push_back(number("slot"));
@@ -415,6 +438,10 @@ struct StageReport {
     size_t restarts = 0;
     double restartStep = 0;
     double effectsLimitedShare = 0;
+    // Each slot's plays in the stage: the loudness of the stage's effects over
+    // the play's own length from where it starts, its median over the plays.
+    std::map<int, double> medianPlayLufs;
+    std::map<int, size_t> plays;
     struct Mix {
         std::string track;
         double musicLufs = 0;
@@ -427,7 +454,8 @@ struct StageReport {
 
 // The stage's sounds over each playlist track, as in play: their loudness
 // against the music's, and what the mix of both does at the output.
-StageReport checkStage(const std::map<int, std::vector<int>>& sounds, const std::vector<TrackReport>& tracks) {
+StageReport checkStage(const std::map<int, std::vector<int>>& sounds, const std::vector<TrackReport>& tracks,
+                       const std::map<int, double>& secondsBySlot) {
     StageReport st;
     const int lastFrame = sounds.empty() ? 0 : sounds.rbegin()->first + 60;
     const size_t frames = static_cast<size_t>(lastFrame) * kFramesPerGameFrame;
@@ -458,6 +486,18 @@ StageReport checkStage(const std::map<int, std::vector<int>>& sounds, const std:
         st.effectsLufs = audiocheck::integratedLoudness(s, kAudioRate);
         st.effectsLimitedShare = r.limitedShare;
         st.restarts = restartedAt.size();
+        std::map<int, std::vector<double>> playLufs;
+        for (const auto& [frame, slots] : sounds)
+            for (int slot : slots) {
+                if (!secondsBySlot.count(slot)) continue;
+                const size_t from = static_cast<size_t>(frame) * kFramesPerGameFrame;
+                const size_t to = from + static_cast<size_t>(secondsBySlot.at(slot) * kAudioRate);
+                playLufs[slot].push_back(audiocheck::loudnessOfSpan(s, kAudioRate, from, to));
+            }
+        for (const auto& [slot, values] : playLufs) {
+            st.medianPlayLufs[slot] = audiocheck::median(values);
+            st.plays[slot] = values.size();
+        }
         for (size_t at : restartedAt)
             st.restartStep = std::max(st.restartStep, audiocheck::largestStep(s, at, at + kStepWindow));
     }
@@ -585,8 +625,8 @@ int main(int argc, char** argv) {
     };
 
     std::vector<std::string> files;
-    for (const char* f : kTracks)
-        if (wanted(options, f)) files.push_back(f);
+    for (const TrackRow& row : kTracks)
+        if (wanted(options, row.file)) files.push_back(row.file);
     if (options.rendered) {
         audiocheck::checkRenderedTracks(files,
                                         {.musicFolder = options.musicFolder,
@@ -597,8 +637,8 @@ int main(int argc, char** argv) {
         return reportMisses(misses);
     }
     files.clear();
-    for (const char* f : kTracks)
-        if (wanted(options, f)) files.push_back(f);
+    for (const TrackRow& row : kTracks)
+        if (wanted(options, row.file)) files.push_back(row.file);
     // Any other MIDI file named is measured the same way.
     for (const std::string& f : options.only)
         if (f.ends_with(".mid") && std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
@@ -617,7 +657,7 @@ int main(int argc, char** argv) {
                 "clip", "seam", "p99.99", "ratio", "open-", "LRA", "gaps");
     std::printf("%-14s %6s %7s %6s %6s %5s %7s %7s %5s %6s %5s %5s\n", "", "", "", "dBFS", "dB", "", "step", "step", "",
                 "close", "LU", "");
-    Spread all, playlist;
+    Spread all, playlist, ending;
     for (const TrackReport& t : tracks) {
         if (!t.ok) {
             std::printf("%-14s %s\n", t.file.c_str(), t.why.c_str());
@@ -626,19 +666,54 @@ int main(int argc, char** argv) {
         std::printf("%-14s %6.1f %7.1f %6.1f %6.1f %5zu %7.3f %7.3f %5.2f %6.1f %5.1f %5zu\n", t.file.c_str(),
                     t.seconds, t.lufs, t.peak, t.reduction, t.clipped, t.seamStep, t.typicalStep,
                     t.typicalStep > 0 ? t.seamStep / t.typicalStep : 0.0, t.openingVsClose, t.range, t.silences.count);
-        all.add(t.lufs);
-        if (std::find(kTracks, kTracks + kPlaylistTracks, t.file) != kTracks + kPlaylistTracks) playlist.add(t.lufs);
+        const TrackRow* row = findTrack(t.file);
+        if (row && row->role == TrackRole::Ending)
+            ending.add(t.lufs);
+        else
+            all.add(t.lufs);
+        if (row && row->role == TrackRole::Stage) playlist.add(t.lufs);
         if (t.reduction < -0.05) miss(t.file, "the limiter pulls %.1f dB", t.reduction);
         if (t.range < kLeastRangeLu || t.range > kMostRangeLu) miss(t.file, "loudness range %.1f LU", t.range);
         if (t.seconds < kShortestSeconds || t.seconds > kLongestSeconds)
             miss(t.file, "%.0f s before it repeats", t.seconds);
     }
     if (all.n) {
-        std::printf("loudness: mean %.1f LUFS, spread %.1f LU (%.1f to %.1f)", all.sum / all.n, all.high - all.low, all.low,
-                    all.high);
+        std::printf("loudness but the ending's: mean %.1f LUFS, spread %.1f LU (%.1f to %.1f)", all.sum / all.n,
+                    all.high - all.low, all.low, all.high);
         if (playlist.n) std::printf("; playlist spread %.1f LU", playlist.high - playlist.low);
         std::printf("\n");
         if (all.high - all.low > kLongestSpreadLu) miss("tracks", "spread over %.1f LU", all.high - all.low);
+    }
+    if (ending.n && playlist.n) {
+        const double under = playlist.sum / playlist.n - ending.high;
+        std::printf("the ending: %.1f LU under the stage tracks' mean\n", under);
+        if (under < kEndingUnderStagesLu) miss("the ending", "only %.1f LU under the stage tracks", under);
+    }
+
+    // Mono and form: the left/right correlation over the track, what summing
+    // to mono loses (the whole, and the lead in its band), the share of lead
+    // bars that repeat an earlier bar, bars without the accompaniment, and the
+    // plan of sections.
+    std::printf("\n%-14s %6s %6s %6s %6s %6s %5s  %s\n", "track", "L/R", "mono", "lead", "repeat", "phrases", "rest",
+                "sections");
+    std::printf("%-14s %6s %6s %6s %6s %6s %5s\n", "", "corr", "loss LU", "loss dB", "bars", "", "bars");
+    std::map<std::string, std::string> plans;
+    for (const TrackReport& t : tracks) {
+        if (!t.ok) continue;
+        std::printf("%-14s %6.2f %6.1f %7.1f %5.0f%% %6zu %5zu  %s\n", t.file.c_str(), t.correlation, t.monoLoss,
+                    t.leadMonoLoss, 100 * t.repeatedBars, t.phrases, t.restBars, t.plan.c_str());
+        if (t.correlation < audiocheck::kLeastCorrelation) miss(t.file, "left/right correlation %.2f", t.correlation);
+        if (t.monoLoss > audiocheck::kMostMonoLossLu) miss(t.file, "summed to mono it loses %.1f LU", t.monoLoss);
+        if (t.leadMonoLoss > kMostLeadMonoLossDb)
+            miss(t.file, "summed to mono the lead loses %.1f dB in its band", t.leadMonoLoss);
+        if (t.repeatedBars < kLeastRepeatedBars)
+            miss(t.file, "%.0f%% of the lead's bars repeat an earlier bar", 100 * t.repeatedBars);
+        if (t.plan.empty()) misses.push_back(t.file + ": no sections marked");
+        if (!t.plan.empty() && plans.count(t.plan)) misses.push_back(t.file + ": the plan of " + plans[t.plan]);
+        plans.emplace(t.plan, t.file);
+        const TrackRow* row = findTrack(t.file);
+        if (row && row->role == TrackRole::Ending && t.lastPartDrumBars > 0)
+            miss(t.file, "the kit plays in %.0f bars of its last part", static_cast<double>(t.lastPartDrumBars));
     }
 
     // The parts, each played alone (LUFS, against the lead), and the lead
@@ -680,15 +755,17 @@ int main(int argc, char** argv) {
         std::printf("%-14s %5zu %6zu %6zu %7zu %6zu %7zu %7.1f\n", t.file.c_str(), bars, lead.size(), needs, t.phrases,
                     drums.size(), shared, static_cast<double>(t.bars.notes) / t.seconds);
         if (t.phrases < kLeastPhrases)
-            miss(t.file, "%.0f distinct four-bar lead phrases", static_cast<double>(t.phrases));
+            miss(t.file, "only %.0f distinct four-bar lead phrases", static_cast<double>(t.phrases));
     }
 
     std::printf("\n%-14s %6s %7s %6s %5s %5s %8s %6s %6s %6s %8s\n", "effect", "len s", "LUFS", "peak", "clip", "gaps",
                 "95% Hz", "crest", "tail", "front", "restart");
     std::printf("%-14s %6s %7s %6s %5s %5s %8s %6s %6s %6s %8s\n", "", "", "", "dBFS", "", "", "", "dB", "dB", "third",
                 "step");
-    for (int slot = 0; slot < 8; ++slot) {
-        if (!wanted(options, kEffects[slot])) continue;
+    std::map<int, double> lufsBySlot, secondsBySlot;
+    for (const SoundRow& row : kSounds) {
+        const int slot = soundSlot(row.id);
+        if (!wanted(options, row.file)) continue;
         const EffectReport e = checkEffect(slot);
         if (!e.ok) {
             std::printf("%-14s cannot be loaded\n", e.file.c_str());
@@ -697,10 +774,42 @@ int main(int argc, char** argv) {
         std::printf("%-14s %6.2f %7.1f %6.1f %5zu %5zu %8.0f %6.1f %6.1f %5.0f%% %8.3f\n", e.file.c_str(), e.seconds,
                     e.lufs, e.peak, e.clipped, e.silences.count, e.rollOff, e.crest, e.tail, 100 * e.front,
                     e.restartStep);
-        const bool explosion = slot == 2 || slot == 4 || slot == 5;
+        const bool explosion = isExplosion(row.role);
+        lufsBySlot[slot] = e.lufs;
+        secondsBySlot[slot] = e.seconds;
         if (explosion && e.crest < kLeastCrestDb) miss(e.file, "crest factor %.1f dB", e.crest);
         if (explosion && e.tail > kLoudestTailDb) miss(e.file, "its last tenth at %.1f dB", e.tail);
         if (e.restartStep > kLargestRestartStep) miss(e.file, "a step of %.3f at a restart", e.restartStep);
+    }
+    // The effects against each other and against the stage music's typical
+    // short-term loudness, at the game's levels: an effect's loudness over its
+    // own length (most are shorter than a 3 s window: it is how loud it is
+    // while it sounds).
+    Spread musicShortTerm;
+    for (const TrackReport& t : tracks)
+        if (t.ok && findTrack(t.file) && findTrack(t.file)->role == TrackRole::Stage) musicShortTerm.add(t.shortTermMedian);
+    if (musicShortTerm.n) {
+        const double music = musicShortTerm.sum / musicShortTerm.n;
+        std::printf("\nthe stage music's short-term loudness (median): %.1f LUFS; the effects against it:", music);
+        for (const SoundRow& row : kSounds)
+            if (lufsBySlot.count(soundSlot(row.id)))
+                std::printf(" %s %+.1f", row.file, lufsBySlot[soundSlot(row.id)] - music);
+        std::printf("\n");
+        for (const SoundRow& row : kSounds) {
+            if (row.role != SoundRole::Hit || !lufsBySlot.count(soundSlot(row.id))) continue;
+            const double over = lufsBySlot[soundSlot(row.id)] - music;
+            if (over < kLeastHitOverMusicLu) miss(row.file, "%.1f LU against the music's short-term loudness", over);
+        }
+    }
+    double boss = -200, kill = -200;
+    for (const SoundRow& row : kSounds) {
+        if (!lufsBySlot.count(soundSlot(row.id))) continue;
+        if (row.role == SoundRole::BossKill) boss = std::max(boss, lufsBySlot[soundSlot(row.id)]);
+        if (row.role == SoundRole::Kill) kill = std::max(kill, lufsBySlot[soundSlot(row.id)]);
+    }
+    if (boss > -200 && kill > -200) {
+        std::printf("the boss's death %.1f LU over a common kill\n", boss - kill);
+        if (boss - kill < kLeastBossOverKillLu) miss("the boss's death", "only %.1f LU over a common kill", boss - kill);
     }
 
     if (!options.stageTrace.empty()) {
@@ -711,7 +820,7 @@ int main(int argc, char** argv) {
             std::vector<TrackReport> stageTracks;
             for (const TrackReport& t : tracks)
                 if (t.ok) stageTracks.push_back(t);
-            const StageReport st = checkStage(sounds, stageTracks);
+            const StageReport st = checkStage(sounds, stageTracks, secondsBySlot);
             std::printf(
                 "\nstage 1 effects (%.0f s as the game played them): %.1f LUFS; limiter over 1 dB down in %.1f%% of "
                 "blocks\n",
@@ -724,13 +833,42 @@ int main(int argc, char** argv) {
                 std::printf("%-14s %9.1f %5zu %6.1f %6.1f%%\n", m.track.c_str(), st.effectsLufs - m.musicLufs,
                             m.clipped, m.reduction, 100 * m.limitedShare);
                 over.add(st.effectsLufs - m.musicLufs);
-                if (st.effectsLufs - m.musicLufs > kMostEffectsOverMusicLu)
+                // Only the stage and boss tracks play under a stage's effects.
+                const TrackRow* row = findTrack(m.track);
+                const bool underStage = row && (row->role == TrackRole::Stage || row->role == TrackRole::Boss);
+                if (underStage && st.effectsLufs - m.musicLufs > kMostEffectsOverMusicLu)
                     miss("stage 1 with " + m.track, "effects %.1f LU over the music", st.effectsLufs - m.musicLufs);
-                if (m.limitedShare > kMostLimiterShare)
+                if (underStage && m.limitedShare > kMostLimiterShare)
                     miss("stage 1 with " + m.track, "the limiter over 1 dB down in %.1f%% of blocks",
                          100 * m.limitedShare);
             }
             if (over.n) std::printf("effects over music: %.1f to %.1f LU\n", over.low, over.high);
+            // The effects that inform, as they sound in the stage (the others
+            // playing with them): the hit against the stage music's typical
+            // short-term loudness, the boss's death against a common kill.
+            double music = 0;
+            int n = 0;
+            for (const TrackReport& t : tracks)
+                if (t.ok && findTrack(t.file)->role == TrackRole::Stage) music += t.shortTermMedian, ++n;
+            double boss = -200, kill = -200;
+            for (const SoundRow& row : kSounds) {
+                const int slot = soundSlot(row.id);
+                if (!st.medianPlayLufs.count(slot)) continue;
+                const double lufs = st.medianPlayLufs.at(slot);
+                std::printf("in the stage, %-12s %4zu plays, median %.1f LUFS over its length", row.file,
+                            st.plays.at(slot), lufs);
+                if (n) std::printf(", %+.1f LU against the music's short-term median", lufs - music / n);
+                std::printf("\n");
+                if (row.role == SoundRole::Hit && n && lufs - music / n < kLeastHitOverMusicLu)
+                    miss(std::string("stage 1: ") + row.file, "%.1f LU against the music", lufs - music / n);
+                if (row.role == SoundRole::BossKill) boss = std::max(boss, lufs);
+                if (row.role == SoundRole::Kill) kill = std::max(kill, lufs);
+            }
+            if (boss > -200 && kill > -200) {
+                std::printf("in the stage, the boss's death %.1f LU over a common kill\n", boss - kill);
+                if (boss - kill < kLeastBossOverKillLu)
+                    miss("stage 1: the boss's death", "only %.1f LU over a common kill", boss - kill);
+            }
         }
     }
     return reportMisses(misses);

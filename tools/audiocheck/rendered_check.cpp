@@ -29,6 +29,11 @@ constexpr double kTopEdgeHz = 20000;
 // What the renderings are held to against live play.
 constexpr double kMostLoudnessLu = 0.2;
 constexpr double kMostBandDb = 0.5;
+// The encoding keeps the band up to 16 kHz (its top octave's power within
+// 3 dB of live) and leaves no holes between the harmonics at 2 to 8 kHz
+// (cells more than 20 dB under live play where it sounds).
+constexpr double kKeptBandLowHz = 12000, kKeptBandHighHz = 16000, kMostKeptBandLossDb = 3;
+constexpr double kHoleLowHz = 2000, kHoleHighHz = 8000, kMostHoleShare = 0.01;
 // Under -60 dBFS on both channels a frame counts as quiet; a run of quiet
 // frames at the seam longer than the music's own rest there, by more than
 // this, is a gap.
@@ -88,6 +93,7 @@ struct Report {
     bool live = false;
     double liveLufs = 0, renderedLufs = 0;
     double bandDb[kOctaves] = {};
+    double keptBandDb = 0, holeShare = 0;
 };
 
 // The band's level over the whole sound, in dB: the power of both channels,
@@ -180,6 +186,8 @@ Report checkOne(const std::string& file, const RenderedCheckOptions& options, st
         r.renderedLufs = integratedLoudness(first, kAudioRate);
         for (size_t b = 0; b < kOctaves; ++b)
             r.bandDb[b] = bandLevel(first, kOctaveCentresHz[b]) - bandLevel(heard, kOctaveCentresHz[b]);
+        r.keptBandDb = bandDifferenceDb(first, heard, kAudioRate, kKeptBandLowHz, kKeptBandHighHz);
+        r.holeShare = spectralHoleShare(first, heard, kAudioRate, kHoleLowHz, kHoleHighHz);
     }
     return r;
 }
@@ -214,7 +222,8 @@ void checkRenderedTracks(const std::vector<std::string>& tracks, const RenderedC
     if (options.compareLive) {
         std::printf(" %6s", "r-live");
         for (double c : kOctaveCentresHz) std::printf(" %5.0f", c >= 1000 ? c / 1000 : c);
-        std::printf("  (octave bands, dB rendered - live; k above 500)");
+        std::printf(" %6s %6s  (octave bands, dB rendered - live; k above 500; 12-16 kHz dB; holes at 2-8 kHz)",
+                    "12-16k", "holes");
     }
     std::printf("\n");
     for (const Report& r : reports) {
@@ -229,6 +238,7 @@ void checkRenderedTracks(const std::vector<std::string>& tracks, const RenderedC
         if (r.live) {
             std::printf(" %6.2f", r.renderedLufs - r.liveLufs);
             for (double d : r.bandDb) std::printf(" %5.2f", d);
+            std::printf(" %6.2f %5.1f%%", r.keptBandDb, 100 * r.holeShare);
         }
         std::printf("\n");
         if (r.passFrames != r.endFrames) {
@@ -250,6 +260,14 @@ void checkRenderedTracks(const std::vector<std::string>& tracks, const RenderedC
         if (!r.live) continue;
         if (std::abs(r.renderedLufs - r.liveLufs) > kMostLoudnessLu) {
             std::snprintf(text, sizeof text, "rendered %.2f LU from live", r.renderedLufs - r.liveLufs);
+            miss(r.file, text);
+        }
+        if (r.keptBandDb < -kMostKeptBandLossDb) {
+            std::snprintf(text, sizeof text, "12 to 16 kHz %.1f dB under live", -r.keptBandDb);
+            miss(r.file, text);
+        }
+        if (r.holeShare > kMostHoleShare) {
+            std::snprintf(text, sizeof text, "%.1f%% of the 2 to 8 kHz spectrogram left as holes", 100 * r.holeShare);
             miss(r.file, text);
         }
         for (size_t b = 0; b < kOctaves; ++b) {

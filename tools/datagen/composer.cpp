@@ -66,9 +66,14 @@ struct Section {
     int bars;
     int occurrence;     // how many times this letter came before
     bool last = false;  // the last chorus: the piece's peak
+    bool lastOfLetter = false;  // no section of its letter follows
 };
 
-int barsOf(char letter) { return letter == 'I' || letter == 'E' ? 4 : 8; }
+int barsOf(char letter) { return letter == 'I' || letter == 'E' ? 4 : letter == 'T' ? 2 : 8; }
+
+// The form's sign for "up a whole step from here", between two sections.
+constexpr char kKeyChange = '+';
+constexpr int kKeyChangeSemitones = 2;
 
 std::vector<Section> sectionsOf(const SongPlan& plan)
 {
@@ -76,6 +81,7 @@ std::vector<Section> sectionsOf(const SongPlan& plan)
     int bar = 0;
     int seen[128] = {};
     for (const char* c = plan.form; *c; ++c) {
+        if (*c == kKeyChange) continue;
         int bars = barsOf(*c);
         out.push_back({*c, bar, bars, seen[static_cast<unsigned char>(*c)]++});
         bar += bars;
@@ -85,6 +91,11 @@ std::vector<Section> sectionsOf(const SongPlan& plan)
             it->last = true;
             break;
         }
+    bool later[128] = {};
+    for (auto it = out.rbegin(); it != out.rend(); ++it) {
+        it->lastOfLetter = !later[static_cast<unsigned char>(it->letter)];
+        later[static_cast<unsigned char>(it->letter)] = true;
+    }
     return out;
 }
 
@@ -99,6 +110,7 @@ double sectionDb(const Section& s, int barInSection, int beat)
     case 'C': return -3;
     case 'D': return -5;
     case 'E': return -5 + 4.5 * (barInSection * 4 + beat) / (s.bars * 4 - 1);
+    case 'T': return -1;
     }
     return 0;
 }
@@ -110,6 +122,17 @@ int totalBars(const SongPlan& plan)
     return bars;
 }
 
+// The bar the key goes up at, or -1.
+int keyChangeBarOf(const SongPlan& plan)
+{
+    int bar = 0;
+    for (const char* c = plan.form; *c; ++c) {
+        if (*c == kKeyChange) return bar;
+        bar += barsOf(*c);
+    }
+    return -1;
+}
+
 class Composer {
 public:
     explicit Composer(const SongPlan& plan)
@@ -119,10 +142,11 @@ public:
     }
 
     std::vector<MidiTrack> run();
-    // "" when the piece has the shape asked of it: every four-bar phrase of
-    // the lead its own (at least kLeastPhrases of them where the piece is long
-    // enough), an intro, a breakdown and a build into the last chorus, and,
-    // where the track is not calm, two chords a bar in its choruses.
+    // "" when the piece has the shape asked of it: a theme that comes back
+    // (kLeastRepeatedBars of the lead's bars repeat an earlier one) without
+    // being one phrase over and over (kLeastPhrases distinct four-bar
+    // phrases), a verse that returns after the chorus, and, where the track is
+    // not calm, two chords a bar in its choruses.
     std::string shapeFault() const;
 
 private:
@@ -150,6 +174,14 @@ private:
     }
     float velocityScale_[16] = {};
     int kickExtra_ = -1;  // the step of the track's own extra kick
+    int fillStyle_ = 0;   // the track's own fill at a section's end
+    // The calm piece lets its kit go from this bar on.
+    int calmKitEnd_ = 1 << 30;
+    // Bars where the chords (pad) or the running figure rest: the stop-time
+    // bars, the start of a breakdown and of a bridge, the intro's first bars
+    // (figure), and every other bar of the calm piece (figure).
+    bool accompanimentRests(int bar, bool pad) const;
+    bool calm() const { return plan_.groove == Groove::Ballad; }
 
     // Scale index (degree + 7 * octave, 0 the tonic) to MIDI key.
     int keyOf(int index) const { return plan_.tonic + steps_[((index % 7) + 7) % 7] + 12 * floorDiv(index, 7); }
@@ -167,7 +199,7 @@ private:
     void writeExpression(const std::vector<MidiTrack*>& parts, const std::vector<int>& channels);
 
     void planChords();
-    void setUp(MidiTrack& track, int channel, int program, float roleDb, int pan, int reverb, const char* name);
+    void setUp(MidiTrack& track, int channel, int program, float roleDb, int pan, const char* name);
     void writeDrums();
     void drumBar(int bar, const Section& section, bool lastBarOfSection, bool firstBarOfSection);
     void writeBass();
@@ -194,7 +226,7 @@ void Composer::planChords()
     sections_ = sectionsOf(plan_);
     for (size_t i = 0; i < sections_.size(); ++i) {
         const Section& s = sections_[i];
-        const std::vector<int>& chords = s.letter == 'B'                      ? plan_.chorusChords
+        const std::vector<int>& chords = s.letter == 'B' || s.letter == 'T'   ? plan_.chorusChords
                                          : s.letter == 'C' || s.letter == 'E' ? plan_.bridgeChords
                                                                               : plan_.verseChords;
         for (int b = 0; b < s.bars; ++b) {
@@ -212,7 +244,26 @@ void Composer::planChords()
     }
 }
 
-void Composer::setUp(MidiTrack& track, int channel, int program, float roleDb, int pan, int reverb, const char* name)
+// How much of each part goes to the synthesizer's reverb and chorus (CC91,
+// CC93). The chorus's two sides are out of phase, so what it carries cancels
+// in mono: the lead, the bass and the drums stay dry of it and nearly dry of
+// reverb, and only the chords have width.
+struct Sends {
+    int reverb, chorus;
+};
+Sends sendsOf(int channel)
+{
+    switch (channel) {
+    case kLead: return {16, 0};
+    case kCounter: return {28, 0};
+    case kPad: return {48, 20};
+    case kFigure: return {22, 0};
+    case kBass: return {0, 0};
+    default: return {18, 0};
+    }
+}
+
+void Composer::setUp(MidiTrack& track, int channel, int program, float roleDb, int pan, const char* name)
 {
     const float trim = channel == kDrums ? 0.0f : programTrimDb(program, channel == kBass);
     const PartLevel level =
@@ -223,8 +274,19 @@ void Composer::setUp(MidiTrack& track, int channel, int program, float roleDb, i
     if (channel != kDrums) track.program(0, channel, program);
     track.control(0, channel, 7, level.volume);
     track.control(0, channel, 10, pan);
-    track.control(0, channel, 91, reverb);
-    track.control(0, channel, 93, channel == kPad ? 40 : 10);
+    track.control(0, channel, 91, sendsOf(channel).reverb);
+    track.control(0, channel, 93, sendsOf(channel).chorus);
+    // Many SoundFonts send their presets to the chorus on their own, whatever
+    // CC93 says: a SoundFont NRPN (MSB 120, the generator's number) takes the
+    // generator down by its whole range, so a dry part is dry on any of them.
+    if (sendsOf(channel).chorus == 0) {
+        constexpr int kSoundFontNrpn = 120, kChorusSendGenerator = 15, kNrpnCentre = 8192, kWholeRange = 1000;
+        constexpr int data = kNrpnCentre - kWholeRange;
+        track.control(0, channel, 99, kSoundFontNrpn);
+        track.control(0, channel, 98, kChorusSendGenerator);
+        track.control(0, channel, 38, data & 0x7F);
+        track.control(0, channel, 6, data >> 7);
+    }
 }
 
 // ---- Drums -------------------------------------------------------------------------
@@ -291,7 +353,10 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
     const bool chorus = section.letter == 'B';
     const bool breakdown = section.letter == 'D';
     const bool build = section.letter == 'E';
+    const bool stop = section.letter == 'T';
     const int snareKey = calm ? 37 : 38;
+    // The calm piece ends without its kit, its own colour too.
+    if (bar >= calmKitEnd_) return;
     // The chorus lifts onto the ride (or, over a ride groove, onto the hi-hat).
     const int hatKey = calm ? 44 : p.ride != chorus ? 51 : 42;
     auto hit = [&](int step, int key, int velocity) {
@@ -303,6 +368,20 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
         if (colour.pattern[step] == 'x' && (!lastBar || step < grid_.half) && !build)
             hit(step, colour.key, colour.velocity + (chorus ? 8 : breakdown ? -14 : 0));
     const int inSection = bar - section.firstBar;
+    // Stop-time: the band hits the downbeat together and holds still; the
+    // second bar's last beat picks up into what follows.
+    if (stop) {
+        if (inSection == 0) {
+            drums_.note(start, kStep * 4, kDrums, 49, 104);
+            hit(0, 36, 112);
+            hit(0, 38, 100);
+        } else if (!calm) {
+            for (int step = grid_.bar - 4; step < grid_.bar; ++step) hit(step, 38, 70 + (step - grid_.bar + 4) * 12);
+        }
+        return;
+    }
+    // A quiet intro: no kit but for the lead-in of its last bar.
+    if (intro && !calm && !lastBar) return;
     // The breakdown drops the kit to a heartbeat under the track's own colour;
     // the calm piece, whose kit is soft already, keeps it.
     if (breakdown && !calm) {
@@ -335,8 +414,26 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
             } else if (calm) {
                 if (step % 2 == 0) hit(step, toms[(step - fillFrom) / 2 + 2], 55);
             } else {
-                if (step % 2 == 0 || plan_.density >= 2) hit(step, step % 4 == 3 ? 38 : toms[step - fillFrom], 92);
-                if (step % 4 == 0) hit(step, 36, 100);
+                // Each track has a fill of its own: down the toms, a snare
+                // roll rising, kick and snare in unison, or a half bar held
+                // still before a snare pickup.
+                const int at = step - fillFrom;
+                switch (fillStyle_) {
+                case 0:
+                    if (step % 2 == 0 || plan_.density >= 2) hit(step, step % 4 == 3 ? 38 : toms[at], 92);
+                    if (step % 4 == 0) hit(step, 36, 100);
+                    break;
+                case 1: hit(step, 38, 56 + at * 8); break;
+                case 2:
+                    if (at % 3 == 0 || at == 7) {
+                        hit(step, 36, 104);
+                        hit(step, 38, 100);
+                    }
+                    break;
+                default:
+                    if (at >= 5) hit(step, 38, 84 + (at - 5) * 12);
+                    break;
+                }
             }
             continue;
         }
@@ -376,6 +473,8 @@ void Composer::writeDrums()
     static const int kickSteps[] = {3, 6, 7, 10, 11, 14};
     Random groove(plan_.seed * 13 + 5);
     kickExtra_ = kickSteps[groove.below(6)];
+    fillStyle_ = groove.below(4);
+    if (calm()) calmKitEnd_ = static_cast<int>(chordOfBar_.size() * 7 / 10);
     for (const Section& s : sections_)
         for (int i = 0; i < s.bars; ++i) drumBar(s.firstBar + i, s, i == s.bars - 1, i == 0);
 }
@@ -409,6 +508,11 @@ void Composer::writeBass()
                        humanise(velocity));
         };
         bool lastOfPhrase = bar % 4 == 3;
+        // Stop-time: the root on the first downbeat, then silence.
+        if (section.letter == 'T') {
+            if (bar == section.firstBar) play(0, 2, root(0), 108);
+            continue;
+        }
         // The breakdown holds the roots, one to a half bar.
         if (section.letter == 'D') {
             play(0, grid_.half, root(0), 80);
@@ -519,9 +623,11 @@ void Composer::writePadAndFigure()
                    chordAt(static_cast<int>(other), grid_.half) == chordAt(static_cast<int>(other), 0) &&
                    sectionOfBar_[other] == sectionOfBar_[bar];
         };
-        const bool held = compound_ && halves[0] == halves[1] && bar % 2 == 1 && sameChordAs(bar - 1);
-        const bool holds = compound_ && halves[0] == halves[1] && bar % 2 == 0 && sameChordAs(bar + 1);
-        if (halves[0] == halves[1]) {
+        const int b = static_cast<int>(bar);
+        const bool held = compound_ && halves[0] == halves[1] && bar % 2 == 1 && sameChordAs(bar - 1) && !accompanimentRests(b - 1, true);
+        const bool holds = compound_ && halves[0] == halves[1] && bar % 2 == 0 && sameChordAs(bar + 1) && !accompanimentRests(b + 1, true);
+        if (accompanimentRests(b, true)) {
+        } else if (halves[0] == halves[1]) {
             if (!held)
                 for (int key : halves[0]) pad_.note(start, (holds ? 2 : 1) * barTicks_ - 20, kPad, key, padVelocity);
         } else {
@@ -539,6 +645,7 @@ void Composer::writePadAndFigure()
             const std::vector<int>& v = voicingAt(step);
             return std::vector<int>{v[0], v[1], v[2], v[0] + 12};
         };
+        if (accompanimentRests(b, false)) continue;
         switch (plan_.figure) {
         case Figure::Arpeggio16: {
             static const int order[16] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 2, 1, 3};
@@ -590,6 +697,21 @@ void Composer::writePadAndFigure()
         }
         }
     }
+}
+
+bool Composer::accompanimentRests(int bar, bool pad) const
+{
+    if (bar < 0 || bar >= static_cast<int>(chordOfBar_.size())) return false;
+    const Section& section = sectionAt(bar);
+    const int in = bar - section.firstBar;
+    switch (section.letter) {
+    case 'T': return true;
+    case 'D': return in < 4;
+    case 'C': return in < 2;
+    case 'I': return !pad && in < 2;
+    default: break;
+    }
+    return !pad && calm() && (bar % 2 == 1 || bar >= calmKitEnd_);
 }
 
 // ---- Melody --------------------------------------------------------------------------
@@ -670,6 +792,15 @@ void Composer::melodySection(const Section& section)
     Random motifRandom(plan_.seed * 31 + static_cast<std::uint64_t>(section.letter));
     std::vector<MotifNote> motif = makeMotif(motifRandom, density);
     std::vector<MotifNote> answer = makeMotif(motifRandom, breakdown ? 0 : plan_.density);
+    // The verse and the chorus are the theme: each comes back as it was first
+    // heard, or (every other time) with a new answer in its last two bars;
+    // the last verse returns in full.
+    const bool theme = section.letter == 'A' || section.letter == 'B';
+    const int occurrence = !theme ? section.occurrence : section.lastOfLetter && section.letter == 'A' ? 0 : section.occurrence % 2;
+    if (theme && occurrence > 0) {
+        Random develop(plan_.seed * 977 + static_cast<std::uint64_t>(section.letter) * 31 + 1);
+        answer = makeMotif(develop, plan_.density);
+    }
     // A varied copy of the motif: same rhythm, new second half of the contour.
     std::vector<MotifNote> variant = motif;
     for (size_t i = variant.size() / 2; i < variant.size(); ++i) variant[i].move = -variant[i].move;
@@ -677,7 +808,7 @@ void Composer::melodySection(const Section& section)
     // the rest develops: a new turn for the variant, a new answer, and the motif's
     // restatement ornamented.
     std::vector<MotifNote> restated = motif;
-    if (section.occurrence > 0) {
+    if (!theme && occurrence > 0) {
         Random develop(plan_.seed * 977 + static_cast<std::uint64_t>(section.letter) * 31 + static_cast<std::uint64_t>(section.occurrence));
         answer = makeMotif(develop, breakdown ? 0 : plan_.density);
         static const int turns[] = {-2, -1, 1, 2, 3, -3};
@@ -711,9 +842,9 @@ void Composer::melodySection(const Section& section)
     const int low = chorus ? 0 : -3, high = chorus ? 11 : 8;
     // Each return starts from another step, so the motif is heard anew.
     static const int startLift[4] = {0, 2, -1, 3};
-    int current = (chorus ? 4 : 2) + startLift[section.occurrence % 4];
-    // From the third return on, the whole line also sits a third higher.
-    const int shift = section.occurrence % 4 >= 2 ? 2 : 0;
+    int current = (chorus ? 4 : 2) + startLift[theme ? 0 : occurrence % 4];
+    // From the third return on, a line that is not the theme also sits a third higher.
+    const int shift = !theme && occurrence % 4 >= 2 ? 2 : 0;
     const int velocity = chorus ? 100 : breakdown ? 80 : 90;
     std::uint32_t sectionStart = static_cast<std::uint32_t>(section.firstBar) * barTicks_;
     const std::vector<MotifNote>* phrases[4] = {&motif, &restated, &variant, &answer};
@@ -748,7 +879,7 @@ void Composer::melodySection(const Section& section)
             // The section's last note comes home to the chord's root, or to its third the
             // first time round.
             if (cadence && n + 1 == notes.size()) {
-                int target = chord + (section.occurrence % 2 == 0 && section.letter != 'B' ? 2 : 0);
+                int target = chord + (occurrence % 2 == 0 && section.letter != 'B' ? 2 : 0);
                 while (target - next > 3) target -= 7;
                 while (next - target > 3) target += 7;
                 next = target;
@@ -839,6 +970,7 @@ void Composer::writeMelody()
             leadLine(s.firstBar + s.bars - leadBars, leadBars, 4, -1, 70);
         }
         if (s.letter == 'E') leadLine(s.firstBar, s.bars, 0, 1, 76);
+        if (s.letter == 'T') leadLine(s.firstBar, s.bars, 4, 1, 84);
     }
 }
 
@@ -882,12 +1014,12 @@ std::vector<MidiTrack> Composer::run()
 {
     planChords();
     const Instruments& in = plan_.instruments;
-    setUp(lead_, kLead, in.lead, kLeadDb, 64, 40, "Melody");
-    setUp(counter_, kCounter, in.counter, kCounterDb, 84, 50, "Counter melody");
-    setUp(pad_, kPad, in.pad, kPadDb, 44, 70, "Chords");
-    setUp(figure_, kFigure, in.figure, kFigureDb, 30, 40, "Accompaniment");
-    setUp(bass_, kBass, in.bass, kBassDb, 64, 20, "Bass");
-    setUp(drums_, kDrums, 0, kDrumsDb, 64, 30, "Drums");
+    setUp(lead_, kLead, in.lead, kLeadDb, 64, "Melody");
+    setUp(counter_, kCounter, in.counter, kCounterDb, 84, "Counter melody");
+    setUp(pad_, kPad, in.pad, kPadDb, 44, "Chords");
+    setUp(figure_, kFigure, in.figure, kFigureDb, 30, "Accompaniment");
+    setUp(bass_, kBass, in.bass, kBassDb, 64, "Bass");
+    setUp(drums_, kDrums, 0, kDrumsDb, 64, "Drums");
 
     writeDrums();
     writeBass();
@@ -895,6 +1027,9 @@ std::vector<MidiTrack> Composer::run()
     writeMelody();
 
     const std::uint32_t end = static_cast<std::uint32_t>(chordOfBar_.size()) * barTicks_;
+    if (const int keyChange = keyChangeBarOf(plan_); keyChange >= 0)
+        for (MidiTrack* part : {&lead_, &counter_, &pad_, &figure_, &bass_})
+            part->transpose(static_cast<std::uint32_t>(keyChange) * barTicks_, kKeyChangeSemitones, kDrums);
     writeExpression({&lead_, &counter_, &pad_, &figure_, &bass_, &drums_}, {kLead, kCounter, kPad, kFigure, kBass, kDrums});
     MidiTrack tempo;
     tempo.name(plan_.title);
@@ -905,6 +1040,12 @@ std::vector<MidiTrack> Composer::run()
         tempo.timeSignature(0, 4, 2);
     tempo.keySignature(0, keySignatureOf(plan_.tonic, plan_.scale), plan_.scale != Scale::Major);
     tempo.tempo(0, compound_ ? plan_.bpm * 1.5 : plan_.bpm);
+    // The plan of sections, for whoever reads the file: one marker each, its letter.
+    int markedBar = 0;
+    for (const char* c = plan_.form; *c; ++c) {
+        tempo.marker(static_cast<std::uint32_t>(markedBar) * barTicks_, std::string(1, *c));
+        if (*c != kKeyChange) markedBar += barsOf(*c);
+    }
     lead_.scaleVelocities(velocityScale_[kLead]);
     counter_.scaleVelocities(velocityScale_[kCounter]);
     pad_.scaleVelocities(velocityScale_[kPad]);
@@ -919,10 +1060,11 @@ std::vector<MidiTrack> Composer::run()
 std::string Composer::shapeFault() const
 {
     const int bars = static_cast<int>(chordOfBar_.size());
-    std::set<std::vector<std::array<std::uint32_t, 3>>> phrases;
-    int slots = 0;
+    using Bar = std::vector<std::array<std::uint32_t, 3>>;
+    std::set<Bar> phrases, heard;
+    int slots = 0, sounding = 0, repeated = 0;
     for (int at = 0; at + 4 <= bars; at += 4) {
-        std::vector<std::array<std::uint32_t, 3>> phrase;
+        Bar phrase;
         for (int b = at; b < at + 4; ++b) {
             if (static_cast<size_t>(b) < leadBars_.size())
                 for (auto note : leadBars_[static_cast<size_t>(b)]) phrase.push_back({note[0] + static_cast<std::uint32_t>(b - at) * barTicks_, note[1], note[2]});
@@ -931,14 +1073,23 @@ std::string Composer::shapeFault() const
         ++slots;
         phrases.insert(phrase);
     }
+    for (const Bar& bar : leadBars_) {
+        if (bar.empty()) continue;
+        Bar sorted = bar;
+        std::sort(sorted.begin(), sorted.end());
+        ++sounding;
+        repeated += !heard.insert(sorted).second;
+    }
     const size_t wanted = std::min<size_t>(kLeastPhrases, static_cast<size_t>(slots));
     if (phrases.size() < wanted)
         return std::to_string(phrases.size()) + " distinct four-bar lead phrases in " + std::to_string(slots) + ", wanted " + std::to_string(wanted);
+    if (sounding == 0 || repeated < kLeastRepeatedBars * sounding)
+        return std::to_string(repeated) + " of " + std::to_string(sounding) + " lead bars repeat an earlier bar";
     const std::string form = plan_.form;
-    const size_t lastChorus = form.find_last_not_of('B');
-    if (form.front() != 'I' || form.find('D') == std::string::npos || lastChorus == std::string::npos || form[lastChorus] != 'E' ||
-        lastChorus + 1 == form.size())
-        return std::string("form ") + plan_.form + " has no intro, breakdown or build into its last chorus";
+    if (form.find_first_not_of("IABCDET+") != std::string::npos) return "form " + form + " has a letter the composer does not know";
+    const size_t firstChorus = form.find('B');
+    if (firstChorus == std::string::npos || form.find('A') > firstChorus || form.find('A', firstChorus) == std::string::npos)
+        return "form " + form + " does not state its verse, contrast it with a chorus and bring the verse back";
     if (plan_.density > 0)
         for (int bar = 0; bar < bars; ++bar)
             if (sectionAt(bar).letter == 'B' && chordAt(bar, 0) == chordAt(bar, grid_.half))
@@ -960,10 +1111,10 @@ std::string meterFault(const SongPlan& plan)
 {
     const Grid grid = gridOf(plan.meter);
     if (std::string(plan.percussion.pattern).size() != static_cast<size_t>(grid.bar))
-        return std::string(plan.file) + ": its percussion pattern is not one bar long";
+        return std::string(plan.file()) + ": its percussion pattern is not one bar long";
     if (plan.meter == Meter::Compound &&
         (plan.groove != Groove::Ballad || plan.bass != BassStyle::Long || plan.figure != Figure::Broken))
-        return std::string(plan.file) + ": 6/8 is for the Ballad groove, the Long bass and the Broken figure";
+        return std::string(plan.file()) + ": 6/8 is for the Ballad groove, the Long bass and the Broken figure";
     return "";
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "midi_writer.h"
+#include "data/manifest.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,14 +38,21 @@ struct Percussion {
 };
 
 struct SongPlan {
-    const char* file;
+    Track track;  // its row in the data manifest: its file and where it plays
+    const char* file() const { return trackFile(track); }
     const char* title;
     int bpm;  // felt beats a minute: quarters in common time, dotted quarters in 6/8
     int tonic;  // MIDI key of the tonic in the melody's octave
     Scale scale;
-    // Sections, one letter each: I intro (4 bars), A verse, B chorus, C bridge,
-    // D breakdown (8 bars: the kit drops out, the lead thins), E build (4 bars,
-    // rising into the last chorus). The last B is the piece's peak.
+    // Sections, one letter each: I a quiet intro (4 bars, no kit), A verse,
+    // B chorus, C bridge (the accompaniment rests its first two bars), D
+    // breakdown (8 bars: the kit drops out, the lead thins, the chords and the
+    // figure rest the first four), E build (4 bars, rising into what follows),
+    // T stop-time (2 bars: one hit, then the lead alone); + between two
+    // sections raises the key a whole step from there to the end. The verse
+    // and the chorus come back as first heard (every other time with a new
+    // answer in their last two bars), the last verse in full. The last B is
+    // the piece's peak. Every track has a plan of its own.
     const char* form;
     // Chord roots as scale degrees 0..6, one per bar, for A, B and C; repeated to fill.
     std::vector<int> verseChords;
@@ -69,15 +77,18 @@ struct SongPlan {
     int bassOctave = 0;
     // How far the sections' levels move apart (1: as the form's table says):
     // a track whose parts already thin out much moves less.
-    float arc = 0.8f;
+    float arc = 1.0f;
     Meter meter = Meter::Common;
 };
 
 constexpr int kTicksPerQuarter = 480;
 // How long a track plays before it comes round again.
-constexpr double kShortestSeconds = 120, kLongestSeconds = 180;
+constexpr double kShortestSeconds = 90, kLongestSeconds = 180;
 // Distinct four-bar lead phrases a track has, or every one it has if fewer fit.
-constexpr size_t kLeastPhrases = 20;
+constexpr size_t kLeastPhrases = 6;
+// The share of the lead's sounding bars that repeat an earlier bar: the theme
+// comes back.
+constexpr double kLeastRepeatedBars = 0.4;
 
 // The tracks of the finished piece: the tempo track first.
 std::vector<MidiTrack> compose(const SongPlan& plan);

@@ -31,9 +31,9 @@ std::vector<Job> allJobs()
     for (const datagen::PictureSpec& entry : datagen::pictureCatalogue())
         jobs.push_back({entry.file().name, [&entry](const std::string& dir) { datagen::writePicture(entry, dir); }});
     for (const datagen::SoundSpec& entry : datagen::soundCatalogue())
-        jobs.push_back({entry.file, [&entry](const std::string& dir) { datagen::writeSound(entry, dir); }});
+        jobs.push_back({entry.file(), [&entry](const std::string& dir) { datagen::writeSound(entry, dir); }});
     for (const datagen::SongPlan& plan : datagen::songCatalogue())
-        jobs.push_back({plan.file, [&plan](const std::string& dir) { datagen::writeSong(plan, dir); }});
+        jobs.push_back({plan.file(), [&plan](const std::string& dir) { datagen::writeSong(plan, dir); }});
     return jobs;
 }
 

@@ -33,6 +33,20 @@ void MidiTrack::name(const std::string& text)
     events_.push_back(e);
 }
 
+void MidiTrack::marker(std::uint32_t tick, const std::string& text)
+{
+    Event e{tick, 1, {0xFF, 0x06}};
+    writeVarLen(e.bytes, static_cast<std::uint32_t>(text.size()));
+    e.bytes.insert(e.bytes.end(), text.begin(), text.end());
+    events_.push_back(e);
+}
+
+void MidiTrack::transpose(std::uint32_t fromTick, int semitones, int skipChannel)
+{
+    for (Note& n : notes_)
+        if (n.tick >= fromTick && n.channel != skipChannel) n.key = std::clamp(n.key + semitones, 0, 127);
+}
+
 void MidiTrack::tempo(std::uint32_t tick, double bpm)
 {
     auto us = static_cast<std::uint32_t>(std::lround(60000000.0 / bpm));

@@ -11,6 +11,10 @@ class MidiTrack {
 public:
     void name(const std::string& text);
     void tempo(std::uint32_t tick, double bpm);
+    // A marker meta event: names the place (a section) for whoever reads the file.
+    void marker(std::uint32_t tick, const std::string& text);
+    // Moves the keys of the notes from `fromTick` on, but those of skipChannel.
+    void transpose(std::uint32_t fromTick, int semitones, int skipChannel);
     // clocksPerBeat: MIDI clocks (24 a quarter) in the metronome's beat.
     void timeSignature(std::uint32_t tick, int numerator, int denominatorPower, int clocksPerBeat = 24);
     void keySignature(std::uint32_t tick, int sharps, bool minor);

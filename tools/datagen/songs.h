@@ -10,8 +10,8 @@
 namespace datagen {
 
 const std::vector<SongPlan>& songCatalogue();
-// "" when every track has a harmony and a percussion colour of its own; else
-// which two tracks share one.
+// "" when every track has a harmony, a percussion colour and a plan of
+// sections of its own; else which two tracks share one.
 std::string catalogueFault(const std::vector<SongPlan>& catalogue);
 void writeSong(const SongPlan& plan, const std::string& directory);
 

@@ -1,4 +1,4 @@
-// The eight sound effects, synthesised from oscillators, noise and filters.
+// The sound effects, synthesised from oscillators, noise and filters.
 #include "sound_effects.h"
 
 #include "dsp.h"
@@ -165,8 +165,8 @@ Samples warningSiren()
     return s;
 }
 
-// The effects' levels, as the loudness of their body in dB: the shot and the hit,
-// heard many times a second, sit well under the explosions they lead to.
+// The effects' levels, as the loudness of their body in dB: the shot, heard
+// many times a second, sits well under the explosions it leads to.
 struct Finish {
     float peak;
     float levelDb;  // RMS of the loud part, dBFS
@@ -185,10 +185,15 @@ Samples finished(Samples s, Finish f)
 // output's limiter.
 constexpr float kBlastPeak = 0.75f;
 
+// A common kill sits under the blasts that matter: a boss's death is the loudest
+// thing in the game, at least 4 LU over it.
+constexpr float kKillPeak = 0.6f, kBossBlastPeak = 0.86f;
+
 Samples finishedShot() { return finished(playerShot(), {.peak = 0.8f, .levelDb = -25.0f}); }
-Samples finishedTick() { return finished(hitTick(), {.peak = 0.6f, .levelDb = -21.5f}); }
-Samples finishedSmall() { return finished(smallExplosion(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
-Samples finishedBig() { return finished(bigExplosion(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
+// The hit tells a shot landed: as loud as the music while it sounds.
+Samples finishedTick() { return finished(hitTick(), {.peak = 0.7f, .levelDb = -16.5f}); }
+Samples finishedSmall() { return finished(smallExplosion(), {.peak = kKillPeak, .levelDb = -13.0f}); }
+Samples finishedBig() { return finished(bigExplosion(), {.peak = kBossBlastPeak, .levelDb = -11.0f}); }
 Samples finishedDeath() { return finished(playerDeath(), {.peak = kBlastPeak, .levelDb = -13.0f}); }
 Samples finishedSiren() { return finished(warningSiren(), {.peak = 0.75f, .levelDb = -17.0f}); }
 Samples finishedFortress() { return finished(fortressVoice(), {.peak = 0.8f, .levelDb = -17.0f}); }
@@ -199,14 +204,14 @@ Samples finishedCarrier() { return finished(carrierVoice(), {.peak = 0.8f, .leve
 const std::vector<SoundSpec>& soundCatalogue()
 {
     static const std::vector<SoundSpec> catalogue = {
-        {.file = "sample.wav", .synthesise = finishedSiren},
-        {.file = "jikifire.wav", .synthesise = finishedShot},
-        {.file = "jikisi.wav", .synthesise = finishedDeath, .explosion = true},
-        {.file = "zakohit.wav", .synthesise = finishedTick},
-        {.file = "zakosi.wav", .synthesise = finishedSmall, .explosion = true},
-        {.file = "bosssi.wav", .synthesise = finishedBig, .explosion = true},
-        {.file = "tobiru.wav", .synthesise = finishedFortress},
-        {.file = "bus.wav", .synthesise = finishedCarrier},
+        {.sound = Sound::BossArrives, .synthesise = finishedSiren},
+        {.sound = Sound::PlayerShot, .synthesise = finishedShot},
+        {.sound = Sound::PlayerDestroyed, .synthesise = finishedDeath},
+        {.sound = Sound::Hit, .synthesise = finishedTick},
+        {.sound = Sound::EnemyDestroyed, .synthesise = finishedSmall},
+        {.sound = Sound::BossDestroyed, .synthesise = finishedBig},
+        {.sound = Sound::TobiSeriVoice, .synthesise = finishedFortress},
+        {.sound = Sound::BasySeriVoice, .synthesise = finishedCarrier},
     };
     return catalogue;
 }
@@ -215,9 +220,9 @@ void writeSound(const SoundSpec& sound, const std::string& directory)
 {
     const Samples s = sound.synthesise();
     if (std::string fault = soundFault(s); !fault.empty()) throw std::runtime_error(fault);
-    if (sound.explosion)
+    if (sound.explosion())
         if (std::string fault = explosionFault(s); !fault.empty()) throw std::runtime_error(fault);
-    writeWav(directory + "/" + sound.file, s);
+    writeWav(directory + "/" + sound.file(), s);
 }
 
 }  // namespace datagen

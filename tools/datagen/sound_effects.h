@@ -1,5 +1,7 @@
-// The eight sound effects: file names and the synthesis behind each.
+// The sound effects: the synthesis behind each row of the manifest.
 #pragma once
+
+#include "data/manifest.h"
 
 #include <string>
 #include <vector>
@@ -7,9 +9,11 @@
 namespace datagen {
 
 struct SoundSpec {
-    const char* file;
+    Sound sound;  // its row in the data manifest: its file and its role
     std::vector<float> (*synthesise)();  // mono samples at kSampleRate, -1..1
-    bool explosion = false;              // held to the shape of a blast (explosionFault)
+    const char* file() const { return soundRow(sound).file; }
+    // Held to the shape of a blast (explosionFault).
+    bool explosion() const { return isExplosion(soundRow(sound).role); }
 };
 
 const std::vector<SoundSpec>& soundCatalogue();

@@ -260,7 +260,8 @@ int main(int argc, char** argv) {
         ++frame;
         KeySet keys = script.keysAt(frame);
         if (keys.count("escape")) {
-            end = ReplayEnd::Escape;
+            // In the menu Escape only steps back; elsewhere it ends the run.
+            if (!loop.paused()) end = ReplayEnd::Escape;
             return WindowEvent::EscapePressed;
         }
         if (god) keepPlayerAlive(game);

@@ -3,11 +3,14 @@
 // that have no synthesizer and for the desktop game's default music. Usage:
 // orq-musicrender [--soundfont FILE] [--web WEB_OUT] DATA OUT
 // --web also writes the web page's smaller set, from the same rendering.
+// orq-musicrender --which-soundfont prints the SoundFont it would render with
+// (nothing when it finds none), for the build to tell when to render again.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "platform/files/data_file.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/audio/rendered_music.h"
+#include "loudness.h"
 #include "render.h"
 
 namespace fs = std::filesystem;
@@ -54,7 +58,13 @@ bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, con
         std::fprintf(stderr, "orq-musicrender: %s: %s\n", midiFile.string().c_str(), why.c_str());
         return false;
     }
-    auto synth = MidiSynth::create(soundFont);
+    // FluidSynth's set-up is not for several threads at once: one at a time.
+    static std::mutex creating;
+    std::unique_ptr<MidiSynth> synth;
+    {
+        std::lock_guard<std::mutex> hold(creating);
+        synth = MidiSynth::create(soundFont);
+    }
     if (!synth || !synth->hasSoundFont()) {
         std::fprintf(stderr, "orq-musicrender: no synthesizer with a SoundFont\n");
         return false;
@@ -64,6 +74,17 @@ bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, con
     const std::optional<musicrender::RenderedTrack> track = musicrender::renderTrack(*synth, midi, level);
     if (!track) {
         std::fprintf(stderr, "orq-musicrender: %s: cannot render it\n", midiFile.string().c_str());
+        return false;
+    }
+    // A mix a mono speaker would hollow out fails the build.
+    const audiocheck::Stereo pass(track->samples.begin(), track->samples.begin() + track->passFrames * 2);
+    const double correlation = audiocheck::correlation(pass), monoLoss = audiocheck::monoLossLu(pass, kAudioRate);
+    if (correlation < audiocheck::kLeastCorrelation || monoLoss > audiocheck::kMostMonoLossLu) {
+        std::fprintf(stderr,
+                     "orq-musicrender: %s: left/right correlation %.2f (at least %.1f), %.1f LU lost in mono (at most "
+                     "%.1f): its parts' chorus and reverb sends are too wide\n",
+                     midiFile.string().c_str(), correlation, audiocheck::kLeastCorrelation, monoLoss,
+                     audiocheck::kMostMonoLossLu);
         return false;
     }
     const std::string name = renderedTrackName(midi.data(), midi.size());
@@ -77,9 +98,10 @@ bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, con
         if (!writeFile(set.folder / name, ogg)) return false;
         sizes += (sizes.empty() ? "" : ", ") + std::to_string(ogg.size() / 1024) + " kB";
     }
-    std::printf("%s -> %s (%.1f s, tail %.1f s, %s)\n", midiFile.filename().string().c_str(), name.c_str(),
-                static_cast<double>(track->passFrames) / kAudioRate,
-                static_cast<double>(track->frames() - track->passFrames) / kAudioRate, sizes.c_str());
+    std::printf("%s -> %s (%.1f s, tail %.1f s, %s; L/R correlation %.2f, mono loss %.1f LU)\n",
+                midiFile.filename().string().c_str(), name.c_str(), static_cast<double>(track->passFrames) / kAudioRate,
+                static_cast<double>(track->frames() - track->passFrames) / kAudioRate, sizes.c_str(), correlation,
+                monoLoss);
     return true;
 }
 
@@ -87,19 +109,26 @@ bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, con
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string soundFont, web;
-    while (args.size() >= 2 && (args[0] == "--soundfont" || args[0] == "--web")) {
-        (args[0] == "--soundfont" ? soundFont : web) = args[1];
+    if (args.size() == 1 && args[0] == "--which-soundfont") {
+        std::printf("%s\n", findSoundFont().c_str());
+        return 0;
+    }
+    std::string soundFont, web, webQuality;
+    while (args.size() >= 2 && (args[0] == "--soundfont" || args[0] == "--web" || args[0] == "--web-quality")) {
+        (args[0] == "--soundfont" ? soundFont : args[0] == "--web" ? web : webQuality) = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() != 2) {
         std::fprintf(stderr,
-                     "usage: orq-musicrender [--soundfont FILE] [--web WEB_OUT_FOLDER] DATA_FOLDER OUT_FOLDER\n");
+                     "usage: orq-musicrender [--soundfont FILE] [--web WEB_OUT_FOLDER [--web-quality Q]] DATA_FOLDER "
+                     "OUT_FOLDER\n");
         return 2;
     }
     const fs::path data = args[0];
     std::vector<OutputSet> sets{{args[1], musicrender::kVorbisQuality}};
-    if (!web.empty()) sets.push_back({web, musicrender::kWebVorbisQuality});
+    // Another quality for the page's set, to measure what it would cost.
+    if (!web.empty())
+        sets.push_back({web, webQuality.empty() ? musicrender::kWebVorbisQuality : std::stof(webQuality)});
     std::vector<fs::path> tracks;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(data, ec)) {

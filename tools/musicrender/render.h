@@ -37,8 +37,10 @@ std::optional<RenderedTrack> renderTrack(MidiSynth& synth, const std::vector<uin
 // 120 kbit/s, no audible loss on synthesised music.
 constexpr float kVorbisQuality = 0.4f;
 // The web page's own set: the highest quality whose files keep the page's
-// whole download within 25 MB.
-constexpr float kWebVorbisQuality = 0.12f;
+// whole download within 25 MB (about 23.7 MB with the music at 0.25, 26.4 at
+// 0.3). It keeps the band to 16 kHz, but leaves some holes between the
+// harmonics at 2 to 8 kHz (orq-audiocheck --rendered --music music-web).
+constexpr float kWebVorbisQuality = 0.25f;
 
 // The track as an Ogg Vorbis file that RenderedMusic plays.
 std::vector<uint8_t> encodeVorbis(const RenderedTrack& track, float quality = kVorbisQuality);

@@ -68,6 +68,9 @@ void EffectMixer::replace(int sound, std::vector<int16_t> samples) {
 void EffectMixer::restart(int sound) {
     if (sound < 0 || sound >= static_cast<int>(voices_.size())) return;
     Voice& v = voices_[static_cast<size_t>(sound)];
+    // Started again before a sample of it was heard (several hits in one
+    // frame): nothing changes, and the play fading under it keeps fading.
+    if (v.playing && v.position == 0) return;
     // A fade still running is dropped: it is already near silence.
     v.fadeLeft = v.playing && v.position < v.samples.size() ? kRestartRampFrames : 0;
     v.fadePosition = v.position;

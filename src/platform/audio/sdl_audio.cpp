@@ -16,6 +16,7 @@
 #include "platform/audio/offline_audio.h"
 #include "platform/audio/output_stage.h"
 #include "platform/audio/sdl_audio_tuning.h"
+#include "platform/audio/sound_library_log.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ std::unique_ptr<AudioDevice> silent(const std::string& why) {
 }  // namespace
 
 std::unique_ptr<AudioDevice> openAudioDevice(const std::string& soundFont, MusicPath path) {
+    QuietSoundLibraries quiet;  // while the device opens
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(std::string("no sound device (") + SDL_GetError() + ")");
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0) {

@@ -38,3 +38,14 @@ enum class Key { ORQ_KEYS(ORQ_KEY_ENUM) Count };
 std::string_view keyName(Key key);
 // Any letter case; nullopt for a name that is not in the list.
 std::optional<Key> keyFromName(std::string_view name);
+
+// The keys the game keeps for itself whatever the bindings: Escape quits, M
+// mutes, Minus, Equals and the brackets (and the keypad's minus and plus) set
+// the volumes. The window acts on them itself, so no action may take them.
+constexpr Key kReservedKeys[] = {Key::Escape,       Key::M,           Key::Minus,     Key::Equals, Key::LeftBracket,
+                                 Key::RightBracket, Key::KeypadMinus, Key::KeypadPlus};
+constexpr bool reservedKey(Key key) {
+    for (Key k : kReservedKeys)
+        if (k == key) return true;
+    return false;
+}

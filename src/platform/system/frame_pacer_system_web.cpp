@@ -7,7 +7,8 @@ namespace {
 // the browser: to its next animation frame, or, in a tab that is not painted
 // (where those stop), to a timer. Waking within half a frame of the deadline
 // keeps one game frame to each painted one on a 60 Hz display, whatever the
-// phase between the two.
+// phase between the two. While the page holds the frames (another tab has
+// taken the game over) the game stands still here.
 EM_ASYNC_JS(void, orqAwaitPaint, (double untilMs), {
     do {
         await new Promise(function(resolve) {
@@ -21,7 +22,7 @@ EM_ASYNC_JS(void, orqAwaitPaint, (double untilMs), {
             requestAnimationFrame(wake);
             setTimeout(wake, 50);
         });
-    } while (performance.now() < untilMs);
+    } while (performance.now() < untilMs || Module.framesHeld);
 });
 
 constexpr double kNsPerMs = 1e6;

@@ -61,6 +61,7 @@ struct SdlVideo::Sdl {
     // a tenth of a second for it to answer each.
     bool managed = true;
     int scale = 0;
+    ScaleMode scaleMode = ScaleMode::Auto;
     std::optional<PixelRect> place;  // the window's last place, while it fits
     bool cursorShown = false;
     Uint32 lastMouseMove = 0;
@@ -81,6 +82,7 @@ std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input, const WindowOption
     auto sdl = std::make_unique<Sdl>();
     sdl->fullscreen = options.fullscreen;
     sdl->scale = options.scale;
+    sdl->scaleMode = options.scaleMode;
     sdl->place = options.place;
     // Made hidden, and shown once we know whether a window manager runs.
     if (options.fullscreen) {
@@ -94,7 +96,7 @@ std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input, const WindowOption
     } else {
         SDL_Rect usable{0, 0, 640, 480};
         SDL_GetDisplayUsableBounds(0, &usable);
-        PixelRect r = windowedPlacement({usable.x, usable.y, usable.w, usable.h}, {}, options.scale);
+        PixelRect r = windowedPlacement({usable.x, usable.y, usable.w, usable.h}, {}, options.scale, options.scaleMode);
         if (options.place && fitsInside(*options.place, {usable.x, usable.y, usable.w, usable.h})) r = *options.place;
         sdl->window = SDL_CreateWindow("ORQ", r.x, r.y, r.w, r.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     }
@@ -201,7 +203,27 @@ void SdlVideo::setFullscreen(bool on) {
     if (on != fullscreen()) toggleFullscreen();
 }
 
-void SdlVideo::setScaleMode(ScaleMode mode) { sdl_->presenter->setScaleMode(mode); }
+void SdlVideo::setScaleMode(ScaleMode mode) {
+    sdl_->scaleMode = mode;
+    sdl_->presenter->setScaleMode(mode);
+}
+
+void SdlVideo::setWindowScale(int scale) {
+    sdl_->scale = scale;
+    // A size asked for in play replaces the place kept from before.
+    sdl_->place.reset();
+    if (!sdl_->fullscreen) placeWindow();
+}
+
+int SdlVideo::largestWindowScale() const {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(sdl_->window));
+    SDL_Rect usable{0, 0, 640, 480};
+    SDL_GetDisplayUsableBounds(display, &usable);
+    WindowBorders frame;
+    if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+    const PixelRect r = windowedPlacement({usable.x, usable.y, usable.w, usable.h}, frame, 0, ScaleMode::Integer);
+    return std::max(1, r.w / 640);
+}
 
 std::string SdlVideo::presentPath() const { return sdl_->presenter->name(); }
 
@@ -230,7 +252,7 @@ void SdlVideo::placeWindow() {
     WindowBorders frame;
     if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
     const PixelRect desk{usable.x, usable.y, usable.w, usable.h};
-    PixelRect r = windowedPlacement(desk, frame, sdl_->scale);
+    PixelRect r = windowedPlacement(desk, frame, sdl_->scale, sdl_->scaleMode);
     // The place kept is the frame's corner: the inside is inside the frame.
     const std::optional<PixelRect> inside =
         sdl_->place ? std::optional<PixelRect>(PixelRect{sdl_->place->x + frame.left, sdl_->place->y + frame.top,

@@ -54,6 +54,8 @@ public:
     bool fullscreen() const override;
     void setFullscreen(bool on) override;
     void setScaleMode(ScaleMode mode) override;
+    void setWindowScale(int scale) override;
+    int largestWindowScale() const override;
     void setDecoration(PictureDecoration* decoration) override { decoration_ = decoration; }
     std::string padName() const override;
     std::optional<PixelRect> windowPlace() const override;

@@ -62,6 +62,11 @@ public:
     virtual void setFullscreen(bool /*on*/) {}
     // How the picture is scaled to the window.
     virtual void setScaleMode(ScaleMode /*mode*/) {}
+    // The window's size as a multiple of 640 x 480, 0 for the largest the
+    // scale mode allows on the desktop; it takes it at once when not full screen.
+    virtual void setWindowScale(int /*scale*/) {}
+    // The largest whole multiple of 640 x 480 whose window fits the desktop.
+    virtual int largestWindowScale() const { return 1; }
     // What a real window draws over each picture it shows; null for nothing.
     virtual void setDecoration(PictureDecoration* /*decoration*/) {}
     // The name of the attached pad, "" for none.

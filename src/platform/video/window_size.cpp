@@ -15,12 +15,15 @@ int largestWindowScale(const PixelRect& usable, const WindowBorders& borders) {
     return std::max(0, std::min(roomW / kWidth, roomH / kHeight));
 }
 
-PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& borders, int scale) {
+PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& borders, int scale, ScaleMode mode) {
     const int roomW = usable.w - borders.left - borders.right;
     const int roomH = usable.h - borders.top - borders.bottom;
     const int fits = largestWindowScale(usable, borders);
+    const bool largest4by3 =
+        scale <= 0 && fits >= 1 &&
+        (mode == ScaleMode::Fit || (mode == ScaleMode::Auto && chosenScaleMode(mode, roomW, roomH) == ScaleMode::Fit));
     PixelRect r;
-    if (fits >= 1) {
+    if (fits >= 1 && !largest4by3) {
         const int k = scale > 0 ? std::min(scale, fits) : fits;
         r.w = kWidth * k;
         r.h = kHeight * k;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/video/pixel_rect.h"
+#include "platform/video/scaler.h"
 
 // Where the game's window goes on the desktop (the picture inside it is
 // placed by fitFrame, scaler.h).
@@ -15,12 +16,15 @@ struct WindowBorders {
 // The largest window scale a player may ask for.
 constexpr int kMaxWindowScale = 16;
 
-// The window's inside when it is not full screen: the largest whole multiple
-// of 640 x 480 whose window, frame included, fits the usable part of the
-// desktop, centred there. scale > 0 asks for that multiple, and gets it when
-// it fits. A desktop too small even for 640 x 480 gets the largest 4:3 size
+// The window's inside when it is not full screen, centred in the usable part
+// of the desktop, frame included. scale > 0 asks for that multiple of 640 x
+// 480, and gets it when it fits. scale 0 takes the largest the scale mode
+// allows: Integer the largest whole multiple, Fit the largest 4:3 size,
+// Auto the whole multiple where it fills 75 % of the room's height, else the
+// 4:3 size. A desktop too small even for 640 x 480 gets the largest 4:3 size
 // that fits.
-PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& borders, int scale = 0);
+PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& borders, int scale = 0,
+                            ScaleMode mode = ScaleMode::Integer);
 
 // The largest whole multiple of 640 x 480 whose window, frame included, fits
 // the usable desktop; 0 when not even 640 x 480 does.

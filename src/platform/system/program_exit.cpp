@@ -1,0 +1,3 @@
+#include "platform/system/program_exit.h"
+
+bool programCanQuit() { return true; }
