@@ -557,22 +557,31 @@ check "the installer lists the game in Apps & features" test "$uninstall_name" =
 # sees a user's own file types (HKCU\Software\Classes) in HKEY_CLASSES_ROOT;
 # Wine 8 does not, so the test puts the same two keys there for the opening,
 # and takes them away after.
-wine reg add 'HKCR\.replay' /ve /d "$association" /f >/dev/null 2>&1 || true
-wine reg add 'HKCR\ORQ.Replay\shell\open\command' /ve /d "$open_command" /f >/dev/null 2>&1 || true
-end_wine_session
-(cd "$tmp" && SDL_AUDIODRIVER=dummy exec wine start /wait /unix "$tmp/Kurz ö.replay" >"$tmp/open.out" 2>"$tmp/open.err") &
-game_pid=$!
-win=$(window_named ORQ)
-opened=false
-if [ -n "$win" ]; then
-  if box_sized "$win"; then press "$win" Return; else opened=true; fi
+if [ -n "$association" ] && [ -n "$open_command" ]; then
+  wine reg add 'HKCR\.replay' /ve /d "$association" /f >/dev/null 2>&1 || true
+  wine reg add 'HKCR\ORQ.Replay\shell\open\command' /ve /d "$open_command" /f >/dev/null 2>&1 || true
+  end_wine_session
+  (cd "$tmp" && SDL_AUDIODRIVER=dummy exec wine start /wait /unix "$tmp/Kurz ö.replay" >"$tmp/open.out" 2>"$tmp/open.err") &
+  game_pid=$!
+  win=$(window_named ORQ)
+  opened=false
+  if [ -z "$win" ]; then
+    # Wine's own "no program for this type" box, or nothing: not waited for.
+    kill -TERM "$game_pid" 2>/dev/null || true
+  elif box_sized "$win"; then
+    press "$win" Return
+  else
+    opened=true
+  fi
+  end_game
+  check "opening a .replay file starts the installed game, which watches it" $opened
+  check "the opened replay plays to its end (exit 0)" test "$game_code" = 0
+  wine reg delete 'HKCR\.replay' /f >/dev/null 2>&1 || true
+  wine reg delete 'HKCR\ORQ.Replay' /f >/dev/null 2>&1 || true
+  end_wine_session
+else
+  check "opening a .replay file starts the installed game, which watches it" false
 fi
-check "opening a .replay file starts the installed game, which watches it" $opened
-end_game
-check "the opened replay plays to its end (exit 0)" test "$game_code" = 0
-wine reg delete 'HKCR\.replay' /f >/dev/null 2>&1 || true
-wine reg delete 'HKCR\ORQ.Replay' /f >/dev/null 2>&1 || true
-end_wine_session
 if [ -n "$installed" ]; then
   (cd "$installed" && exec wine "$installed/orq.exe" --windowed --scale 1 --seed 7 >"$tmp/installed.out" 2>"$tmp/installed.err") &
   game_pid=$!

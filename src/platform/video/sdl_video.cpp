@@ -260,7 +260,7 @@ void SdlVideo::placeWindow() {
                     : std::nullopt;
     if (inside && fitsInside(*inside, desk)) {
         r = *inside;
-    } else if (const int fits = largestWindowScale(desk, frame); sdl_->scale > fits && fits > 0) {
+    } else if (const int fits = ::largestWindowScale(desk, frame); sdl_->scale > fits && fits > 0) {
         notePlayer("a window " + std::to_string(sdl_->scale) + " times 640 x 480 does not fit the desktop (" +
                    std::to_string(desk.w) + " x " + std::to_string(desk.h) + "); it is " + std::to_string(fits) +
                    " times instead");
