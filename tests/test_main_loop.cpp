@@ -409,13 +409,12 @@ TEST(PlayChanges, ASaveThatFailsIsNotedInTheOverlayOnce) {
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_GE(notes.size(), 4u);
     EXPECT_EQ(notes[0], "");
-    const auto failure = std::find_if(notes.begin(), notes.end(), [](const std::string& n) {
-        return n.starts_with("the settings are not saved: ");
-    });
-    ASSERT_NE(failure, notes.end()) << said;
-    EXPECT_NE(failure->find("not a folder"), std::string::npos) << *failure;
-    EXPECT_EQ(said.find("the settings are not saved"), said.rfind("the settings are not saved")) << said;
-    EXPECT_NE(said.find("orq: the settings are not saved"), std::string::npos) << said;
+    // A few words in the window; the file and the reason on standard error, once.
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "Settings not saved"), notes.end()) << said;
+    const auto told = said.find("orq: the settings are not saved: ");
+    ASSERT_NE(told, std::string::npos) << said;
+    EXPECT_NE(said.find("not a folder", told), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("the settings are not saved"), told + 5) << said;
 }
 
 TEST(PlayChanges, NothingIsWrittenWhenNothingChanges) {

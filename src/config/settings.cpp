@@ -385,7 +385,7 @@ SettingsFile SettingsFile::load(const std::string& path) {
 void SettingsFile::sayOnce(const std::string& text) {
     if (said) return;
     said = true;
-    notePlayer(text);
+    notePlayer("Settings not saved", text);
 }
 
 bool SettingsFile::remember(const Settings& current, std::string_view name) {

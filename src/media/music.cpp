@@ -28,7 +28,7 @@ bool readMidiFile(const std::string& file, std::vector<uint8_t>& bytes) {
     std::string why;
     if (readDataFile(file, bytes, why) && checkMidiFile(bytes.data(), bytes.size(), why)) return true;
     static std::set<std::string> reported;
-    if (reported.insert(file).second) notePlayer("cannot play music \"" + file + "\": " + why);
+    if (reported.insert(file).second) notePlayer("A music track cannot be played", "cannot play music \"" + file + "\": " + why);
     return false;
 }
 

@@ -50,7 +50,7 @@ std::string replayTimeStamp(std::time_t when) { return formatUtc(when, "%Y-%m-%d
 void ReplayStore::complain(const std::string& why) {
     if (complained_) return;
     complained_ = true;
-    notePlayer("this play's replay is not kept: " + why);
+    notePlayer("This play's replay is not kept", "this play's replay is not kept: " + why);
 }
 
 fs::path ReplayStore::add(const std::string& text, std::time_t when) {

@@ -164,7 +164,7 @@ public:
         if (!track) {
             static std::set<std::string> reported;
             if (reported.insert(name).second) {
-                notePlayer("no rendering of a music track in " + path + ": " +
+                notePlayer("A music track cannot be played", "no rendering of a music track in " + path + ": " +
                            (why.empty() ? "not a rendering we can read" : why));
             }
             return false;
@@ -240,7 +240,7 @@ private:
         std::string why;
         track_ = readTrack(awaited_, why);
         if (!track_) {
-            notePlayer("no rendering of a music track in " + awaited_ + ": " +
+            notePlayer("A music track cannot be played", "no rendering of a music track in " + awaited_ + ": " +
                        (why.empty() ? "not a rendering we can read" : why));
             sounding_ = false;
         }

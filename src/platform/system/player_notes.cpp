@@ -11,6 +11,7 @@ namespace {
 struct Notes {
     std::mutex lock;
     std::set<std::string> said;
+    std::set<std::string> shown;
     std::deque<std::string> waiting;
 };
 
@@ -21,12 +22,11 @@ Notes& notes() {
 
 }  // namespace
 
-void notePlayer(const std::string& text) {
+void notePlayer(const std::string& shown, const std::string& said) {
     Notes& n = notes();
     const std::lock_guard<std::mutex> hold(n.lock);
-    if (!n.said.insert(text).second) return;
-    std::fprintf(stderr, "orq: %s\n", text.c_str());
-    n.waiting.push_back(text);
+    if (n.said.insert(said).second) std::fprintf(stderr, "orq: %s\n", said.c_str());
+    if (n.shown.insert(shown).second) n.waiting.push_back(shown);
 }
 
 std::optional<std::string> nextPlayerNote() {

@@ -261,9 +261,10 @@ void SdlVideo::placeWindow() {
     if (inside && fitsInside(*inside, desk)) {
         r = *inside;
     } else if (const int fits = ::largestWindowScale(desk, frame); sdl_->scale > fits && fits > 0) {
-        notePlayer("a window " + std::to_string(sdl_->scale) + " times 640 x 480 does not fit the desktop (" +
-                   std::to_string(desk.w) + " x " + std::to_string(desk.h) + "); it is " + std::to_string(fits) +
-                   " times instead");
+        const std::string asked = std::to_string(sdl_->scale), taken = std::to_string(fits);
+        notePlayer("Window " + asked + "x does not fit: " + taken + "x",
+                   "a window " + asked + " times 640 x 480 does not fit the desktop (" + std::to_string(desk.w) +
+                       " x " + std::to_string(desk.h) + "); it is " + taken + " times instead");
     }
     SDL_SetWindowSize(sdl_->window, r.w, r.h);
     SDL_SetWindowPosition(sdl_->window, r.x, r.y);
