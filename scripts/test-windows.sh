@@ -424,6 +424,24 @@ check "a message box says --record cannot write there" box_sized "$box"
 end_game
 check "--record into a folder that cannot be written is refused before the play (exit 2)" \
   bash -c "test '$game_code' = 2 && grep -q -- '--record: cannot write' '$tmp/badrecord.err'"
+# A change that cannot be saved (settings.ini made read-only) is noted in the
+# window, and said on standard error with the file's name.
+printf 'fullscreen = false\r\n' >"$appdata/settings.ini"
+chmod a-w "$appdata/settings.ini"
+start_game notsaved --windowed --scale 1
+win=$(window_named ORQ)
+if [ -n "$win" ]; then
+  sleep 2
+  press "$win" m
+  sleep 0.5
+  shot "$win" "$tmp/not-saved.png"
+  keep_shot "$tmp/not-saved.png" settings-not-saved-note.png
+  press "$win" Escape
+fi
+end_game
+chmod u+w "$appdata/settings.ini"
+check "a change that cannot be saved is said, with the file's name" \
+  grep -q "the settings are not saved: .*settings.ini" "$tmp/notsaved.err"
 
 # 9. A replay given as a path, as Explorer gives it, plays in the window to the
 # trace Linux's game gives it; alone, it plays to its end and the game ends.
