@@ -50,6 +50,23 @@ std::unique_ptr<OfflineAudio> renderedAudio(benchmark::State& state) {
 
 const bool renderedTrackSecondsRegistered = registerTrackSeconds("BM_RenderedTrackSecond/", 0.5, renderedAudio);
 
+// A change of track on the game thread: the rendering read, held to the
+// build's record (its SHA-256) and opened by the decoder.
+void BM_RenderedTrackLoad(benchmark::State& state) {
+    std::unique_ptr<OfflineAudio> audio = renderedAudio(state);
+    if (!audio) return;
+    std::filesystem::current_path(ORQ_DATA_DIR);
+    Music music;
+    music.setDevice(audio.get());
+    for (auto _ : state) {
+        if (music.PlayMusic("brave.mid") != 0) {
+            state.SkipWithError("the track does not play");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_RenderedTrackLoad)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 bool registerTrackSeconds(const char* prefix, double minSeconds, MakeAudio makeAudio) {

@@ -121,6 +121,9 @@ for name in sorted(os.listdir(music)):
     shutil.copy(os.path.join(music, name), title_dir if name in title else later_dir)
     if name not in title:
         later.append(name)
+# The build's record of every rendering comes with the title: the game plays
+# only renderings that are as it records them.
+shutil.copy(os.path.join(music, 'renderings.txt'), title_dir)
 missing = title - set(os.listdir(title_dir))
 if missing:
     sys.exit('build-web: no rendering of the title\'s tracks: %s' % ', '.join(sorted(missing)))

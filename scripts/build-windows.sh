@@ -101,7 +101,7 @@ while [ ${#queue[@]} -gt 0 ]; do
 done
 
 cp "$data"/*.bmp "$data"/*.wav "$data"/*.mid "$stage/data/"
-cp "$data"/music/*.ogg "$stage/data/music/"
+cp "$data"/music/*.ogg "$data"/music/renderings.txt "$stage/data/music/"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$stage/"
 
 # The licence of everything shipped.

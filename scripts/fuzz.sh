@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(bmp wav midi input_script replay settings key_bindings command_line)
+targets=(bmp wav midi input_script replay settings key_bindings command_line rendering)
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DORQ_FUZZ=ON -DORQ_TESTS=OFF -DORQ_SANITIZE=OFF >/dev/null

@@ -379,13 +379,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MenuScript,
     ::testing::Values(
         // P at 100; down to the music, two steps down; down twice to Mute,
-        // chosen; P again closes, and the stage goes on.
+        // chosen; P again closes, and the stage goes on. The trace counts
+        // the game's frames, as the window's does: none while the menu is
+        // open (the 14 passes from 100), so the 300th pass is frame 286.
         ScriptCase{"volumes_and_mute",
                    "100 p\n101 -\n102 down\n103 -\n104 left\n105 -\n106 left\n107 -\n108 down\n109 -\n110 down\n"
                    "111 -\n112 return\n113 -\n114 p\n115 -\n",
                    300,
                    {"music_volume = 80", "mute = true"},
-                   {"\"frame\":300,\"event\":\"state\",\"scene\":0"},
+                   {"\"frame\":286,\"event\":\"state\",\"scene\":0"},
                    {}},
         // Controls, Up, then W; in play W climbs.
         ScriptCase{"binding",
@@ -396,13 +398,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {}},
         // The pad alone: Start opens, the d-pad moves, A chooses Back to
-        // title and then Yes.
+        // title and then Yes: the restart comes after frame 99, the last
+        // before the menu.
         ScriptCase{"pad_back_to_title",
                    "100 jstart\n101 -\n102 jdown\n103 -\n104 jdown\n105 -\n106 jdown\n107 -\n108 jdown\n109 -\n110 "
                    "jdown\n111 -\n112 jdown\n113 -\n114 jdown\n115 -\n116 j1\n117 -\n118 jdown\n119 -\n120 j1\n121 -\n",
                    200,
                    {},
-                   {"{\"frame\":120,\"event\":\"restart\"}", "\"frame\":200,\"event\":\"state\",\"scene\":4"},
+                   {"{\"frame\":99,\"event\":\"restart\"}", "\"frame\":179,\"event\":\"state\",\"scene\":4"},
                    {}},
         // Quit asks first: No goes on playing; Yes ends the run at once.
         ScriptCase{
@@ -413,8 +416,10 @@ INSTANTIATE_TEST_SUITE_P(
             "down\n233 -\n234 down\n235 -\n236 down\n237 -\n238 return\n239 -\n240 down\n241 -\n242 return\n243 -\n",
             300,
             {},
-            {"\"frame\":200,\"event\":\"state\",\"scene\":0", "\"event\":\"quit\",\"code\":0"},
-            {"\"frame\":250,"}},
+            // No frame runs while the menu is open: pass 200 is frame 178,
+            // and the run ends in the second menu, after frame 197.
+            {"\"frame\":178,\"event\":\"state\",\"scene\":0", "\"event\":\"quit\",\"code\":0"},
+            {"\"frame\":198,"}},
         // Escape at "press a key" cancels it, on Controls goes back to the
         // main page, there closes the menu; the stage goes on, and Escape
         // in play quits.
@@ -431,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "100 tab\n101 -\n102 down\n103 -\n104 left\n105 -\n106 tab\n107 -\n",
                    200,
                    {"music_volume = 90"},
-                   {"\"frame\":200,\"event\":\"state\",\"scene\":0"},
+                   {"\"frame\":194,\"event\":\"state\",\"scene\":0"},  // six passes in the menu
                    {}},
         // Fire forwards bound to Z: Z was all Fire backwards had, so it takes X.
         ScriptCase{"clash_swapped",
@@ -483,7 +488,9 @@ TEST(MenuScriptTitle, OpensWithTabOrSelectAndLeavesTheTitleAsItWas) {
         EXPECT_NE(fileText(settings).find("\nmusic_volume = 90\n"), std::string::npos);
         const std::string events = fileText(trace);
         EXPECT_EQ(events.find("\"frame\":28,\"event\":\"scene\""), std::string::npos) << "Return left the menu only";
-        EXPECT_NE(events.find("{\"frame\":60,\"event\":\"scene\",\"from\":0,\"to\":0}"), std::string::npos) << events;
+        // Pass 60 is frame 40: none ran while the menu was open (from pass
+        // 20) or while Return was still held after it (to pass 40).
+        EXPECT_NE(events.find("{\"frame\":40,\"event\":\"scene\",\"from\":0,\"to\":0}"), std::string::npos) << events;
     }
 }
 

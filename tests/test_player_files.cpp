@@ -3,12 +3,15 @@
 // is not a regular file, nothing the player wrote is lost, names never clash,
 // and what is echoed from a file is printable.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -140,6 +143,42 @@ TEST(AtomicWrite, ANewFileNeverTakesATakenName) {
     EXPECT_EQ(readWholeFile(path), "first");
     EXPECT_EQ(writeNewFileAtomically(dir.path / "b.replay", "second", error), NewFile::Written) << error;
     EXPECT_EQ(readWholeFile(dir.path / "b.replay"), "second");
+}
+
+// A writer killed at any moment leaves no file at the name or a whole one,
+// never an empty file: the test pauses a writer (a child process) after its
+// temporary file is whole and before it takes the name, and kills it there.
+TEST(AtomicWrite, ANewFileKilledBeforeItIsNamedLeavesNoFile) {
+    TempDir dir;
+    const fs::path path = dir.path / "2027-01-03_12-00-00.replay";
+    const std::string text(20000, 'r');
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("ORQ_TEST_PAUSE_BEFORE_NAMING_MS", "20000", 1);
+        std::string error;
+        writeNewFileAtomically(path, text, error);
+        _exit(0);
+    }
+    // The temporary file is whole: the writer is in its pause.
+    const auto wholeTemporary = [&] {
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.path)) {
+            if (e.path().filename().string().starts_with(".") && e.file_size() == text.size()) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 1000 && !wholeTemporary(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(wholeTemporary());
+    EXPECT_EQ(kindOf(path), "missing");
+    kill(child, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(kindOf(path), "missing");
+    // The next write of the name is whole.
+    std::string error;
+    EXPECT_EQ(writeNewFileAtomically(path, text, error), NewFile::Written) << error;
+    EXPECT_EQ(kindOf(path), "file:" + text);
 }
 
 TEST(AtomicWrite, WritabilityIsToldWithoutWriting) {

@@ -2,7 +2,10 @@
 // renderer makes of a track and how the player repeats it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -38,12 +41,26 @@ RenderedTrack madeUpTrack(int passFrames, int tailFrames) {
     return t;
 }
 
+// Records the rendering of midi in the folder's index, as the build does.
+std::vector<uint8_t> recordRendering(const TempDir& dir, const std::vector<uint8_t>& midi, const RenderedTrack& track,
+                                     float quality = musicrender::kVorbisQuality) {
+    const std::vector<uint8_t> ogg = musicrender::encodeVorbis(track, quality);
+    std::ofstream(dir.file(kRenderingIndexName), std::ios::binary | std::ios::app)
+        << renderingIndexLine(renderedTrackName(midi.data(), midi.size()), ogg);
+    return ogg;
+}
+
+void writeBytes(const std::string& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The rendering and its record.
 void writeRendering(const TempDir& dir, const std::vector<uint8_t>& midi, const RenderedTrack& track,
                     float quality = musicrender::kVorbisQuality) {
-    const std::vector<uint8_t> ogg = musicrender::encodeVorbis(track, quality);
+    const std::vector<uint8_t> ogg = recordRendering(dir, midi, track, quality);
     ASSERT_FALSE(ogg.empty());
-    std::ofstream(dir.file(renderedTrackName(midi.data(), midi.size())), std::ios::binary)
-        .write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
+    writeBytes(dir.file(renderedTrackName(midi.data(), midi.size())), ogg);
 }
 
 std::vector<float> renderFrames(MusicSource& music, int frames) {
@@ -144,6 +161,9 @@ TEST(RenderedMusic, AnAwaitedTrackBeginsWhenItsRenderingArrives) {
     TempDir dir;
     const std::vector<uint8_t> midi = bytesOf("a late track"), stopped = bytesOf("stopped before it came");
     const RenderedTrack track = madeUpTrack(kRate / 2, 0);
+    // The record of every rendering comes first, with the page.
+    recordRendering(dir, stopped, track);
+    recordRendering(dir, midi, track);
     RenderedMusic music(dir.path.string(), {}, /*awaitMissing=*/true);
     auto player = music.newPlayer();
     ASSERT_TRUE(player->load(midi.data(), midi.size()));
@@ -155,8 +175,8 @@ TEST(RenderedMusic, AnAwaitedTrackBeginsWhenItsRenderingArrives) {
     ASSERT_TRUE(other->load(stopped.data(), stopped.size()));
     other->play(201);
     other->stop();
-    writeRendering(dir, stopped, track);
-    writeRendering(dir, midi, track);
+    for (const auto* m : {&stopped, &midi})
+        writeBytes(dir.file(renderedTrackName(m->data(), m->size())), musicrender::encodeVorbis(track));
     const std::vector<float> out = renderFrames(music, kRate / 4);
     EXPECT_LT(strayOf(out, 0, track.samples, 0, kRate / 4), 0.05) << "from the track's start, once";
 
@@ -251,6 +271,195 @@ TEST(RenderedMusic, AGeneratedTrackSoundsAsTheSynthesizerPlaysIt) {
     for (int s = 0; s < kSeconds; ++s) {
         const size_t from = static_cast<size_t>(s) * kRate, to = from + kRate;
         EXPECT_NEAR(rmsDb(a, from, to), rmsDb(b, from, to), 1.0) << "second " << s;
+    }
+}
+
+// A damaged rendering never reaches the decoder: each is checked against the
+// build's record of it first (its size and SHA-256), and one line names it.
+struct Damage {
+    const char* name;
+    void (*apply)(const std::string& file, std::vector<uint8_t>& bytes);
+    const char* said;  // part of the line that names the file
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+void changeByteAt(std::vector<uint8_t>& bytes, size_t at) { bytes[at] ^= 0x5A; }
+
+void appendJunk(std::vector<uint8_t>& bytes, size_t count) {
+    uint32_t x = 12345;
+    for (size_t i = 0; i < count; ++i) bytes.push_back(static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24));
+}
+
+const Damage kDamages[] = {
+    {"a byte of the first page's header", [](const std::string&, std::vector<uint8_t>& b) { changeByteAt(b, 5); },
+     "not those the build made"},
+    {"a byte of the codebooks", [](const std::string&, std::vector<uint8_t>& b) { changeByteAt(b, 300); },
+     "not those the build made"},
+    {"a page's segment count", [](const std::string&, std::vector<uint8_t>& b) { changeByteAt(b, 26); },
+     "not those the build made"},
+    {"a byte in the middle", [](const std::string&, std::vector<uint8_t>& b) { changeByteAt(b, b.size() / 2); },
+     "not those the build made"},
+    {"the last byte", [](const std::string&, std::vector<uint8_t>& b) { changeByteAt(b, b.size() - 1); },
+     "not those the build made"},
+    // A fuzzer's find, made from a short rendering of a made-up track:
+    // Debian's libvorbis divides by zero in it (res2_inverse) as the player
+    // decodes, in the audio thread, unless it is refused first.
+    {"what divides by zero in libvorbis",
+     [](const std::string&, std::vector<uint8_t>& b) {
+         std::ifstream in(std::string(ORQ_TEST_FIXTURES) + "/rendering_divides_by_zero.ogg", std::ios::binary);
+         b.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+         ASSERT_FALSE(b.empty());
+     },
+     "bytes, the build made"},
+    {"cut in half", [](const std::string&, std::vector<uint8_t>& b) { b.resize(b.size() / 2); },
+     "bytes, the build made"},
+    {"emptied", [](const std::string&, std::vector<uint8_t>& b) { b.clear(); }, "0 bytes, the build made"},
+    // Opening such a file took libvorbisfile the square of the junk's length.
+    {"1 MiB of junk after it", [](const std::string&, std::vector<uint8_t>& b) { appendJunk(b, size_t{1} << 20); },
+     "bytes, the build made"},
+    {"60 MiB of junk after it", [](const std::string&, std::vector<uint8_t>& b) { appendJunk(b, size_t{60} << 20); },
+     "larger than 32 MiB"},
+    {"grown past the cap", [](const std::string&, std::vector<uint8_t>& b) { b.resize(kMaxRenderingBytes + 1); },
+     "larger than 32 MiB"},
+    {"a folder in its place",
+     [](const std::string& file, std::vector<uint8_t>& b) {
+         b.clear();
+         std::filesystem::create_directory(file);
+     },
+     "not a regular file"},
+    {"missing", [](const std::string&, std::vector<uint8_t>& b) { b.clear(); }, "missing"},
+};
+
+// A live source that plays a steady level while any of its tracks plays.
+class SteadyLiveMusic : public MusicSource {
+public:
+    static constexpr float kLevel = 0.25f;
+    struct Player : MidiPlayer {
+        explicit Player(int& playing) : playing_(playing) {}
+        bool load(const uint8_t*, size_t) override { return true; }
+        void play(int) override { ++playing_; }
+        void stop() override { --playing_; }
+        int& playing_;
+    };
+    std::unique_ptr<MidiPlayer> newPlayer() override { return std::make_unique<Player>(playing); }
+    void render(float* out, int frames) override {
+        std::fill(out, out + static_cast<size_t>(frames) * 2, playing > 0 ? kLevel : 0.0f);
+    }
+    void setVolume(float) override {}
+    const std::string& soundFont() const override { return none_; }
+    int playing = 0;
+
+private:
+    std::string none_;
+};
+
+class DamagedRendering : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedRendering, IsRefusedUnreadNamedOnceAndItsTrackPlaysLiveOrIsSilent) {
+    for (const bool liveToo : {false, true}) {
+        TempDir dir;
+        const std::vector<uint8_t> midi = bytesOf("a track that was damaged");
+        const std::string file = dir.file(renderedTrackName(midi.data(), midi.size()));
+        std::vector<uint8_t> bytes = recordRendering(dir, midi, madeUpTrack(kRate, kRate / 4));
+        GetParam().apply(file, bytes);
+        if (std::string(GetParam().name) != "missing" && !std::filesystem::is_directory(file)) writeBytes(file, bytes);
+
+        SteadyLiveMusic* live = nullptr;
+        LiveMusic makeLive;
+        if (liveToo) {
+            makeLive = [&live] {
+                auto made = std::make_unique<SteadyLiveMusic>();
+                live = made.get();
+                return made;
+            };
+        }
+        testing::internal::CaptureStderr();
+        RenderedMusic music(dir.path.string(), {}, false, makeLive);
+        auto player = music.newPlayer();
+        const bool loaded = player->load(midi.data(), midi.size());
+        EXPECT_FALSE(music.newPlayer()->load(midi.data(), midi.size()) && !liveToo);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded, liveToo);
+        EXPECT_NE(said.find(file + " is refused"), std::string::npos) << said;
+        EXPECT_NE(said.find(GetParam().said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
+        EXPECT_NE(said.find(liveToo ? "played live" : "silent"), std::string::npos) << said;
+
+        player->play(1);
+        const std::vector<float> out = renderFrames(music, 4096);
+        for (const float sample : out) ASSERT_EQ(sample, liveToo ? SteadyLiveMusic::kLevel : 0.0f);
+        ASSERT_EQ(live != nullptr, liveToo);
+        if (live) { EXPECT_EQ(live->playing, 1); }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedRendering, testing::ValuesIn(kDamages),
+                         [](const testing::TestParamInfo<Damage>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+                             return name;
+                         });
+
+// The build's record itself missing or damaged: nothing of the folder is played.
+TEST(RenderedMusic, WithoutTheBuildsRecordEveryRenderingIsRefused) {
+    std::string tooMany;
+    for (size_t i = 0; i <= kMaxRenderings; ++i)
+        tooMany += std::to_string(i) + ".ogg 0 " + std::string(64, '0') + "\n";
+    const std::string controlInName = "a\x1b[2J.ogg 0 " + std::string(64, '0') + "\n";
+    for (const std::string& record : {std::string(), std::string("not a record\n"), std::string("x.ogg 12 abc\n"),
+                                      controlInName, tooMany}) {
+        TempDir dir;
+        const std::vector<uint8_t> midi = bytesOf("a track");
+        writeRendering(dir, midi, madeUpTrack(kRate / 10, 0));
+        if (record.empty()) {
+            std::filesystem::remove(dir.file(kRenderingIndexName));
+        } else {
+            dir.write(kRenderingIndexName, record);
+        }
+        testing::internal::CaptureStderr();
+        RenderedMusic music(dir.path.string(), {});
+        EXPECT_FALSE(music.newPlayer()->load(midi.data(), midi.size()));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(dir.file(kRenderingIndexName) + ", cannot be read"), std::string::npos) << said;
+    }
+}
+
+// A rendering as the build recorded it whose stream decodes far past full
+// scale (a damaged encoder, a rendering made by hand): the player hears it
+// held to full scale, never a burst.
+TEST(RenderedMusic, DecodedSamplesAreHeldToFullScale) {
+    TempDir dir;
+    const std::vector<uint8_t> midi = bytesOf("too loud");
+    RenderedTrack track = madeUpTrack(kRate / 2, 0);
+    for (float& sample : track.samples) sample *= 108;
+    writeRendering(dir, midi, track);
+    RenderedMusic music(dir.path.string(), {});
+    auto player = music.newPlayer();
+    ASSERT_TRUE(player->load(midi.data(), midi.size()));
+    player->play(1);
+    const std::vector<float> out = renderFrames(music, kRate / 2);
+    const float peak =
+        std::abs(*std::max_element(out.begin(), out.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_GT(peak, 0.9f) << "it still sounds";
+}
+
+// A pass length that is no length is said as what it is.
+TEST(RenderedMusic, APassLengthThatIsNoNumberIsSaidSo) {
+    for (const int64_t passFrames : {int64_t{-5}, int64_t{0}}) {
+        TempDir dir;
+        const std::vector<uint8_t> midi = bytesOf("no pass");
+        RenderedTrack track = madeUpTrack(kRate / 10, 0);
+        track.passFrames = passFrames;
+        writeRendering(dir, midi, track);
+        testing::internal::CaptureStderr();
+        RenderedMusic music(dir.path.string(), {});
+        EXPECT_FALSE(music.newPlayer()->load(midi.data(), midi.size()));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("ORQ_PASS_FRAMES \"" + std::to_string(passFrames) + "\" is not a whole number above 0"),
+                  std::string::npos)
+            << said;
     }
 }
 

@@ -58,9 +58,19 @@ Replay fromRestart() {
     return r;
 }
 
+// A whole run in which the player went back to the title from the menu
+// twice: before frame 902 and before frame 906.
+Replay withTitleReturns() {
+    Replay r = fromRestart();
+    r.titleReturns = {902, 906};
+    return r;
+}
+
 TEST(ReplayFile, RoundTrips) {
-    for (const Replay& r : {startUp(), fromRestart()}) {
+    for (const Replay& r : {startUp(), fromRestart(), withTitleReturns()}) {
         const std::string text = formatReplay(r);
+        // Only a replay with returns to the title needs format 4.
+        EXPECT_NE(text.find(r.titleReturns.empty() ? "\nformat 3\n" : "\nformat 4\n"), std::string::npos) << text;
         Replay back;
         std::string error;
         ASSERT_TRUE(parseReplay(text, back, error)) << error << "\n" << text;
@@ -115,6 +125,13 @@ TEST(ReplayFile, RefusesBadFiles) {
         EXPECT_NE(at, std::string::npos) << from;
         return text.replace(at, from.size(), to);
     };
+    const std::string withReturns = formatReplay(withTitleReturns());
+    const auto titled = [&](const std::string& from, const std::string& to) {
+        std::string text = withReturns;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
     struct Case {
         const char* what;
         std::string text;
@@ -122,7 +139,7 @@ TEST(ReplayFile, RefusesBadFiles) {
     } cases[] = {
         {"empty", "", "not an ORQ replay"},
         {"wrong magic", replaced("ORQ replay", "ORQ replay!"), "not an ORQ replay"},
-        {"newer format", replaced("format 3", "format 4"), "format 4 is newer"},
+        {"newer format", replaced("format 3", "format 5"), "format 5 is newer"},
         {"older format", replaced("format 3", "format 0"), "format 0 is older"},
         {"no checksum", replaced("play 0123456789abcdef", "play 0123"), "line 4: expected the play checksum"},
         {"old checksum line", replaced("play ", "data "), "line 4: expected the play checksum"},
@@ -141,6 +158,11 @@ TEST(ReplayFile, RefusesBadFiles) {
         {"unknown runner option", replaced("runner god", "runner fly"), "unknown runner option"},
         {"bad pass count", replaced("from 900 123456789 3", "from 900 123456789 99"), "expected FRAME RANDOM"},
         {"unknown ending", replaced("end 909 restart", "end 909 crash"), "unknown ending"},
+        {"return to the title in format 3", titled("format 4", "format 3"), "not a replay line"},
+        {"return to the title at the start", titled("t 902", "t 900"), "bad frame of a return to the title"},
+        {"returns to the title out of order", titled("t 906", "t 902"), "bad frame of a return to the title"},
+        {"return to the title past the end", titled("t 906", "t 910"), "bad frame of a return to the title"},
+        {"return to the title without a frame", titled("t 906", "t x"), "bad frame of a return to the title"},
         {"stage past the staff roll", replaced("reached 2", "reached 5"), "bad stage reached"},
         {"stage reached without its number", replaced("reached 2", "reached"), "not a replay line"},
     };

@@ -92,8 +92,9 @@ TEST(SoundDevice, NoDeviceLeavesOutTheSoundLibrarysOwnErrors) {
 
 // Rendered music is the default; live synthesis is played when asked for, for
 // a SoundFont of the player's own, or when the data has no renderings (a
-// build that found no SoundFont makes an empty folder). A rendered player
-// refuses a track it has no rendering of; a live one takes any.
+// build that found no SoundFont makes an empty folder). A track the
+// renderings do not hold as the build recorded them is played live too.
+// Each case says why the music is live.
 enum class Renderings { None, EmptyFolder, Some };
 
 struct MusicPathCase {
@@ -102,7 +103,7 @@ struct MusicPathCase {
     MusicPath path;
     bool soundFont;
     bool live;
-    const char* said = "";  // why it plays live without renderings, on standard error
+    const char* said = "";  // why it plays live, on standard error
 };
 
 void PrintTo(const MusicPathCase& c, std::ostream* os) { *os << c.name; }
@@ -136,7 +137,8 @@ TEST_P(MusicPathChosen, AsAskedAndAsTheDataAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MusicPathChosen,
-    ::testing::Values(MusicPathCase{"renderedAsked", Renderings::Some, MusicPath::Rendered, false, false},
+    ::testing::Values(MusicPathCase{"renderedAsked", Renderings::Some, MusicPath::Rendered, false, true,
+                                    "renderings.txt, cannot be read"},
                       MusicPathCase{"liveAsked", Renderings::Some, MusicPath::Live, false, true},
                       MusicPathCase{"liveForASoundFont", Renderings::Some, MusicPath::Rendered, true, true},
                       MusicPathCase{"liveWithoutRenderings", Renderings::None, MusicPath::Rendered, false, true,

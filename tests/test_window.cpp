@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "data/manifest.h"
+#include "platform/audio/rendered_music.h"
 #include "platform/video/bmp.h"
 #include "platform/files/data_file.h"
 #include "support/temp_dir.h"
@@ -236,6 +237,21 @@ TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
     for (const DataFile& file : kDataFiles) listed.insert(file.name);
     EXPECT_EQ(installed, listed);
     EXPECT_FALSE(std::filesystem::exists(data / "music-web")) << "the web page's encoding of the music is installed";
+    // The renderings the build made go with its record of them: the game
+    // plays only those it finds as recorded.
+    if (holdsRenderings(std::string(ORQ_DATA_DIR) + "/" + kRenderedMusicFolder)) {
+        std::vector<uint8_t> record;
+        std::string why;
+        RenderingIndex index;
+        ASSERT_TRUE(readDataFile((data / kRenderedMusicFolder / kRenderingIndexName).string(), record, why)) << why;
+        ASSERT_TRUE(parseRenderingIndex(std::string(record.begin(), record.end()), index, why)) << why;
+        EXPECT_FALSE(index.empty());
+        for (const auto& [name, recorded] : index) {
+            std::vector<uint8_t> ogg;
+            ASSERT_TRUE(readDataFile((data / kRenderedMusicFolder / name).string(), ogg, why)) << name << ": " << why;
+            EXPECT_TRUE(matchesIndex(index, name, ogg, why)) << name << ": " << why;
+        }
+    }
     for (const char* file : {"share/applications/example.orq.orq.desktop", "share/metainfo/example.orq.orq.metainfo.xml",
                              "share/man/man6/orq.6.gz", "share/icons/hicolor/32x32/apps/orq.png",
                              "share/icons/hicolor/256x256/apps/orq.png", "share/doc/orq/copyright"}) {

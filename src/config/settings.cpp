@@ -16,6 +16,7 @@
 #include "config/setting_rows.h"
 #include "platform/files/text_form.h"
 #include "platform/files/data_file.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/path_text.h"
 #include "platform/files/user_folders.h"
 #include "platform/system/player_notes.h"
@@ -395,7 +396,16 @@ bool SettingsFile::remember(const Settings& current, std::string_view name) {
     changed.insert(std::string(name));
 
     // Another game, or the player with an editor, may have changed the file
-    // since: only the keys changed in this run are written over it.
+    // since: only the keys this game changed since its own last save are
+    // written over it, under the lock that other games take for theirs, so
+    // a change of theirs is neither lost nor written back over later.
+    const std::filesystem::path target = pathFromText(path);
+    std::string error;
+    if (!makeUserFolder(target.parent_path(), error)) {
+        sayOnce("the settings are not saved: " + printable(error));
+        return false;
+    }
+    const FileLock lock(target);
     std::string now, why;
     TextForm form;
     if (!readSettingsText(path, now, why, form)) {
@@ -405,12 +415,11 @@ bool SettingsFile::remember(const Settings& current, std::string_view name) {
     }
     std::string updated = now.empty() ? settingsTemplate() : now;
     for (const std::string& key : changed) updated = withSetting(updated, key, settingText(stored, key));
-    std::string error;
-    const std::filesystem::path target = pathFromText(path);
-    if (!makeUserFolder(target.parent_path(), error) || !writeFileAtomically(target, encodeText(updated, form), error)) {
+    if (!writeFileAtomically(target, encodeText(updated, form), error)) {
         sayOnce("the settings are not saved: " + printable(error));
         return false;
     }
+    changed.clear();
     text = std::move(updated);
     return true;
 }

@@ -153,7 +153,7 @@ struct SettingsFile {
     // Something is at path that could not be read (too large, a FIFO, not
     // readable): it is never written over, and changes in play last one run.
     bool locked = false;
-    std::set<std::string> changed;  // the keys changed in play this run
+    std::set<std::string> changed;  // the keys changed in play since the last save
     bool said = false;              // a failure to save has been said
 
     // Reads path; a missing file gives the defaults silently, an unreadable
@@ -161,9 +161,10 @@ struct SettingsFile {
     // reported once on standard error.
     static SettingsFile load(const std::string& path);
     // Takes key name's value from current into stored, reads the file again
-    // and writes it back with every key changed in play set to this run's
-    // value; the other keys keep what the file has now, so changes made
-    // meanwhile by another game or by hand survive. False when nothing was
+    // and writes it back with every key changed in play since the last save
+    // set to this run's value, all under the file's lock; the other keys keep
+    // what the file has now, so changes made meanwhile by another game or by
+    // hand survive, and the later change of a key wins. False when nothing was
     // written; a failure is said once a run on standard error.
     bool remember(const Settings& current, std::string_view name);
 

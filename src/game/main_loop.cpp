@@ -11,6 +11,7 @@
 #include "game/run_state.h"
 #include "platform/system/player_notes.h"
 #include "platform/text/hud_text.h"
+#include "platform/video/display_lost.h"
 
 MainLoop* MainLoop::current_ = nullptr;
 
@@ -167,8 +168,10 @@ void MainLoop::runMenu() {
             break;
         }
         case PauseMenu::Command::BackToTitle:
-            // A restart, as after the ship's end, without the standstill.
+            // A restart, as after the ship's end, without the standstill; a
+            // recording keeps it, as it comes from no frame.
             closeMenu();
+            traceSink().backToTitle();
             restartGame();
             state_.startHeldAfterMenu = true;
             break;
@@ -336,6 +339,15 @@ void MainLoop::applySound() {
 }
 
 int MainLoop::run() {
+    // The display's loss ends the process where it is met: what the owner
+    // keeps is kept first.
+    setDisplayLostHandler([this] {
+        state_.active = false;
+        if (keepOnDisplayLost_) keepOnDisplayLost_();
+    });
+    struct Unwatch {
+        ~Unwatch() { setDisplayLostHandler(nullptr); }
+    } unwatch;
     if (state_.flipPending) {
         state_.flipPending = false;
         state_.game->video.present();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "config/settings.h"
@@ -56,6 +57,10 @@ public:
     Overlay& overlay() { return state_.overlay; }
     // What a recorder reads of this running game: what startAt puts back.
     RecordedGame recorded();
+    // What the owner keeps should the display go away under the main loop
+    // (the play's replay): run() hands it to the platform's watch. The
+    // settings need nothing then: every change in play is saved as it is made.
+    void onDisplayLost(std::function<void()> keep) { keepOnDisplayLost_ = std::move(keep); }
 
     // The loop the callbacks act on, or nullptr.
     static MainLoop* current() { return current_; }
@@ -88,6 +93,7 @@ private:
 
     RunState state_;
     int framesHeld_ = 0;  // how long a track held back at a restart has waited
+    std::function<void()> keepOnDisplayLost_;
     std::string playerNote_;  // the last note about something that went wrong (player_notes.h)
     MainLoop* previous_;
     static MainLoop* current_;

@@ -211,7 +211,7 @@ const char* inputName(Key key) {
 std::string formatReplay(const Replay& r) {
     std::ostringstream out;
     out << kReplayMagic << "\n"
-        << "format " << kReplayFormat << "\n"
+        << "format " << (r.titleReturns.empty() ? kReplayFormatWithoutTitleReturns : kReplayFormat) << "\n"
         << "game " << r.gameVersion << "\n"
         << "play " << r.playChecksum << "\n"
         << "seed " << r.seed << "\n"
@@ -230,6 +230,7 @@ std::string formatReplay(const Replay& r) {
     out << "\n";
     // Clock lines go right after the input line whose frames hold them.
     auto clock = r.clock.begin();
+    auto title = r.titleReturns.begin();
     int frame = r.start.frame;
     for (const InputRun& run : r.input) {
         out << "k " << run.frames << inputTokens(run.state) << "\n";
@@ -239,6 +240,7 @@ std::string formatReplay(const Replay& r) {
             for (int64_t offset : clock->offsets) out << ' ' << offset;
             out << "\n";
         }
+        for (; title != r.titleReturns.end() && *title < frame; ++title) out << "t " << *title << "\n";
     }
     out << "end " << r.lastFrame << ' ' << endName(r.end);
     if (r.reached > 0) out << " reached " << r.reached;
@@ -383,13 +385,18 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
     lines.count("k ", inputLines, spaces);
     lines.count("c ", clockLines, spaces);
     const size_t readings = spaces >= clockLines ? spaces - clockLines : 0;  // "c FRAME R1 R2..."
-    if (inputLines * sizeof(InputRun) + clockLines * kClockLineCost + readings * sizeof(int64_t) > kMaxReplayMemory) {
+    size_t titleLines = 0, titleSpaces = 0;
+    lines.count("t ", titleLines, titleSpaces);
+    if (inputLines * sizeof(InputRun) + clockLines * kClockLineCost + readings * sizeof(int64_t) +
+            titleLines * sizeof(int) >
+        kMaxReplayMemory) {
         error = "the replay is too long for this game (more than " + std::to_string(kMaxReplayFrames / 216000) +
                 " hours of play, or more input than such a play holds)";
         return false;
     }
     r.input.reserve(inputLines);
     r.clock.reserve(clockLines);
+    r.titleReturns.reserve(titleLines);
 
     int64_t frames = 0;
     int lastClockFrame = -1;
@@ -420,6 +427,13 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
             }
             lastClockFrame = clock.frame;
             r.clock.push_back(std::move(clock));
+        } else if (w.size() == 2 && w[0] == "t" && format >= 4) {
+            int at = 0;
+            if (!number(w[1], at) || at <= r.start.frame || (!r.titleReturns.empty() && at <= r.titleReturns.back()) ||
+                at >= r.start.frame + frames) {
+                return fail("bad frame of a return to the title");
+            }
+            r.titleReturns.push_back(at);
         } else if ((w.size() == 3 || (w.size() == 5 && w[3] == "reached")) && w[0] == "end") {
             if (w.size() == 5 && (!number(w[4], r.reached) || r.reached < 1 || r.reached > kReachedStaffRoll)) {
                 return fail("bad stage reached");

@@ -19,8 +19,10 @@
 // Format 1 carried a checksum of every data file in place of the play
 // checksum. Formats 1 and 2 have no stick line: their stick positions count
 // only when pushed almost all the way (the classic joystick's rule). Format 3
-// says how far.
-constexpr int kReplayFormat = 3;
+// says how far. Format 4 adds the player's returns to the title from the
+// menu; a replay without any is written as format 3, which older games read.
+constexpr int kReplayFormat = 4;
+constexpr int kReplayFormatWithoutTitleReturns = 3;
 constexpr int kOldestReplayFormat = 1;
 
 // What a replay file may hold, so that a hostile one cannot eat the memory
@@ -80,6 +82,10 @@ struct Replay {
     ReplayStart start;
     std::vector<InputRun> input;  // from start.frame to lastFrame, one state per frame
     std::vector<ClockLine> clock;  // by rising frame
+    // The frames before which the player went back to the title from the
+    // menu (the restart came between frames, from no input a frame read);
+    // rising, each after start.frame and at most lastFrame.
+    std::vector<int> titleReturns;
     int lastFrame = 0;  // the last frame that ran
     ReplayEnd end = ReplayEnd::Close;
     // How far a kept play came: 1 to 3 a stage, kReachedStaffRoll; 0 where

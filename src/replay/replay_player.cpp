@@ -15,6 +15,12 @@ ReplayPlayer::ReplayPlayer(const Replay& replay, LatchedInput& input, TraceSink&
 }
 
 void ReplayPlayer::frameBegins() {
+    // Between the frames, as it was recorded: what the restart reads of the
+    // clock belongs to the frame before.
+    if (titleReturn_ < replay_.titleReturns.size() && replay_.titleReturns[titleReturn_] == frame_ + 1) {
+        ++titleReturn_;
+        if (onTitleReturn) onTitleReturn();
+    }
     ++frame_;
     reading_ = 0;
     while (clockLine_ < replay_.clock.size() && replay_.clock[clockLine_].frame < frame_) ++clockLine_;

@@ -26,6 +26,10 @@ public:
     // What a blocking wait does besides moving the replay's clock on; nothing
     // by default (the runner). The window waits for real.
     std::function<void(uint32_t ms)> onBlock;
+    // The player went back to the title from the menu here, before the frame
+    // that begins: the game's restart (restartGame). It is called as that
+    // frame begins, before anything of it is read.
+    std::function<void()> onTitleReturn;
 
     int frame() const { return frame_; }
     // Every recorded frame has run.
@@ -63,4 +67,5 @@ private:
     int runFramesLeft_ = 0;  // frames of that run after this one
     size_t clockLine_ = 0;  // the first clock line not before this frame
     size_t reading_ = 0;    // readings so far in this frame
+    size_t titleReturn_ = 0;  // the first return to the title still to come
 };

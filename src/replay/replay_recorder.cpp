@@ -49,6 +49,17 @@ void ReplayRecorder::Trace::restart() {
     ForwardingTrace::restart();
 }
 
+void ReplayRecorder::Trace::backToTitle() {
+    owner_.titleReturn();
+    ForwardingTrace::backToTitle();
+}
+
+// A whole run keeps the return, before the next frame; the restart that
+// follows cuts a play at once.
+void ReplayRecorder::titleReturn() {
+    if (cut_ == Cut::WholeRun && current_) current_->replay.titleReturns.push_back(frame_ + 1);
+}
+
 void ReplayRecorder::flushClock(Segment& s) {
     if (s.lastMiss >= 0) {
         s.offsets.resize(static_cast<size_t>(s.lastMiss) + 1);
@@ -75,6 +86,9 @@ Replay ReplayRecorder::close(Segment& s, int lastFrame, ReplayEnd end) {
     flushClock(s);
     s.replay.lastFrame = lastFrame;
     s.replay.end = end;
+    // A return after the last frame changes nothing that was played.
+    std::vector<int>& returns = s.replay.titleReturns;
+    while (!returns.empty() && returns.back() > lastFrame) returns.pop_back();
     // A kept play says how far it came, for the list of kept replays.
     if (cut_ == Cut::Plays) s.replay.reached = s.reached;
     return std::move(s.replay);

@@ -80,12 +80,14 @@ private:
         Trace(ReplayRecorder& owner, TraceSink& inner) : ForwardingTrace(inner), owner_(owner) {}
         void frameBegins() override;
         void restart() override;
+        void backToTitle() override;
 
     private:
         ReplayRecorder& owner_;
     };
 
     void frameBegins();
+    void titleReturn();
     void restarting();
     void addInput(Segment& segment);
     void flushClock(Segment& segment);

@@ -5,6 +5,7 @@
 #include "config/data_checksum.h"
 #include "config/data_search.h"
 #include "config/settings.h"
+#include "game/callbacks.h"
 #include "game/json_trace.h"
 #include "game/main_loop.h"
 #include "game/play_checksum.h"
@@ -147,6 +148,7 @@ int watchReplayInWindow(const Replay& replay, SdlVideo& window, LatchedInput& wi
     SystemClock wallClock;
     AnsweringClock answering(wallClock, loop);
     player.onBlock = [&](uint32_t ms) { answering.block(ms / video.speed()); };
+    player.onTitleReturn = [] { restartGame(); };
     std::optional<PauseTracingClock> tracedClock;
     if (trace) tracedClock.emplace(player.clock(), *trace);
     Platform platform{video, gameKeys, tracedClock ? static_cast<ClockSource&>(*tracedClock) : player.clock(), audio,

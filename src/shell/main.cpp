@@ -169,14 +169,16 @@ int main(int argc, char** argv) {
         keysChanged = true;
         if (recorder) recorder->changeKeys(changed);
     };
-    int code = loop.run(platform, seed, &player);
-    traceQuit(tracing, code, video.end());
-    if (recorder) {
-        if (std::optional<Replay> last = recorder->finish(video.end())) {
+    // The run's recording, kept once the run is over; code becomes 1 when it
+    // cannot be. Whether a replay was written.
+    const auto keepRecording = [&](int& code, ReplayEnd end) {
+        if (!recorder) return false;
+        if (std::optional<Replay> last = recorder->finish(end)) {
             if (options.recordFile) {
-                if (!saveReplay(launch, recordFile, *last)) code = 1;
+                if (saveReplay(launch, recordFile, *last)) return true;
+                code = 1;
             } else {
-                store.add(formatReplay(*last), std::time(nullptr));
+                return !store.add(formatReplay(*last), std::time(nullptr)).empty();
             }
         } else if (options.recordFile && keysChanged) {
             std::fprintf(stderr,
@@ -184,6 +186,17 @@ int main(int argc, char** argv) {
                          pathText(recordFile).c_str());
             code = 1;
         }
-    }
+        return false;
+    };
+    loop.onDisplayLost([&] {
+        int lostCode = 1;
+        traceQuit(tracing, lostCode, ReplayEnd::Close);
+        if (keepRecording(lostCode, ReplayEnd::Close)) {
+            std::fprintf(stderr, "orq: the play so far is kept as a replay\n");
+        }
+    });
+    int code = loop.run(platform, seed, &player);
+    traceQuit(tracing, code, video.end());
+    keepRecording(code, video.end());
     return code;
 }

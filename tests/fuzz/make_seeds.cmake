@@ -2,7 +2,7 @@
 # left out: they only slow every run of the BMP target down.
 file(REMOVE_RECURSE ${SEEDS})
 file(MAKE_DIRECTORY ${SEEDS}/bmp ${SEEDS}/wav ${SEEDS}/midi ${SEEDS}/input_script ${SEEDS}/replay ${SEEDS}/settings
-  ${SEEDS}/key_bindings ${SEEDS}/command_line)
+  ${SEEDS}/key_bindings ${SEEDS}/command_line ${SEEDS}/rendering)
 
 file(GLOB pictures ${DATA}/*.bmp)
 foreach(picture IN LISTS pictures)
@@ -46,3 +46,13 @@ file(WRITE ${SEEDS}/key_bindings/replay.txt "up=up,w down=down left=left right=r
 # One argument a line.
 file(WRITE ${SEEDS}/command_line/options.txt "--windowed\n--mute\n--data\n/usr/share/games/orq\n--seed\n42")
 file(WRITE ${SEEDS}/command_line/values.txt "--scale=3\n--music-volume=40\n--record\nx.replay\n--trace=-")
+
+# Renderings: the build's record, an empty line, the rendering. The record
+# names the track "a track" renders to; the seeds are small (a real rendering
+# is a few MB, which would slow every run).
+set(track 7977198e0d6837db.ogg)
+file(WRITE ${SEEDS}/rendering/recorded.txt
+  "${track} 16 0000000000000000000000000000000000000000000000000000000000000000\n\nOggS vorbis page")
+file(WRITE ${SEEDS}/rendering/two.txt
+  "${track} 4 e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855\nother.ogg 0 e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855\n\nOggS")
+file(WRITE ${SEEDS}/rendering/empty.txt "${track} 0 e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855\n\n")

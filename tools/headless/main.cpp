@@ -19,6 +19,7 @@
 
 #include "config/command_line.h"
 #include "config/settings.h"
+#include "game/callbacks.h"
 #include "game/game.h"
 #include "game/json_trace.h"
 #include "game/main_loop.h"
@@ -202,8 +203,12 @@ int main(int argc, char** argv) {
     if (replaying && !replayPlaysHere(launch, options.replayFile, replay, true)) return 2;
     const bool god = replaying ? !replay.runnerOptions.empty() : options.god;
 
+    // Two counts: the passes of the main loop, which the input script and the
+    // clock go by (one each 1/60 s, the menu's too), and the game's frames,
+    // which number the trace and the shots as the window numbers them.
     int frame = replaying ? replay.start.frame : 0;
-    JsonTrace trace(traceOut, frame);
+    JsonTrace trace(traceOut);
+    trace.countFrom(frame);
     RunnerClock runnerClock(trace, frame);
     LatchedInput input;
     TraceSink* gameTrace = &trace;
@@ -213,6 +218,7 @@ int main(int argc, char** argv) {
     std::optional<PauseTracingClock> replayClock;
     if (replaying) {
         player.emplace(replay, input, trace);
+        player->onTitleReturn = [] { restartGame(); };
         replayClock.emplace(player->clock(), trace);
         gameTrace = &player->trace();
         gameClock = &*replayClock;
@@ -248,12 +254,14 @@ int main(int argc, char** argv) {
         session.setStickThreshold(replay.stickThreshold);
     }
     ReplayEnd end = ReplayEnd::Close;
+    bool escaped = false;  // the last pass was Escape's, and ran no frame
 
     session.video.onNextEvent = [&]() {
         // Each pass of the main loop begins the next frame.
         if (replaying && player->finished()) {
             if (replay.end != ReplayEnd::Escape) return WindowEvent::Close;
             ++frame;
+            escaped = true;
             return WindowEvent::EscapePressed;
         }
         if (!replaying && frame >= options.frames) return WindowEvent::Close;
@@ -261,7 +269,10 @@ int main(int argc, char** argv) {
         KeySet keys = script.keysAt(frame);
         if (keys.count("escape")) {
             // In the menu Escape only steps back; elsewhere it ends the run.
-            if (!loop.paused()) end = ReplayEnd::Escape;
+            if (!loop.paused()) {
+                end = ReplayEnd::Escape;
+                escaped = true;
+            }
             return WindowEvent::EscapePressed;
         }
         if (god) keepPlayerAlive(game);
@@ -273,7 +284,7 @@ int main(int argc, char** argv) {
     auto pendingShots = options.shots;
     session.video.onPresent = [&](const Surface& back) {
         if (options.state) trace.state(game);
-        auto shots = pendingShots.find(frame);
+        auto shots = pendingShots.find(trace.frame());
         if (shots == pendingShots.end()) return;
         for (const std::string& path : shots->second) {
             if (!writeBmp(path, back)) {
@@ -285,7 +296,8 @@ int main(int argc, char** argv) {
     };
 
     int code = session.run();
-    trace.quit(code);
+    // Escape's is the frame that did not run.
+    trace.quit(code, trace.frame() + (escaped ? 1 : 0));
     // A trace cut short by a full disc is a failed run, as a lost shot is.
     if (traceOut && (std::fflush(traceOut) != 0 || std::ferror(traceOut))) {
         launch.say("the trace is not written whole: " + std::string(std::strerror(errno)));

@@ -49,9 +49,16 @@ bool writeFile(const fs::path& file, const std::vector<uint8_t>& data) {
     return !ec;
 }
 
+// Each set's index lines, one a rendering, gathered from the workers.
+struct IndexLines {
+    std::mutex mutex;
+    std::vector<std::vector<std::string>> lines;  // by set
+};
+
 // One track, rendered once and encoded into every set; false with a line on
 // standard error when it fails.
-bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, const std::string& soundFont) {
+bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, const std::string& soundFont,
+               IndexLines& index) {
     std::vector<uint8_t> midi;
     std::string why;
     if (!readDataFile(midiFile.string(), midi, why)) {
@@ -89,13 +96,18 @@ bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, con
     }
     const std::string name = renderedTrackName(midi.data(), midi.size());
     std::string sizes;
-    for (const OutputSet& set : sets) {
+    for (size_t s = 0; s < sets.size(); ++s) {
+        const OutputSet& set = sets[s];
         const std::vector<uint8_t> ogg = musicrender::encodeVorbis(*track, set.quality);
         if (ogg.empty()) {
             std::fprintf(stderr, "orq-musicrender: %s: cannot encode it\n", midiFile.string().c_str());
             return false;
         }
         if (!writeFile(set.folder / name, ogg)) return false;
+        {
+            const std::lock_guard<std::mutex> hold(index.mutex);
+            index.lines[s].push_back(renderingIndexLine(name, ogg));
+        }
         sizes += (sizes.empty() ? "" : ", ") + std::to_string(ogg.size() / 1024) + " kB";
     }
     std::printf("%s -> %s (%.1f s, tail %.1f s, %s; L/R correlation %.2f, mono loss %.1f LU)\n",
@@ -141,10 +153,11 @@ int main(int argc, char** argv) {
     }
     for (const OutputSet& set : sets) {
         fs::create_directories(set.folder, ec);
-        // Stale renderings of tracks that changed go.
+        // Stale renderings of tracks that changed go, and their record.
         for (const fs::directory_entry& entry : fs::directory_iterator(set.folder, ec)) {
             if (entry.path().extension() == ".ogg") fs::remove(entry.path(), ec);
         }
+        fs::remove(set.folder / kRenderingIndexName, ec);
     }
     // Without a SoundFont the build goes on with no renderings, and the game
     // plays the tracks live (or in silence) and says why.
@@ -154,6 +167,8 @@ int main(int argc, char** argv) {
             "fluid-soundfont-gm gives one): no music rendered; the game will play the tracks live\n");
         return 0;
     }
+    IndexLines index;
+    index.lines.resize(sets.size());
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};
     std::vector<std::thread> workers;
@@ -161,10 +176,19 @@ int main(int argc, char** argv) {
     for (unsigned w = 0; w < count; ++w) {
         workers.emplace_back([&] {
             for (size_t i; (i = next++) < tracks.size();) {
-                if (!renderOne(tracks[i], sets, soundFont)) ok = false;
+                if (!renderOne(tracks[i], sets, soundFont, index)) ok = false;
             }
         });
     }
     for (std::thread& worker : workers) worker.join();
-    return ok ? 0 : 1;
+    if (!ok) return 1;
+    // The game plays only renderings that are as recorded here.
+    for (size_t s = 0; s < sets.size(); ++s) {
+        std::vector<std::string>& lines = index.lines[s];
+        std::sort(lines.begin(), lines.end());
+        std::string text;
+        for (const std::string& line : lines) text += line;
+        if (!writeFile(sets[s].folder / kRenderingIndexName, std::vector<uint8_t>(text.begin(), text.end()))) return 1;
+    }
+    return 0;
 }

@@ -10,7 +10,10 @@
 
 std::unique_ptr<MusicSource> openMusicSource(const AudioLock& lock, const std::string& soundFont, MusicPath path) {
     if (path == MusicPath::Rendered && soundFont.empty()) {
-        if (holdsRenderings(kRenderedMusicFolder)) return std::make_unique<RenderedMusic>(kRenderedMusicFolder, lock);
+        // A track whose rendering is refused is played live.
+        LiveMusic live = [lock] { return MidiSynth::createLoadingSoundFont(lock, ""); };
+        if (holdsRenderings(kRenderedMusicFolder))
+            return std::make_unique<RenderedMusic>(kRenderedMusicFolder, lock, false, std::move(live));
         // The renderer makes the folder before it looks for a SoundFont: an
         // empty one means it found none, no folder that it never ran.
         std::error_code ec;

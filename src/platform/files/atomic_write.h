@@ -22,9 +22,11 @@
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& error);
 
 enum class NewFile { Written, NameTaken, Failed };
-// The same for a file that must not exist yet: the name is taken with
-// O_EXCL, so two writers of one name cannot overwrite each other; NameTaken
-// when something is already there (nothing is written).
+// The same for a file that must not exist yet: the whole file is written
+// and flushed under a temporary name, which is then linked to the name only
+// if nothing has it (never replacing), so two writers of one name cannot
+// overwrite each other and a kill at any moment leaves no file or a whole
+// one; NameTaken when something is already there (nothing is written).
 NewFile writeNewFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& error);
 
 // Where a write to path lands: symbolic links followed (at most 40, as the

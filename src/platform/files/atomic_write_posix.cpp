@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -65,34 +67,73 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-// Writes text into a new temporary file beside target and renames it over
-// target. mode: the permissions the file gets.
-bool replaceWith(const fs::path& target, std::string_view text, mode_t mode, std::string& error) {
+// Writes text into a new temporary file beside target, flushed to the disc;
+// false with errno set when it could not. temp receives its name.
+bool writeTemporary(const fs::path& target, std::string_view text, mode_t mode, std::string& temp) {
     const fs::path folder = folderOf(target);
     removeStaleTemps(folder, target.filename().string());
     // Built piece by piece: GCC 12 warns falsely on the one-expression form.
     std::string hidden = ".";
     hidden += target.filename().string();
     hidden += ".XXXXXX";
-    std::string temp = (folder / hidden).string();
+    temp = (folder / hidden).string();
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    if (fd < 0) return false;
+    // A full disc may only show when the data is flushed or the file closed;
+    // on disc before it takes the name, so a crash cannot leave an empty file behind.
+    bool good = writeAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    const int savedErrno = errno;
+    good = (::close(fd) == 0) && good;
+    if (!good) {
+        ::unlink(temp.c_str());
+        errno = savedErrno;
+    }
+    return good;
+}
+
+// Writes text into a new temporary file beside target and renames it over
+// target. mode: the permissions the file gets.
+bool replaceWith(const fs::path& target, std::string_view text, mode_t mode, std::string& error) {
+    std::string temp;
+    if (!writeTemporary(target, text, mode, temp)) {
         error = failure(target, std::strerror(errno));
         return false;
     }
-    // A full disc may only show when the data is flushed or the file closed;
-    // on disc before the rename, so a crash cannot leave an empty file behind.
-    bool good = writeAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    int savedErrno = errno;
-    good = (::close(fd) == 0) && good;
-    if (good && std::rename(temp.c_str(), target.c_str()) == 0) {
-        flushFolder(folder);
+    if (std::rename(temp.c_str(), target.c_str()) == 0) {
+        flushFolder(folderOf(target));
         return true;
     }
-    if (good) savedErrno = errno;
+    const int savedErrno = errno;
     ::unlink(temp.c_str());
     error = failure(target, std::strerror(savedErrno));
     return false;
+}
+
+// For a file system without hard links: a rename that fails where the name
+// is taken. Where the system has none (the browser's file system), the name
+// is claimed by an empty file first and the whole one renamed over it.
+bool renameWithoutReplacing(const std::string& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    const int savedErrno = errno;
+    ::unlink(to.c_str());
+    errno = savedErrno;
+    return false;
+}
+
+// A test stops a new file's write here, between the whole temporary file and
+// its taking the name, to kill the process in that window.
+void pauseBeforeNaming() {
+    const char* ms = std::getenv("ORQ_TEST_PAUSE_BEFORE_NAMING_MS");
+    if (!ms) return;
+    const long wait = std::strtol(ms, nullptr, 10);
+    if (wait > 0) usleep(static_cast<useconds_t>(std::min(wait, 60000L)) * 1000);
 }
 
 // What a write would replace: false with the reason when it must not be
@@ -152,16 +193,30 @@ bool writeFileAtomically(const fs::path& path, std::string_view text, std::strin
 }
 
 NewFile writeNewFileAtomically(const fs::path& path, std::string_view text, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST) return NewFile::NameTaken;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0) return NewFile::NameTaken;
+    // The name is taken only by the whole file: a link to the written
+    // temporary fails if anything took the name meanwhile, so a kill at any
+    // moment leaves no file or a whole one.
+    std::string temp;
+    if (!writeTemporary(path, text, 0644, temp)) {
         error = failure(path, std::strerror(errno));
         return NewFile::Failed;
     }
-    ::close(fd);
-    // The name is ours now; the text goes in whole or not at all.
-    if (replaceWith(path, text, 0644, error)) return NewFile::Written;
-    ::unlink(path.c_str());
+    pauseBeforeNaming();
+    bool linked = ::link(temp.c_str(), path.c_str()) == 0;
+    int savedErrno = errno;
+    if (!linked && savedErrno != EEXIST) {
+        linked = renameWithoutReplacing(temp, path);
+        if (!linked && errno == EEXIST) savedErrno = EEXIST;
+    }
+    ::unlink(temp.c_str());
+    if (linked) {
+        flushFolder(folderOf(path));
+        return NewFile::Written;
+    }
+    if (savedErrno == EEXIST) return NewFile::NameTaken;
+    error = failure(path, std::strerror(savedErrno));
     return NewFile::Failed;
 }
 

@@ -9,6 +9,9 @@ public:
     // A frame begins, before it reads any input.
     virtual void frameBegins() {}
     virtual void restart() {}
+    // The player went back to the title from the menu, between two frames;
+    // the restart follows at once.
+    virtual void backToTitle() {}
     virtual void scene(int /*from*/, int /*to*/) {}
     virtual void music(const std::string& /*track*/) {}
     virtual void stopMusic() {}
@@ -23,6 +26,7 @@ public:
     explicit ForwardingTrace(TraceSink& inner) : inner_(inner) {}
     void frameBegins() override { inner_.frameBegins(); }
     void restart() override { inner_.restart(); }
+    void backToTitle() override { inner_.backToTitle(); }
     void scene(int from, int to) override { inner_.scene(from, to); }
     void music(const std::string& track) override { inner_.music(track); }
     void stopMusic() override { inner_.stopMusic(); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/system/frame_pacer.h"
+#include "platform/video/display_lost.h"
 #include "platform/video/frame_report.h"
 #include "platform/system/hangup.h"
 #include "platform/system/message_box.h"
@@ -101,6 +102,7 @@ std::unique_ptr<SdlVideo> SdlVideo::open(LatchedInput& input, const WindowOption
         sdl->window = SDL_CreateWindow("ORQ", r.x, r.y, r.w, r.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     }
     if (!sdl->window) return cannotOpen(windowFailureReason(SDL_GetError()));
+    watchDisplayConnection();
     sdl->managed = windowManagerRuns(sdl->window);
     if (options.fullscreen && sdl->managed) SDL_SetWindowFullscreen(sdl->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowWindow(sdl->window);
