@@ -2,6 +2,7 @@
 # Cross-builds ORQ for 64-bit Windows with MinGW-w64 and packs the zip a
 # Windows player downloads:
 #   build-windows/ORQ-<version>-windows-x64.zip
+#   build-windows/ORQ-<version>-windows-x64-setup.exe (the same, as an installer)
 # Installs what is missing, cross-builds the libraries once into the
 # dependency cache ($ORQ_DEPS_CACHE, by default ~/.cache/orq-deps), makes the
 # data and renders the music with a native build, then cross-builds orq.exe
@@ -23,17 +24,29 @@ step() { orq_log "$* ($((SECONDS - start)) s)"; }
 
 step "installing what is missing"
 scripts/setup.sh play >&2
-orq_install g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev zip
+orq_install g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev zip nsis icoutils
 prefix=$(scripts/deps/mingw.sh)
 
 native=${ORQ_NATIVE_BUILD:-$out/native}
 if [ -z "${ORQ_NATIVE_BUILD:-}" ]; then
   step "making the data and rendering the music with a native build"
   cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF >/dev/null
-  cmake --build "$native" -j"$jobs" --target orq orq_data orq_music orq-headless orq-audiocheck >/dev/null
+  cmake --build "$native" -j"$jobs" --target orq orq_data orq_music orq_icons orq-headless orq-audiocheck >/dev/null
 fi
 data="$native/data"
 [ -d "$data/music" ] || { orq_log "no rendered music in $data"; exit 1; }
+[ -f "$native/icons/.orq-icons.stamp" ] || cmake --build "$native" -j"$jobs" --target orq_icons >/dev/null
+
+# The generator's icons, every size, in one .ico for orq.exe and the installer:
+# the sizes below 256 as bitmaps (what older Windows reads), 256 as PNG.
+mkdir -p "$out"
+icon="$out/orq.ico"
+icon_args=()
+for png in "$native"/icons/*x*/apps/orq.png; do
+  size=$(basename "$(dirname "$(dirname "$png")")")
+  if [ "${size%%x*}" -ge 256 ]; then icon_args+=(--raw="$png"); else icon_args+=("$png"); fi
+done
+icotool -c -o "$icon" "${icon_args[@]}"
 
 bench=(-DORQ_BENCHMARKS=OFF)
 targets=(orq orq-headless)
@@ -53,7 +66,7 @@ fi
 # compiler's words go to standard error, only its progress is left out.
 cmake -S . -B "$out/cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
   -DORQ_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DORQ_TESTS=OFF -DORQ_WERROR=ON \
-  -DORQ_DATA_DIR="$data" "${bench[@]}" >/dev/null
+  -DORQ_DATA_DIR="$data" -DORQ_WINDOWS_ICON="$icon" "${bench[@]}" >/dev/null
 cmake --build "$out/cross" -j"$jobs" --target "${targets[@]}" >/dev/null
 
 version=$(sed -n 's/^project(ORQ VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -105,10 +118,14 @@ cp /usr/share/doc/fluid-soundfont-gm/copyright "$stage/licenses/FluidR3-SoundFon
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/GCC-runtime.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/MinGW-w64-runtime.txt"
 # Notepad on older Windows shows only CRLF line ends as lines.
-sed "s/@VERSION@/$version/" packaging/windows/README.txt | sed 's/$/\r/' >"$stage/README.txt"
+sed "s/@VERSION@/$version/g" packaging/windows/README.txt | sed 's/$/\r/' >"$stage/README.txt"
 for f in "$stage"/licenses/*.txt; do sed -i 's/\r*$/\r/' "$f"; done
 
 (cd "$out" && zip -q -r -X -9 "$name.zip" "$name")
+step "making the installer $name-setup.exe"
+rm -f "$out/$name-setup.exe"
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DICON="$icon" \
+  -DOUTFILE="$out/$name-setup.exe" -DSIZE_KB="$(du -sk "$stage" | cut -f1)" packaging/windows/orq.nsi >&2
 # The runner stays out of the players' zip, beside it for the tests.
 cp "$out/cross/orq-headless.exe" "$out/"
 if [ "${ORQ_BENCHMARKS:-0}" = 1 ]; then

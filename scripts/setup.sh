@@ -16,7 +16,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool libxtst-dev
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream lintian shared-mime-info
 )
 
 case "$what" in

@@ -54,7 +54,7 @@ make_wine_template() {
   touch "$template/.orq-ready"
 }
 
-orq_install wine64 wine xvfb xauth xdotool x11-apps x11-utils imagemagick unzip
+orq_install wine64 wine xvfb xauth xdotool x11-apps x11-utils imagemagick unzip icoutils openbox
 export ORQ_BENCHMARKS=1  # build-windows.sh builds orq_bench.exe too: check 6
 if [ "${1:-}" = --prepare ]; then
   scripts/setup.sh play
@@ -76,6 +76,7 @@ tmp=$(mktemp -d)
 keep_inside "$tmp"
 xvfb_pid=""
 game_pid=""
+wm_pid=""
 # Wine's own errors, and its warnings about windows, reach each program's
 # standard error (kept when a check fails): where a window cannot be made,
 # Windows' calls may give no reason, and only Wine's lines name it. Both are
@@ -88,6 +89,10 @@ cleanup() {
   fi
   # Wine's server for this prefix alone, and what it still runs there.
   if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -n "$wm_pid" ]; then
+    kill -TERM "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  fi
   if [ -n "$xvfb_pid" ]; then
     kill -TERM "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -111,6 +116,12 @@ rm -f "$WINEPREFIX/.orq-ready"
 server_dir="server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
 server_dirs_in_tmp() { find /tmp -mindepth 2 -maxdepth 2 -name "$server_dir" 2>/dev/null | sort; }
 server_dirs_before=$(server_dirs_in_tmp)
+# Wine links the user's Desktop, Documents and the like to the home folder
+# the prefix was made in, and makes the links again (to this home) when they
+# are gone: what the installer puts on the desktop stays in the test's home.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [ -L "$link" ]; then rm "$link"; fi
+done
 
 # A player's folder with spaces and letters beyond ASCII.
 game_root="$tmp/Spiele für Jörg/ORQ Ünterwegs"
@@ -186,6 +197,18 @@ picture_distance() {
     END { printf "%.1f\n", n ? d / n : 255 }'
 }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+# Closes a message box with Return, or the game's window (where a refusal
+# did not come) with Escape.
+dismiss() {
+  if box_sized "$1"; then press "$1" Return; else press "$1" Escape; fi
+}
+# Whether the window is as small as a message box, not the game's 640 x 480 or more.
+box_sized() {
+  local w h
+  [ -n "$1" ] || return 1
+  read -r w h < <(xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+  [ -n "$w" ] && [ "$w" -lt 640 ] && [ "$h" -lt 480 ]
+}
 
 # 1. The full cycle replays to the trace it was recorded with on Linux. The
 # fixture is stamped with the data's checksum, as the Linux test does.
@@ -257,8 +280,9 @@ if ! compgen -G '/dev/dri/renderD*' >/dev/null; then
   check "without a GPU the frames go straight into the window (the surface way)" test "$path" = surface
 fi
 check "the HUD font is found beside orq.exe" bash -c "! grep -q 'DejaVu Sans Bold not found' '$tmp/play.err'"
-check "the play is kept as a replay in %APPDATA%\\ORQ\\replays, with LF line ends" bash -c \
-  "ls '$appdata'/replays/*.replay >/dev/null 2>&1 && ! grep -q $'\r' '$appdata'/replays/*.replay"
+# Notepad on older Windows shows only CRLF line ends as lines.
+check "the play is kept as a replay in %APPDATA%\\ORQ\\replays, with CRLF line ends" bash -c \
+  "ls '$appdata'/replays/*.replay >/dev/null 2>&1 && ! grep -qv $'\r\$' '$appdata'/replays/*.replay"
 check "the frame wait holds the game to 60 a second (at most 61 over 10 s)" awk -v s="${fps% *}" -v r="${fps#* }" \
   'BEGIN { exit !(s >= 10 && r > 0 && r <= 61) }'
 # Fewer than 59 is the machine's fault, not the pacer's, when other programs
@@ -276,8 +300,8 @@ win=$(window_named ORQ)
 [ -n "$win" ] && sleep 1 && press "$win" m && sleep 1 && press "$win" Escape
 end_game
 check "a changed setting is written to %APPDATA%\\ORQ\\settings.ini" \
-  grep -qx "mute = true" "$appdata/settings.ini"
-check "settings.ini has LF line ends only" bash -c "! grep -q $'\r' '$appdata/settings.ini'"
+  grep -qx $'mute = true\r' "$appdata/settings.ini"
+check "a new settings.ini has CRLF line ends only" bash -c "! grep -qv $'\r\$' '$appdata/settings.ini'"
 printf 'fullscreen = false\r\nwindow_scale = 2\r\n' >"$appdata/settings.ini"  # as Notepad saves it
 start_game settings2
 win=$(window_named ORQ)
@@ -288,7 +312,21 @@ end_game
 echo "window from the settings: ${size:-none}"
 check "settings are read back from %APPDATA%\\ORQ" test "$size" = 1280x960
 check "a change replaces the settings file, keeping its other lines" \
-  bash -c "grep -qx 'mute = true' '$appdata/settings.ini' && grep -q '^window_scale = 2' '$appdata/settings.ini'"
+  bash -c "grep -qx $'mute = true\\r' '$appdata/settings.ini' && grep -q '^window_scale = 2' '$appdata/settings.ini'"
+# As Notepad saves "Unicode": UTF-16 with its byte order mark and CRLF.
+printf 'fullscreen = false\r\nwindow_scale = 2\r\n' | iconv -f UTF-8 -t UTF-16LE |
+  { printf '\xff\xfe'; cat; } >"$appdata/settings.ini"
+start_game settings-utf16
+win=$(window_named ORQ)
+size=$([ -n "$win" ] && xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ -n "$win" ] && sleep 2 && press "$win" m && sleep 1 && press "$win" Escape
+end_game
+echo "window from the UTF-16 settings: ${size:-none}"
+check "a UTF-16 settings.ini is read" test "$size" = 1280x960
+check "a change keeps settings.ini in UTF-16 with CRLF, no 8-bit line added" bash -c \
+  "head -c 2 '$appdata/settings.ini' | cmp -s - <(printf '\xff\xfe') &&
+   iconv -f UTF-16 -t UTF-8 '$appdata/settings.ini' | grep -qx $'mute = true\r' &&
+   ! iconv -f UTF-16 -t UTF-8 '$appdata/settings.ini' | grep -qv $'\r\$'"
 
 # 4. Without its data the game says so in a message box and ends with 1.
 mkdir -p "$tmp/no data"
@@ -364,6 +402,245 @@ check "Wine's server keeps its folder in the test's own TMPDIR" \
 check "Wine puts no server folder into /tmp" test "$(server_dirs_in_tmp)" = "$server_dirs_before"
 check "a Wine run leaves nothing in the home or TMPDIR it was started from" \
   test -z "$(find "$outside" -mindepth 2 -print -quit)"
+
+# Pictures of what a Windows player sees, kept for a look when asked.
+shots_dir=${ORQ_WINDOWS_SHOTS:-}
+keep_shot() { [ -n "$shots_dir" ] && mkdir -p "$shots_dir" && cp "$1" "$shots_dir/$2" || true; }
+keep_shot "$tmp/nodata.png" no-data-message.png 2>/dev/null
+
+# 8. A replay that cannot be read, dropped onto orq.exe (its path the only
+# argument), is refused in a message box, and the run ends with 2.
+printf 'not a replay\n' >"$tmp/Zerbrochen ö.replay"
+start_game badreplay "$(winpath "$tmp/Zerbrochen ö.replay")"
+box=$(window_named ORQ)
+check "a message box says why a dropped replay is refused" box_sized "$box"
+if [ -n "$box" ]; then
+  sleep 0.5
+  shot "$box" "$tmp/badreplay.png"
+  keep_shot "$tmp/badreplay.png" bad-replay-message.png
+  dismiss "$box"
+fi
+end_game
+check "orq.exe ends with 2 for a refused replay" test "$game_code" = 2
+check "standard error names the refused replay" grep -q "Zerbrochen ö.replay" "$tmp/badreplay.err"
+# --record into a folder no one can write is refused up front, in a box too.
+start_game badrecord --record 'Z:\proc\orq.replay'
+box=$(window_named ORQ)
+check "a message box says --record cannot write there" box_sized "$box"
+[ -n "$box" ] && dismiss "$box"
+end_game
+check "--record into a folder that cannot be written is refused before the play (exit 2)" \
+  bash -c "test '$game_code' = 2 && grep -q -- '--record: cannot write' '$tmp/badrecord.err'"
+# A change that cannot be saved (settings.ini made read-only) is noted in the
+# window, and said on standard error with the file's name.
+printf 'fullscreen = false\r\n' >"$appdata/settings.ini"
+chmod a-w "$appdata/settings.ini"
+start_game notsaved --windowed --scale 1
+win=$(window_named ORQ)
+if [ -n "$win" ]; then
+  sleep 2
+  press "$win" m
+  sleep 0.5
+  shot "$win" "$tmp/not-saved.png"
+  keep_shot "$tmp/not-saved.png" settings-not-saved-note.png
+  press "$win" Escape
+fi
+end_game
+chmod u+w "$appdata/settings.ini"
+check "a change that cannot be saved is said, with the file's name" \
+  grep -q "the settings are not saved: .*settings.ini" "$tmp/notsaved.err"
+
+# 9. A replay given as a path, as Explorer gives it, plays in the window to the
+# trace Linux's game gives it; alone, it plays to its end and the game ends.
+printf '10 return\n11 -\n' >"$tmp/start.txt"
+"$native/orq-headless" --data "$native/data" --frames 600 --seed 3 --input "$tmp/start.txt" \
+  --record "$tmp/Kurz ö.replay" >/dev/null 2>&1
+(SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/share" timeout 60 \
+  "$native/orq" --data "$native/data" --windowed --scale 1 --trace "$tmp/watch-linux.jsonl" "$tmp/Kurz ö.replay" \
+  >/dev/null 2>"$tmp/watch-linux.err") || true
+SDL_AUDIODRIVER=dummy start_game watch --windowed --scale 1 --trace "$(winpath "$tmp/watch.jsonl")" \
+  "$(winpath "$tmp/Kurz ö.replay")"
+end_game
+got=$(sha256sum "$tmp/watch.jsonl" 2>/dev/null | cut -d' ' -f1 || true)
+expected=$(sha256sum "$tmp/watch-linux.jsonl" 2>/dev/null | cut -d' ' -f1 || true)
+echo "watched replay's trace under Wine: ${got:-none} (Linux: ${expected:-none})"
+check "a replay given by its path plays to the Linux trace" bash -c "test -n '$expected' && test '$got' = '$expected'"
+SDL_AUDIODRIVER=dummy start_game watch-alone "$(winpath "$tmp/Kurz ö.replay")"
+check "a replay's path alone opens the game's window" test -n "$(window_named ORQ)"
+end_game
+check "a replay's path alone plays it to its end (exit 0)" test "$game_code" = 0
+
+# 10. Ten starts in a row keep the window where it was: under Wine, and under
+# X with a window manager that frames it (Openbox, which says how large its
+# frame is, as the desktops' managers do).
+window_corner() {  # the window's corner on the screen, "X,Y"
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'
+}
+ten_starts() {  # ten_starts NAME COMMAND...: the corner of each start, one a line
+  local name=$1 w i
+  shift
+  for i in $(seq 10); do
+    (exec "$@" >/dev/null 2>"$tmp/$name-$i.err") &
+    game_pid=$!
+    w=$(window_named ORQ)
+    if [ -z "$w" ]; then
+      # Wine's desktop may still be closing from the last start (see
+      # end_wine_session): such a start opens no window, and is made again.
+      end_game
+      (exec "$@" >/dev/null 2>"$tmp/$name-$i-again.err") &
+      game_pid=$!
+      w=$(window_named ORQ)
+    fi
+    if [ -n "$w" ]; then
+      sleep 1
+      window_corner "$w"
+      press "$w" Escape
+    else
+      echo "none"
+    fi
+    end_game
+  done
+}
+rm -f "$appdata/settings.ini"
+ten_starts place-wine wine "$game/orq.exe" --windowed --scale 1 --mute >"$tmp/place-wine.txt"
+echo "window corners over ten starts under Wine: $(sort "$tmp/place-wine.txt" | uniq -c | tr -s ' \n' ' ')"
+check "ten starts under Wine keep the window's place" \
+  bash -c "[ \$(wc -l <'$tmp/place-wine.txt') = 10 ] && ! grep -q none '$tmp/place-wine.txt' && [ \$(sort -u '$tmp/place-wine.txt' | wc -l) = 1 ]"
+mkdir -p "$tmp/openbox"
+HOME="$tmp/openbox" XDG_CONFIG_HOME="$tmp/openbox" XDG_CACHE_HOME="$tmp/openbox" XDG_DATA_HOME="$tmp/openbox" \
+  openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+rm -rf "$tmp/config-place"
+XDG_CONFIG_HOME="$tmp/config-place" XDG_DATA_HOME="$tmp/share" SDL_AUDIODRIVER=dummy \
+  ten_starts place-x "$native/orq" --data "$native/data" --windowed --scale 1 >"$tmp/place-x.txt"
+kill -TERM "$wm_pid" 2>/dev/null || true
+wait "$wm_pid" 2>/dev/null || true
+wm_pid=""
+echo "window corners over ten starts under X with Openbox: $(sort "$tmp/place-x.txt" | uniq -c | tr -s ' \n' ' ')"
+check "ten starts under X with a window manager keep the window's place" \
+  bash -c "[ \$(wc -l <'$tmp/place-x.txt') = 10 ] && ! grep -q none '$tmp/place-x.txt' && [ \$(sort -u '$tmp/place-x.txt' | wc -l) = 1 ]"
+# A scale too large for the desktop says so, and takes the largest that fits.
+rm -f "$appdata/settings.ini"  # its remembered place would win
+start_game bigscale --windowed --scale 3 --mute
+win=$(window_named ORQ)
+size=$([ -n "$win" ] && xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ -n "$win" ] && sleep 1 && press "$win" Escape
+end_game
+check "--scale 3 on a 1600 x 1200 desktop is said not to fit, and the window is 2 times" bash -c \
+  "test '$size' = 1280x960 && grep -q 'does not fit the desktop' '$tmp/bigscale.err'"
+
+# 11. orq.exe carries the game's icon, its version information and a manifest
+# asking for per-monitor DPI awareness.
+exe="$game/orq.exe"
+check "orq.exe has a resource section" bash -c "x86_64-w64-mingw32-objdump -h '$exe' | grep -q '\\.rsrc'"
+icons=$(wrestool -l --type=group_icon "$exe" 2>/dev/null | wc -l)
+sizes=$(wrestool -x --type=group_icon "$exe" 2>/dev/null | wc -c)
+check "orq.exe carries one icon group with every generated size (32 to 256)" bash -c \
+  "test '$icons' = 1 && test \$(wrestool -l --type=icon '$exe' | wc -l) = 5 && test '$sizes' -gt 0"
+wrestool -x --raw --type=version "$exe" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -c '[:print:]' '\n' |
+  grep -v '^$' >"$tmp/version.txt" || true
+version=$(sed -n 's/^project(ORQ VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+check "orq.exe's version information names the product, version, description and copyright" bash -c \
+  "grep -A1 -x ProductName '$tmp/version.txt' | grep -qx ORQ &&
+   grep -A1 -x ProductVersion '$tmp/version.txt' | grep -qx '$version' &&
+   grep -A1 -x FileDescription '$tmp/version.txt' | grep -q 'shoot' &&
+   grep -A1 -x LegalCopyright '$tmp/version.txt' | grep -q 'ORQ developers'"
+check "orq.exe's manifest asks for per-monitor DPI awareness (v2)" bash -c \
+  "wrestool -x --raw --type=24 '$exe' | grep -q '<dpiAwareness[^>]*>PerMonitorV2'"
+
+# 12. The installer: a silent per-user install, the game started from there,
+# then a silent uninstall that keeps the player's settings and replays.
+setup="$(dirname "$zip")/$(basename "$zip" .zip)-setup.exe"
+(cd "$tmp" && wine "$setup" /S >"$tmp/setup.out" 2>"$tmp/setup.err") || true
+end_wine_session
+installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/ORQ' -type d 2>/dev/null | head -n 1)
+echo "installed into: ${installed:-nowhere}"
+check "the installer installs into %LOCALAPPDATA%\\Programs\\ORQ" bash -c \
+  "test -n '$installed' && test -f '$installed/orq.exe' && test -d '$installed/data/music'"
+start_menu=$(find "$WINEPREFIX/drive_c/users" -path '*Start Menu/Programs/ORQ.lnk' 2>/dev/null | head -n 1)
+desktop_link=""
+for link in "$WINEPREFIX"/drive_c/users/*/Desktop/ORQ.lnk; do [ -e "$link" ] && desktop_link=$link; done
+echo "shortcuts: ${start_menu:-no Start menu one}, ${desktop_link:-no desktop one}"
+check "the installer makes a Start menu shortcut and a desktop one" bash -c "test -n '$start_menu' && test -n '$desktop_link'"
+reg_value() {  # reg_value KEY [VALUE]: the registry value's data, "" when there is none
+  local which=(/ve)
+  [ -n "${2:-}" ] && which=(/v "$2")
+  { wine reg query "$1" "${which[@]}" 2>/dev/null || true; } | tr -d '\r' |
+    sed -n 's/^ *[^ ]* *REG_[A-Z_]* *//p' | head -n 1
+}
+association=$(reg_value 'HKCU\Software\Classes\.replay')
+open_command=$(reg_value 'HKCU\Software\Classes\ORQ.Replay\shell\open\command')
+uninstall_name=$(reg_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ORQ' DisplayName)
+end_wine_session
+echo ".replay: ${association:-none}, opened by ${open_command:-nothing}; Apps & features: ${uninstall_name:-none}"
+check "the installer registers .replay with orq.exe" bash -c \
+  "test '$association' = ORQ.Replay && [[ '$open_command' == *'orq.exe\" \"%1\"' ]]"
+check "the installer lists the game in Apps & features" test "$uninstall_name" = ORQ
+# A double-click on a replay, as Explorer makes it: the file's type names
+# the program, which plays the replay to its end and ends with 0. Windows
+# sees a user's own file types (HKCU\Software\Classes) in HKEY_CLASSES_ROOT;
+# Wine 8 does not, so the test puts the same two keys there for the opening,
+# and takes them away after.
+if [ -n "$association" ] && [ -n "$open_command" ]; then
+  wine reg add 'HKCR\.replay' /ve /d "$association" /f >/dev/null 2>&1 || true
+  wine reg add 'HKCR\ORQ.Replay\shell\open\command' /ve /d "$open_command" /f >/dev/null 2>&1 || true
+  end_wine_session
+  (cd "$tmp" && SDL_AUDIODRIVER=dummy exec wine start /wait /unix "$tmp/Kurz ö.replay" >"$tmp/open.out" 2>"$tmp/open.err") &
+  game_pid=$!
+  win=$(window_named ORQ)
+  opened=false
+  if [ -z "$win" ]; then
+    # Wine's own "no program for this type" box, or nothing: not waited for.
+    kill -TERM "$game_pid" 2>/dev/null || true
+  elif box_sized "$win"; then
+    press "$win" Return
+  else
+    opened=true
+  fi
+  end_game
+  check "opening a .replay file starts the installed game, which watches it" $opened
+  check "the opened replay plays to its end (exit 0)" test "$game_code" = 0
+  wine reg delete 'HKCR\.replay' /f >/dev/null 2>&1 || true
+  wine reg delete 'HKCR\ORQ.Replay' /f >/dev/null 2>&1 || true
+  end_wine_session
+else
+  check "opening a .replay file starts the installed game, which watches it" false
+fi
+if [ -n "$installed" ]; then
+  (cd "$installed" && exec wine "$installed/orq.exe" --windowed --scale 1 --seed 7 >"$tmp/installed.out" 2>"$tmp/installed.err") &
+  game_pid=$!
+  win=$(window_named ORQ)
+  check "the installed game opens its window" test -n "$win"
+  if [ -n "$win" ]; then
+    sleep 2
+    shot "$win" "$tmp/installed-title.png"
+    keep_shot "$tmp/installed-title.png" installed-title.png
+    press "$win" Escape
+  fi
+  end_game
+  if [ -f "$tmp/installed-title.png" ] && [ -f "$tmp/title-30.bmp" ]; then
+    distance=$(for f in $(seq 30 5 360); do picture_distance "$tmp/installed-title.png" "$tmp/title-$f.bmp"; done | sort -n | head -n 1)
+    echo "the installed game's title against the runner's pictures of it: $distance of 255 apart"
+    check "the installed game shows the title" below "$distance" 6
+  fi
+  # The player's files, which the uninstaller keeps.
+  mkdir -p "$appdata/replays"
+  printf 'mute = true\r\n' >"$appdata/settings.ini"
+  ls "$appdata"/replays/*.replay >/dev/null 2>&1 || cp "$tmp/Kurz ö.replay" "$appdata/replays/"
+  (cd "$tmp" && wine "$installed/Uninstall ORQ.exe" /S >"$tmp/uninstall.out" 2>"$tmp/uninstall.err") || true
+  end_wine_session
+  for _ in $(seq 50); do [ -e "$installed/orq.exe" ] || break; sleep 0.2; done
+  check "the uninstaller removes the program's files and its folder" bash -c "! test -e '$installed'"
+  check "the uninstaller removes the shortcuts" bash -c "! test -e '$start_menu' && ! test -e '$desktop_link'"
+  association=$(reg_value 'HKCU\Software\Classes\.replay')
+  uninstall_name=$(reg_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ORQ' DisplayName)
+  end_wine_session
+  check "the uninstaller takes back .replay and its Apps & features entry" bash -c \
+    "test -z '$association' && test -z '$uninstall_name'"
+  check "the uninstaller keeps the settings and replays" bash -c \
+    "test -f '$appdata/settings.ini' && ls '$appdata'/replays/*.replay >/dev/null 2>&1"
+fi
 
 if [ "$failed" -gt 0 ]; then
   keep="${ORQ_WINDOWS_TEST_KEEP:-$root/build-windows/test-output}"

@@ -23,7 +23,11 @@ TEST_P(BadCommandLine, IsRefusedWithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
     ::testing::Values(
-        BadCase{{"--frobnicate"}, "unknown option \"--frobnicate\""}, BadCase{{"game.ini"}, "unknown option"},
+        BadCase{{"--frobnicate"}, "unknown option \"--frobnicate\""},
+        // A path among the options is the one replay to watch.
+        BadCase{{"a.replay", "b.replay"}, "\"b.replay\" is one too many"},
+        BadCase{{"--replay", "a.replay", "b.replay"}, "\"b.replay\" is one too many"},
+        BadCase{{"--record", "a.replay", "b.replay"}, "exclude each other"}, BadCase{{"-x"}, "unknown option \"-x\""},
         BadCase{{"--scale"}, "--scale needs a value"}, BadCase{{"--scale", "17"}, "from 0 to 16"},
         BadCase{{"--scale-mode", "stretch"}, "--scale-mode: \"stretch\" is not auto, integer or fit"},
         BadCase{{"--scale-mode"}, "--scale-mode needs a value"}, BadCase{{"--soundfont", ""}, "empty"},
@@ -64,6 +68,22 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.replayFile, "run.orqreplay");
     EXPECT_EQ(o.traceFile, "-");
+}
+
+TEST(CommandLine, APathIsAReplayToWatch) {
+    // Dropped onto the program or opened from the desktop: the path alone.
+    for (const std::string path : {"run.replay", "C:\\Users\\J\xC3\xB6rg\\Desktop\\run 2.replay", "/tmp/a"}) {
+        const CommandLineResult result = parseCommandLine(std::vector<std::string>{path});
+        ASSERT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(result.options.replayFile, path);
+    }
+    // Among options, and never an option's value.
+    const CommandLineResult among =
+        parseCommandLine(std::vector<std::string>{"--trace", "out.jsonl", "run.replay", "--scale", "2"});
+    ASSERT_TRUE(among.ok()) << among.error;
+    EXPECT_EQ(among.options.replayFile, "run.replay");
+    EXPECT_EQ(among.options.traceFile, "out.jsonl");
+    EXPECT_EQ(settingOption(among.options, "window_scale"), "2");
 }
 
 TEST(CommandLine, TheLastOfFullscreenAndWindowedWins) {

@@ -392,6 +392,31 @@ TEST(PlayChanges, AreRememberedWithoutTheOneRunOverrides) {
     EXPECT_EQ(saved.stored.soundFont, "");
 }
 
+// A player who started the game from the desktop sees no terminal: a save
+// that fails is said in the window's overlay, once however often it fails.
+TEST(PlayChanges, ASaveThatFailsIsNotedInTheOverlayOnce) {
+    TempDir dir;
+    dir.write("not a folder", "");
+    SettingsFile file = SettingsFile::load(dir.file("not a folder/settings.ini"));
+    PlayerSettings player{file.stored, &file};
+    Loop loop;
+    std::vector<std::string> notes;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(loop.run(3, 8, [&](int pass, int) {
+        notes.push_back(loop.game.overlay().currentNote());
+        return pass == 1 || pass == 3 ? WindowEvent::MuteToggled : WindowEvent::None;
+    }, &player), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_GE(notes.size(), 4u);
+    EXPECT_EQ(notes[0], "");
+    // A few words in the window; the file and the reason on standard error, once.
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "Settings not saved"), notes.end()) << said;
+    const auto told = said.find("orq: the settings are not saved: ");
+    ASSERT_NE(told, std::string::npos) << said;
+    EXPECT_NE(said.find("not a folder", told), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("the settings are not saved"), told + 5) << said;
+}
+
 TEST(PlayChanges, NothingIsWrittenWhenNothingChanges) {
     TempDir dir;
     SettingsFile file = SettingsFile::load(dir.file("settings.ini"));

@@ -151,6 +151,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             continue;
         }
         const auto option = valueOptions().find(name);
+        // A replay dropped onto the program, or opened from the desktop, comes
+        // as its path alone: a path among the options is the replay to watch.
+        if (option == valueOptions().end() && !name.empty() && name[0] != '-') {
+            if (result.options.replayFile) {
+                result.error = "one replay at a time: \"" + args[i] + "\" is one too many";
+                return result;
+            }
+            result.options.replayFile = name;
+            continue;
+        }
         if (option == valueOptions().end()) {
             result.error = "unknown option \"" + args[i] + "\"";
             return result;
@@ -184,6 +194,7 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
 std::string usageText() {
     std::string text =
         "usage: orq [OPTION]...\n"
+        "       orq [OPTION]... REPLAY_FILE   watch a replay (as --replay REPLAY_FILE)\n"
         "A side-scrolling shoot-'em-up: three stages, their bosses and a staff roll.\n"
         "\n";
     text += usageLine("--data DIR", "read the game's pictures, sounds and music from DIR");

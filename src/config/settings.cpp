@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "config/setting_rows.h"
+#include "platform/files/text_form.h"
 #include "platform/files/data_file.h"
 #include "platform/files/file_lock.h"
 #include "platform/files/path_text.h"
 #include "platform/files/user_folders.h"
+#include "platform/system/player_notes.h"
 #include "platform/system/printable.h"
 
 namespace {
@@ -333,17 +335,19 @@ std::string settingsFolder() { return pathText(userFolder(UserFolder::Config)); 
 
 namespace {
 
-// Reads the file at path; false with why when something is there that cannot
-// be read. A missing file reads as empty.
-bool readSettingsText(const std::string& path, std::string& text, std::string& why) {
+// Reads the file at path as UTF-8 with LF line ends, and the form it is
+// stored in (a new file's when there is none); false with why when something
+// is there that cannot be read. A missing file reads as empty.
+bool readSettingsText(const std::string& path, std::string& text, std::string& why, TextForm& form) {
     text.clear();
+    form = newTextForm();
     // Nothing there, or a link to a file not made yet: the defaults, and a
     // save makes the file (through the link).
     if (nothingAt(path)) return true;
     // Read as carefully as the data files: a FIFO or device here must not hang the game.
     std::vector<uint8_t> bytes;
     if (!readDataFile(path, bytes, why, kMaxSettingsBytes)) return false;
-    text.assign(bytes.begin(), bytes.end());
+    text = decodeText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), form);
     return true;
 }
 
@@ -354,7 +358,8 @@ SettingsFile SettingsFile::load(const std::string& path) {
     file.path = path;
     if (path.empty()) return file;
     std::string why;
-    if (!readSettingsText(path, file.text, why)) {
+    TextForm form;
+    if (!readSettingsText(path, file.text, why, form)) {
         // What the player wrote is still there: it must not be replaced by the defaults.
         file.locked = true;
         std::fprintf(stderr,
@@ -381,7 +386,7 @@ SettingsFile SettingsFile::load(const std::string& path) {
 void SettingsFile::sayOnce(const std::string& text) {
     if (said) return;
     said = true;
-    std::fprintf(stderr, "orq: %s\n", text.c_str());
+    notePlayer("Settings not saved", text);
 }
 
 bool SettingsFile::remember(const Settings& current, std::string_view name) {
@@ -402,14 +407,15 @@ bool SettingsFile::remember(const Settings& current, std::string_view name) {
     }
     const FileLock lock(target);
     std::string now, why;
-    if (!readSettingsText(path, now, why)) {
+    TextForm form;
+    if (!readSettingsText(path, now, why, form)) {
         locked = true;
         sayOnce("cannot read " + printable(path) + " (" + why + "); changes made in play will not be saved");
         return false;
     }
     std::string updated = now.empty() ? settingsTemplate() : now;
     for (const std::string& key : changed) updated = withSetting(updated, key, settingText(stored, key));
-    if (!writeFileAtomically(target, updated, error)) {
+    if (!writeFileAtomically(target, encodeText(updated, form), error)) {
         sayOnce("the settings are not saved: " + printable(error));
         return false;
     }

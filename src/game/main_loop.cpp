@@ -9,6 +9,7 @@
 #include "config/volume_curve.h"
 #include "game/callbacks.h"
 #include "game/run_state.h"
+#include "platform/system/player_notes.h"
 #include "platform/text/hud_text.h"
 #include "platform/video/display_lost.h"
 
@@ -260,6 +261,15 @@ void MainLoop::updateOverlay() {
     const Settings& s = state_.player->current;
     const bool title = state_.game->currentScene == TitleScene && !state_.paused && !state_.watching;
     state_.overlay.setKeyHint(title && s.showKeyHint ? keyHintText(state_.game->platform.keys) : "");
+    // What went wrong without stopping the game: over a key's note at once,
+    // one after another among themselves.
+    const std::string& shown = state_.overlay.currentNote();
+    if (shown.empty() || shown != playerNote_) {
+        if (std::optional<std::string> note = nextPlayerNote()) {
+            playerNote_ = *note;
+            state_.overlay.note(std::move(*note));
+        }
+    }
 }
 
 bool MainLoop::handleEvent(WindowEvent e) {

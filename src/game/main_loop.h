@@ -94,6 +94,7 @@ private:
     RunState state_;
     int framesHeld_ = 0;  // how long a track held back at a restart has waited
     std::function<void()> keepOnDisplayLost_;
+    std::string playerNote_;  // the last note about something that went wrong (player_notes.h)
     MainLoop* previous_;
     static MainLoop* current_;
 };

@@ -9,6 +9,7 @@
 #include "platform/audio/audio.h"
 #include "platform/files/data_file.h"
 #include "platform/system/random.h"
+#include "platform/system/player_notes.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool readMidiFile(const std::string& file, std::vector<uint8_t>& bytes) {
     std::string why;
     if (readDataFile(file, bytes, why) && checkMidiFile(bytes.data(), bytes.size(), why)) return true;
     static std::set<std::string> reported;
-    if (reported.insert(file).second) std::fprintf(stderr, "orq: cannot play music \"%s\": %s\n", file.c_str(), why.c_str());
+    if (reported.insert(file).second) notePlayer("A music track cannot be played", "cannot play music \"" + file + "\": " + why);
     return false;
 }
 

@@ -13,6 +13,8 @@
 #include "platform/files/path_text.h"
 #include "platform/system/process.h"
 #include "platform/files/user_folders.h"
+#include "platform/files/text_form.h"
+#include "platform/system/player_notes.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +50,7 @@ std::string replayTimeStamp(std::time_t when) { return formatUtc(when, "%Y-%m-%d
 void ReplayStore::complain(const std::string& why) {
     if (complained_) return;
     complained_ = true;
-    std::fprintf(stderr, "orq: this play's replay is not kept: %s\n", why.c_str());
+    notePlayer("This play's replay is not kept", "this play's replay is not kept: " + why);
 }
 
 fs::path ReplayStore::add(const std::string& text, std::time_t when) {
@@ -61,6 +63,7 @@ fs::path ReplayStore::add(const std::string& text, std::time_t when) {
     }
     // Another game with the same home may finish a play in the same second:
     // each name is taken with O_EXCL, so neither overwrites the other.
+    const std::string stored = encodeText(text, newTextForm());
     const std::string name = replayFileName(when);
     const std::string stem = name.substr(0, name.size() - std::string_view(".replay").size());
     fs::path path;
@@ -70,7 +73,7 @@ fs::path ReplayStore::add(const std::string& text, std::time_t when) {
             return {};
         }
         path = folder_ / (n == 1 ? name : stem + "-" + std::to_string(n) + ".replay");
-        const NewFile written = writeNewFileAtomically(path, text, error);
+        const NewFile written = writeNewFileAtomically(path, stored, error);
         if (written == NewFile::Written) break;
         if (written == NewFile::Failed) {
             complain(printable(error));

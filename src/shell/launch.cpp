@@ -15,6 +15,7 @@
 #include "platform/files/path_text.h"
 #include "platform/platform.h"
 #include "platform/system/printable.h"
+#include "platform/files/text_form.h"
 #include "platform/system/process.h"
 #include "replay/replay_link.h"
 #include "replay/replay_list.h"
@@ -25,7 +26,10 @@
 #define ORQ_VERSION "0.0.0"
 #endif
 
-void Launch::say(const std::string& text) const { std::fprintf(stderr, "%s: %s\n", program, text.c_str()); }
+void Launch::say(const std::string& text) const {
+    std::fprintf(stderr, "%s: %s\n", program, text.c_str());
+    lastSaid = text;
+}
 
 TraceFile openTrace(const Launch& launch, const std::string& name) {
     if (name == "-") return TraceFile(takeStandardOutput(), std::fclose);
@@ -108,7 +112,7 @@ void usePlayerControls(Platform& platform, const Settings& player) {
 
 bool saveReplay(const Launch& launch, const std::filesystem::path& path, const Replay& replay) {
     std::string error;
-    if (writeFileAtomically(path, formatReplay(replay), error)) return true;
+    if (writeFileAtomically(path, encodeText(formatReplay(replay), newTextForm()), error)) return true;
     launch.say("the replay is lost: " + error);
     return false;
 }

@@ -23,6 +23,8 @@ struct Settings;
 struct Launch {
     const char* program;  // "orq" or "orq-headless"
     void say(const std::string& text) const;
+    // What was said last, for a refusal to show where standard error is not seen.
+    mutable std::string lastSaid;
 };
 
 using TraceFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;

@@ -35,6 +35,12 @@ constexpr int kExitNoWindow = 1;
 
 const Launch launch{"orq"};
 
+// A refusal that ends the run before its window opens, as said last.
+int refused(int code) {
+    showRefusal(launch.lastSaid);
+    return code;
+}
+
 void preloadTitlePictures() {
     std::vector<PictureFile> pictures;
     for (Kind kind : TitleKinds()) {
@@ -57,6 +63,7 @@ int main(int argc, char** argv) {
     const CommandLineResult commandLine = parseCommandLine(argc, argv);
     if (!commandLine.ok()) {
         std::fprintf(stderr, "orq: %s\n%s", commandLine.error.c_str(), usageText().c_str());
+        showRefusal("The game cannot start: " + commandLine.error + ".");
         return kExitUsage;
     }
     const CommandLine& options = commandLine.options;
@@ -74,42 +81,42 @@ int main(int argc, char** argv) {
     std::optional<Replay> replay;
     if (options.replayFile) {
         replay.emplace();
-        if (!loadReplayFile(launch, *options.replayFile, *replay)) return kExitUsage;
+        if (!loadReplayFile(launch, *options.replayFile, *replay)) return refused(kExitUsage);
     }
     if (options.replayLink) {
         replay.emplace();
-        if (!loadReplayLink(launch, *options.replayLink, *replay)) return kExitUsage;
+        if (!loadReplayLink(launch, *options.replayLink, *replay)) return refused(kExitUsage);
     }
     std::error_code ec;
     const std::filesystem::path recordFile =
         options.recordFile ? std::filesystem::absolute(pathFromText(*options.recordFile), ec) : std::filesystem::path();
     // Found now, not after the play: the recording would be lost.
-    if (options.recordFile && !recordFileWritable(launch, recordFile)) return kExitUsage;
+    if (options.recordFile && !recordFileWritable(launch, recordFile)) return refused(kExitUsage);
     if (outputIsInput(launch, {options.replayFile.value_or("")},
                       {options.traceFile.value_or(""), options.recordFile.value_or("")})) {
-        return kExitUsage;
+        return refused(kExitUsage);
     }
     TraceFile traceFile(nullptr, std::fclose);
     if (options.traceFile) {
         traceFile = openTrace(launch, *options.traceFile);
-        if (!traceFile) return kExitUsage;
+        if (!traceFile) return refused(kExitUsage);
     }
 
     std::string dataError;
     bool dataRefused = false;
     if (!enterData(launch, options.dataDir.value_or(""), dataError, dataRefused)) {
-        if (dataRefused) return kExitUsage;
+        if (dataRefused) return refused(kExitUsage);
         showStartupError(dataError);
         return 1;
     }
     if (replay && !replayPlaysHere(launch, options.replayFile.value_or("the replay link"), *replay, false)) {
-        return kExitUsage;
+        return refused(kExitUsage);
     }
     // Decoded while the window opens: the title's pictures are the first frame's.
     preloadTitlePictures();
 
     const std::string folder = settingsFolder();
-    SettingsFile file = SettingsFile::load(folder.empty() ? "" : folder + "/settings.ini");
+    SettingsFile file = SettingsFile::load(folder.empty() ? "" : pathText(pathFromText(folder) / "settings.ini"));
     PlayerSettings player{withOverrides(file.stored, options), &file};
     const Settings& s = player.current;
 
@@ -123,7 +130,7 @@ int main(int argc, char** argv) {
     if (s.windowWidth > 0 && s.windowHeight > 0) {
         windowOptions.place = PixelRect{s.windowX, s.windowY, s.windowWidth, s.windowHeight};
     }
-    if (!folder.empty()) windowOptions.padMappings = folder + "/gamecontrollerdb.txt";
+    if (!folder.empty()) windowOptions.padMappings = pathText(pathFromText(folder) / "gamecontrollerdb.txt");
     auto window = SdlVideo::open(keys, windowOptions);
     if (!window) return kExitNoWindow;
     setWindowIcon(*window);

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/files/data_file.h"
+#include "platform/system/player_notes.h"
 #include "platform/system/printable.h"
 
 namespace {
@@ -366,8 +367,9 @@ RenderedMusic::~RenderedMusic() = default;
 
 void RenderedMusic::refuse(const std::string& name, const std::string& why) {
     if (!refused_.insert(name).second) return;
-    std::fprintf(stderr, "orq: the rendered music track %s/%s is refused: %s; the track is %s\n",
-                 printable(folder_).c_str(), printable(name).c_str(), why.c_str(), playsLive_ ? "played live" : "silent (this build plays no music live)");
+    notePlayer("A music track cannot be played", "the rendered music track " + printable(folder_) + "/" +
+                                                      printable(name) + " is refused: " + why + "; the track is " +
+                                                      (playsLive_ ? "played live" : "silent (this build plays no music live)"));
 }
 
 std::unique_ptr<RenderedMusic::Track> RenderedMusic::checkedTrack(const std::string& name, const std::string& path) {

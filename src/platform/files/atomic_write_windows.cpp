@@ -83,12 +83,22 @@ bool checkWritable(const std::filesystem::path& path, std::string& error) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        error = "cannot write " + pathText(path) + ": no folder " + pathText(folder);
+        error = "cannot write " + pathText(path) + ": there is no folder " + pathText(fs::absolute(folder));
         return false;
     }
     if (const std::string why = notReplaceable(path); !why.empty()) {
         error = "cannot write " + pathText(path) + ": " + why;
         return false;
     }
+    // A folder's permissions say little on Windows: a file made there, and
+    // taken away on closing, says whether the file will be.
+    const std::wstring probe = (folder / temporaryName(path)).wstring();
+    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = "cannot write " + pathText(path) + ": " + windowsErrorText(GetLastError());
+        return false;
+    }
+    CloseHandle(file);
     return true;
 }

@@ -19,7 +19,32 @@ std::string toUtf8(const std::wstring& utf16) {
     return out;
 }
 
+namespace {
+
+// Windows' own words for the errors a player meets most, where they are
+// terse or name what a player never handles ("Invalid handle").
+struct PlainWords {
+    unsigned long code;
+    const char* words;
+};
+constexpr PlainWords kPlainWords[] = {
+    {ERROR_FILE_NOT_FOUND, "there is no such file"},
+    {ERROR_PATH_NOT_FOUND, "there is no such folder"},
+    {ERROR_ACCESS_DENIED, "access is denied"},
+    {ERROR_INVALID_HANDLE, "it is not a file (a device, or a name Windows keeps for itself)"},
+    {ERROR_SHARING_VIOLATION, "another program has it open"},
+    {ERROR_DISK_FULL, "the disk is full"},
+    {ERROR_HANDLE_DISK_FULL, "the disk is full"},
+    {ERROR_WRITE_PROTECT, "the disk is write-protected"},
+    {ERROR_INVALID_NAME, "the name is not one Windows allows"},
+};
+
+}  // namespace
+
 std::string windowsErrorText(unsigned long code) {
+    for (const PlainWords& plain : kPlainWords) {
+        if (plain.code == code) return plain.words;
+    }
     wchar_t* text = nullptr;
     const DWORD n =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

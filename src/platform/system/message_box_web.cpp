@@ -17,3 +17,4 @@ EM_JS(void, orqShowPageMessage, (const char* text), {
 
 void showMessageBox(const std::string& text) { orqShowPageMessage(text.c_str()); }
 void showStartupError(const std::string& text) { orqShowPageMessage(text.c_str()); }
+void showRefusal(const std::string& text) { orqShowPageMessage(text.c_str()); }

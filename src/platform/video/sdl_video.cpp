@@ -12,10 +12,12 @@
 #include "platform/video/display_lost.h"
 #include "platform/video/frame_report.h"
 #include "platform/system/hangup.h"
+#include "platform/system/message_box.h"
 #include "platform/video/presenter.h"
 #include "platform/input/sdl_gamepad.h"
 #include "platform/video/window_failure.h"
 #include "platform/video/window_manager.h"
+#include "platform/system/player_notes.h"
 #include "platform/video/window_size.h"
 
 namespace {
@@ -32,6 +34,7 @@ constexpr Uint32 kCursorIdleMs = 2000;
 std::unique_ptr<SdlVideo> cannotOpen(const std::string& why) {
     std::fprintf(stderr, "orq: cannot open a window: %s\n", why.c_str());
     SDL_Quit();
+    showRefusal("The game cannot open its window: " + why + ".");
     return nullptr;
 }
 
@@ -230,7 +233,9 @@ std::string SdlVideo::padName() const { return gamepad_->name(); }
 
 std::optional<PixelRect> SdlVideo::windowPlace() const {
     if (sdl_->fullscreen) return sdl_->place;
-    // The frame's corner, which is what a window is placed by, and the inside's size.
+    // The frame's corner and the inside's size. The corner is what a window
+    // manager on X places a new window by; Windows (and a move once the
+    // frame is known) takes the inside's, placeWindow adds the frame.
     PixelRect r;
     SDL_GetWindowPosition(sdl_->window, &r.x, &r.y);
     SDL_GetWindowSize(sdl_->window, &r.w, &r.h);
@@ -248,8 +253,21 @@ void SdlVideo::placeWindow() {
     SDL_GetDisplayUsableBounds(display, &usable);
     WindowBorders frame;
     if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
-    PixelRect r = windowedPlacement({usable.x, usable.y, usable.w, usable.h}, frame, sdl_->scale, sdl_->scaleMode);
-    if (sdl_->place && fitsInside(*sdl_->place, {usable.x, usable.y, usable.w, usable.h})) r = *sdl_->place;
+    const PixelRect desk{usable.x, usable.y, usable.w, usable.h};
+    PixelRect r = windowedPlacement(desk, frame, sdl_->scale, sdl_->scaleMode);
+    // The place kept is the frame's corner: the inside is inside the frame.
+    const std::optional<PixelRect> inside =
+        sdl_->place ? std::optional<PixelRect>(PixelRect{sdl_->place->x + frame.left, sdl_->place->y + frame.top,
+                                                         sdl_->place->w, sdl_->place->h})
+                    : std::nullopt;
+    if (inside && fitsInside(*inside, desk)) {
+        r = *inside;
+    } else if (const int fits = ::largestWindowScale(desk, frame); sdl_->scale > fits && fits > 0) {
+        const std::string asked = std::to_string(sdl_->scale), taken = std::to_string(fits);
+        notePlayer("Window " + asked + "x does not fit: " + taken + "x",
+                   "a window " + asked + " times 640 x 480 does not fit the desktop (" + std::to_string(desk.w) +
+                       " x " + std::to_string(desk.h) + "); it is " + taken + " times instead");
+    }
     SDL_SetWindowSize(sdl_->window, r.w, r.h);
     SDL_SetWindowPosition(sdl_->window, r.x, r.y);
 }

@@ -9,10 +9,16 @@ constexpr int kHeight = 480;
 constexpr int kSmallestWidth = 160;
 }  // namespace
 
+int largestWindowScale(const PixelRect& usable, const WindowBorders& borders) {
+    const int roomW = usable.w - borders.left - borders.right;
+    const int roomH = usable.h - borders.top - borders.bottom;
+    return std::max(0, std::min(roomW / kWidth, roomH / kHeight));
+}
+
 PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& borders, int scale, ScaleMode mode) {
     const int roomW = usable.w - borders.left - borders.right;
     const int roomH = usable.h - borders.top - borders.bottom;
-    const int fits = std::min(roomW / kWidth, roomH / kHeight);
+    const int fits = largestWindowScale(usable, borders);
     const bool largest4by3 =
         scale <= 0 && fits >= 1 &&
         (mode == ScaleMode::Fit || (mode == ScaleMode::Auto && chosenScaleMode(mode, roomW, roomH) == ScaleMode::Fit));

@@ -26,6 +26,10 @@ constexpr int kMaxWindowScale = 16;
 PixelRect windowedPlacement(const PixelRect& usable, const WindowBorders& borders, int scale = 0,
                             ScaleMode mode = ScaleMode::Integer);
 
+// The largest whole multiple of 640 x 480 whose window, frame included, fits
+// the usable desktop; 0 when not even 640 x 480 does.
+int largestWindowScale(const PixelRect& usable, const WindowBorders& borders);
+
 // Whether the window's inside r lies wholly within the usable desktop and is
 // at least 640 x 480 / 4 (a remembered place may be from another screen).
 bool fitsInside(const PixelRect& r, const PixelRect& usable);

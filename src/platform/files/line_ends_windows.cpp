@@ -1,0 +1,3 @@
+#include "platform/files/line_ends.h"
+
+bool crlfLineEnds() { return true; }
