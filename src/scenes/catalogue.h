@@ -10,11 +10,13 @@ class Exp;
 class Tama;
 
 // Every kind of character, in the order its prototype is built.
+// clang-format off
 enum class Kind {
     Bg, Tama, Jiki, Zako1, Zako2, Zako3, Zako4, Zako5, Zako6, Zako9, Zako10, Zako11, Zako12, Zako13, Zako14, Zako15,
     TobiSeri, BasySeri, Op, StaffRoll, Push, Exp1, Exp2, Exp3, Exp4,
     Count,
 };
+// clang-format on
 constexpr std::size_t kKindCount = static_cast<std::size_t>(Kind::Count);
 constexpr std::size_t kindIndex(Kind kind) { return static_cast<std::size_t>(kind); }
 

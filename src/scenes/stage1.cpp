@@ -3,6 +3,7 @@
 
 namespace {
 // Stage 1: waves from the right and from above, then Zako9 at step 460.
+// clang-format off
 constexpr Placement kStage1[] = {
     // kind, list, appearStep, x, y[, setup]
     {Kind::Jiki, PlayerList, 0, 0, 0},
@@ -59,6 +60,7 @@ constexpr Placement kStage1[] = {
     {Kind::Zako2, EnemyList, 240, 600, 175},
     {Kind::Zako9, EnemyList, 460, 660, 100},
 };
+// clang-format on
 }  // namespace
 
 void FillStage1(Scene& scene, const Catalogue& catalogue) { runScript(scene, catalogue, kStage1); }

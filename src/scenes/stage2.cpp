@@ -3,6 +3,7 @@
 
 namespace {
 // Stage 2: two columns of Zako11, corner raids, then Zako14 at step 470.
+// clang-format off
 constexpr Placement kStage2[] = {
     // kind, list, appearStep, x, y[, setup]
     {Kind::Jiki, PlayerList, 0, 0, 0},
@@ -37,6 +38,7 @@ constexpr Placement kStage2[] = {
     {Kind::Zako15, EnemyList, 146, -20, 500},
     {Kind::Zako15, EnemyList, 150, -20, -20},
 };
+// clang-format on
 }  // namespace
 
 void FillStage2(Scene& scene, const Catalogue& catalogue) { runScript(scene, catalogue, kStage2); }

@@ -3,6 +3,7 @@
 
 namespace {
 // Stage 3: the longest stage, ending with Zako13 at step 750.
+// clang-format off
 constexpr Placement kStage3[] = {
     // kind, list, appearStep, x, y[, setup]
     {Kind::Jiki, PlayerList, 0, 0, 0},
@@ -75,6 +76,7 @@ constexpr Placement kStage3[] = {
     {Kind::Zako15, EnemyList, 700, 0, 480},
     {Kind::Zako13, EnemyList, 750, 640, 100},
 };
+// clang-format on
 }  // namespace
 
 void FillStage3(Scene& scene, const Catalogue& catalogue) { runScript(scene, catalogue, kStage3); }

@@ -15,6 +15,7 @@ void demoZako13(Character& c) {
     boss.musicStarted = 1;
 }
 
+// clang-format off
 constexpr Placement kTitle[] = {
     // kind, list, appearStep, x, y[, setup]
     {Kind::Bg, BackgroundList, 0, 0, 0},
@@ -25,6 +26,7 @@ constexpr Placement kTitle[] = {
     {Kind::Zako13, EnemyList, 410, 640, 100, demoZako13},
     {Kind::TobiSeri, EnemyList, 410, 640, 0},
 };
+// clang-format on
 }  // namespace
 
 void FillTitle(Scene& scene, const Catalogue& catalogue) { runScript(scene, catalogue, kTitle); }

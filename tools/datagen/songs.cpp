@@ -12,6 +12,7 @@ const std::vector<SongPlan>& songCatalogue()
     using enum Figure;
     using enum Meter;
     // Instruments are General MIDI program numbers, 0-based.
+    // clang-format off
     static const std::vector<SongPlan> catalogue = {
         {
             .track = Track::CrystalRun, .title = "Crystal Run", .bpm = 150, .tonic = 64, .scale = Major, .form = "IAABBCAATBB",
@@ -121,6 +122,7 @@ const std::vector<SongPlan>& songCatalogue()
             .meter = Compound,
         },
     };
+    // clang-format on
     return catalogue;
 }
 

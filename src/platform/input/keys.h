@@ -6,6 +6,7 @@
 // The keys a player can name in the settings file, with the names used there.
 // The third column is the SDL scancode the key comes from (only the SDL side
 // reads it); Return also comes from keypad Enter, Shift and Ctrl from either side.
+// clang-format off
 #define ORQ_KEYS(KEY)                                                                                   \
     KEY(Escape, "Escape", ESCAPE) KEY(Up, "Up", UP) KEY(Down, "Down", DOWN) KEY(Left, "Left", LEFT)            \
     KEY(Right, "Right", RIGHT) KEY(Space, "Space", SPACE) KEY(Return, "Return", RETURN)                     \
@@ -29,6 +30,7 @@
     KEY(Keypad5, "Keypad5", KP_5) KEY(Keypad6, "Keypad6", KP_6) KEY(Keypad7, "Keypad7", KP_7)               \
     KEY(Keypad8, "Keypad8", KP_8) KEY(Keypad9, "Keypad9", KP_9) KEY(KeypadPlus, "KeypadPlus", KP_PLUS)      \
     KEY(KeypadMinus, "KeypadMinus", KP_MINUS)
+// clang-format on
 
 #define ORQ_KEY_ENUM(name, text, scancode) name,
 enum class Key { ORQ_KEYS(ORQ_KEY_ENUM) Count };
