@@ -22,7 +22,7 @@ const Picture kPictures[] = {
     {"zako13_changedsize.bmp", 294, 230},  // the stage-3 boss
     {"zako14_changedsize.bmp", 274, 190},
     {"zako9_changedsize.bmp", 248, 192},
-    {"OP.bmp", 640, 480},  // the title, over the whole screen
+    {"OP.bmp", 640, 480},       // the title, over the whole screen
     {"Tobiru1.bmp", 640, 480},  // a window of the wider dialogue picture
 };
 

@@ -41,9 +41,9 @@ std::string mostReadings() {
 
 std::string widestLines() {
     std::string keys;
-    for (const char* k : {"up", "down", "left", "right", "space", "return", "shift", "ctrl", "tab", "a", "b", "c", "d",
-                          "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w",
-                          "x", "y", "z"}) {
+    for (const char* k : {"up", "down", "left", "right", "space", "return", "shift", "ctrl", "tab", "a", "b", "c",
+                          "d",  "e",    "f",    "g",     "h",     "i",      "j",     "k",    "l",   "m", "n", "o",
+                          "p",  "q",    "r",    "s",     "t",     "u",      "v",     "w",    "x",   "y", "z"}) {
         keys += ' ';
         keys += k;
         keys += '+';

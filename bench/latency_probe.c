@@ -7,15 +7,16 @@
 //
 // usage: latency_probe PICTURE PRESSES SEED   (DISPLAY from the environment)
 // Prints one latency in milliseconds a line; exits 1 when the ship is lost.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 enum { kFrameW = 640, kFrameH = 480, kStep = 5, kMaxPixels = 100 * 100 };
 
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
     dpy = XOpenDisplay(NULL);
     if (!dpy) return fprintf(stderr, "latency_probe: no display\n"), 2;
     int major, minor, event, error;
-    if (!XTestQueryExtension(dpy, &event, &error, &major, &minor)) return fprintf(stderr, "latency_probe: no XTEST\n"), 2;
+    if (!XTestQueryExtension(dpy, &event, &error, &major, &minor))
+        return fprintf(stderr, "latency_probe: no XTEST\n"), 2;
     root = DefaultRootWindow(dpy);
     const int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
     scale = sw / kFrameW < sh / kFrameH ? sw / kFrameW : sh / kFrameH;

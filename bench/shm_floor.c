@@ -4,16 +4,17 @@
 // costs beyond this program is its own work.
 //
 // usage: shm_floor [SCALE]   (DISPLAY from the environment; runs until killed)
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <time.h>
 
 enum { kFrameW = 640, kFrameH = 480 };
 
@@ -31,8 +32,8 @@ int main(int argc, char** argv) {
     XMapWindow(dpy, win);
     GC gc = XCreateGC(dpy, win, 0, NULL);
     XShmSegmentInfo info;
-    XImage* image = XShmCreateImage(dpy, DefaultVisual(dpy, screen), DefaultDepth(dpy, screen), ZPixmap, NULL,
-                                    &info, w, h);
+    XImage* image =
+        XShmCreateImage(dpy, DefaultVisual(dpy, screen), DefaultDepth(dpy, screen), ZPixmap, NULL, &info, w, h);
     info.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * h, IPC_CREAT | 0600);
     info.shmaddr = image->data = shmat(info.shmid, NULL, 0);
     info.readOnly = False;

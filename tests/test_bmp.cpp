@@ -17,7 +17,8 @@ struct Rgb {
 
 // The 3 x 2 test picture: pure green, red, blue / white, black, grey.
 Rgb testPixel(int x, int y) {
-    static const Rgb colours[2][3] = {{{0, 255, 0}, {255, 0, 0}, {0, 0, 255}}, {{255, 255, 255}, {0, 0, 0}, {128, 128, 128}}};
+    static const Rgb colours[2][3] = {{{0, 255, 0}, {255, 0, 0}, {0, 0, 255}},
+                                      {{255, 255, 255}, {0, 0, 0}, {128, 128, 128}}};
     return colours[y % 2][x % 3];
 }
 
@@ -25,7 +26,7 @@ struct Layout {
     const char* name;
     int bpp;
     bool topDown;
-    bool bitfields;    // BI_BITFIELDS with the masks below
+    bool bitfields;     // BI_BITFIELDS with the masks below
     uint32_t masks[3];  // r, g, b for 16/32-bit files
 };
 
@@ -180,23 +181,54 @@ TEST_P(BmpBadFiles, LeaveTheSurfaceAsItWas) {
 
 const Layout kPlain{"plain", 24, false, false, {}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BmpBadFiles,
-    ::testing::Values(
-        BadFile{"missing", {}}, BadFile{"empty", [] { return std::vector<uint8_t>{}; }},
-        BadFile{"not_a_bmp", [] { return std::vector<uint8_t>(100, 'x'); }},
-        BadFile{"truncated_header", [] { auto b = makeBmp(kPlain, 3, 2); b.resize(30); return b; }},
-        BadFile{"truncated_pixels", [] { auto b = makeBmp(kPlain, 3, 2); b.resize(b.size() - 5); return b; }},
-        BadFile{"too_small", [] { return makeBmp(kPlain, 2, 2); }},
-        BadFile{"pixels_past_the_end", [] { auto b = makeBmp(kPlain, 3, 2); b[10] = 0xF0; b[11] = 0xFF; return b; }},
-        BadFile{"zero_width", [] { auto b = makeBmp(kPlain, 3, 2); b[18] = b[19] = 0; return b; }},
-        BadFile{"bad_bit_count", [] { auto b = makeBmp(kPlain, 3, 2); b[28] = 7; return b; }},
-        BadFile{"run_length_compressed", [] { auto b = makeBmp(kPlain, 3, 2); b[30] = 1; return b; }},
-        BadFile{"palette_past_the_end", [] {
-            auto b = makeBmp(Layout{"p8", 8, false, false, {}}, 3, 2);
-            b.resize(14 + 40 + 8);
-            return b;
-        }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BmpBadFiles,
+                         ::testing::Values(BadFile{"missing", {}},
+                                           BadFile{"empty", [] { return std::vector<uint8_t>{}; }},
+                                           BadFile{"not_a_bmp", [] { return std::vector<uint8_t>(100, 'x'); }},
+                                           BadFile{"truncated_header",
+                                                   [] {
+                                                       auto b = makeBmp(kPlain, 3, 2);
+                                                       b.resize(30);
+                                                       return b;
+                                                   }},
+                                           BadFile{"truncated_pixels",
+                                                   [] {
+                                                       auto b = makeBmp(kPlain, 3, 2);
+                                                       b.resize(b.size() - 5);
+                                                       return b;
+                                                   }},
+                                           BadFile{"too_small", [] { return makeBmp(kPlain, 2, 2); }},
+                                           BadFile{"pixels_past_the_end",
+                                                   [] {
+                                                       auto b = makeBmp(kPlain, 3, 2);
+                                                       b[10] = 0xF0;
+                                                       b[11] = 0xFF;
+                                                       return b;
+                                                   }},
+                                           BadFile{"zero_width",
+                                                   [] {
+                                                       auto b = makeBmp(kPlain, 3, 2);
+                                                       b[18] = b[19] = 0;
+                                                       return b;
+                                                   }},
+                                           BadFile{"bad_bit_count",
+                                                   [] {
+                                                       auto b = makeBmp(kPlain, 3, 2);
+                                                       b[28] = 7;
+                                                       return b;
+                                                   }},
+                                           BadFile{"run_length_compressed",
+                                                   [] {
+                                                       auto b = makeBmp(kPlain, 3, 2);
+                                                       b[30] = 1;
+                                                       return b;
+                                                   }},
+                                           BadFile{"palette_past_the_end",
+                                                   [] {
+                                                       auto b = makeBmp(Layout{"p8", 8, false, false, {}}, 3, 2);
+                                                       b.resize(14 + 40 + 8);
+                                                       return b;
+                                                   }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

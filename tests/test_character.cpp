@@ -45,18 +45,16 @@ TEST_P(CharacterDraw, ClipsOneSidePerAxis) {
     EXPECT_EQ(back.pixel(c.screenX, c.screenY), 0x8000 | (c.sourceX + 64 * c.sourceY));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CharacterDraw,
-                         ::testing::Values(ClipCase{"inside", 100, 50, 100, 50, 0, 0, 56, 40},
-                                           ClipCase{"left", -20, 0, 0, 0, 20, 0, 36, 40},
-                                           ClipCase{"right", 600, 0, 600, 0, 0, 0, 40, 40},
-                                           ClipCase{"top", 10, -15.9, 10, 0, 0, 15, 56, 25},
-                                           ClipCase{"bottom", 10, 450, 10, 450, 0, 0, 56, 30},
-                                           ClipCase{"half_pixel_left", -0.5, 0, 0, 0, 0, 0, 56, 40},
-                                           ClipCase{"off_right", 640, 0, -1, 0, 0, 0, 0, 0},
-                                           ClipCase{"off_bottom", 0, 480, -1, 0, 0, 0, 0, 0},
-                                           ClipCase{"off_left", -56, 0, -1, 0, 0, 0, 0, 0},
-                                           ClipCase{"off_top", 0, -40, -1, 0, 0, 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharacterDraw,
+    ::testing::Values(ClipCase{"inside", 100, 50, 100, 50, 0, 0, 56, 40}, ClipCase{"left", -20, 0, 0, 0, 20, 0, 36, 40},
+                      ClipCase{"right", 600, 0, 600, 0, 0, 0, 40, 40}, ClipCase{"top", 10, -15.9, 10, 0, 0, 15, 56, 25},
+                      ClipCase{"bottom", 10, 450, 10, 450, 0, 0, 56, 30},
+                      ClipCase{"half_pixel_left", -0.5, 0, 0, 0, 0, 0, 56, 40},
+                      ClipCase{"off_right", 640, 0, -1, 0, 0, 0, 0, 0},
+                      ClipCase{"off_bottom", 0, 480, -1, 0, 0, 0, 0, 0},
+                      ClipCase{"off_left", -56, 0, -1, 0, 0, 0, 0, 0}, ClipCase{"off_top", 0, -40, -1, 0, 0, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharacterDraw, KeyColourStaysTransparent) {
     Surface back(640, 480);

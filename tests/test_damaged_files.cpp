@@ -1,7 +1,6 @@
 // The game run over a copy of its data folder in which one file is damaged
 // or is not a file at all: it must start, play on and name the file.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,13 +8,13 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
 
 // A one-note track whose second delta time never ends within four bytes.
 std::string midiWithEndlessNumber() {
@@ -31,9 +30,9 @@ const std::string kOneSampleWav = std::string(
 
 struct DamagedFile {
     const char* name;
-    const char* file;                        // the data file replaced
+    const char* file;                           // the data file replaced
     std::function<void(const fs::path&)> make;  // puts the replacement at this path
-    const char* said;                        // what standard error says about it; "" for nothing
+    const char* said;                           // what standard error says about it; "" for nothing
 };
 
 void PrintTo(const DamagedFile& c, std::ostream* os) { *os << c.name; }

@@ -20,8 +20,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes readData(const std::string& name)
-{
+Bytes readData(const std::string& name) {
     std::ifstream file(std::string(ORQ_DATA_DIR) + "/" + name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), {});
 }
@@ -31,14 +30,15 @@ uint32_t le32(const Bytes& b, size_t at) { return le16(b, at) | (le16(b, at + 2)
 uint32_t be16(const Bytes& b, size_t at) { return (b[at] << 8) | b[at + 1]; }
 uint32_t be32(const Bytes& b, size_t at) { return (be16(b, at) << 16) | be16(b, at + 2); }
 // Test names from file names: "Ravin'_U.mid" becomes Ravin__U_mid.
-std::string nameOf(const char* file)
-{
+std::string nameOf(const char* file) {
     std::string name;
     for (const char* c = file; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 }
 
-bool tagAt(const Bytes& b, size_t at, const char* tag) { return at + 4 <= b.size() && std::equal(tag, tag + 4, b.begin() + static_cast<long>(at)); }
+bool tagAt(const Bytes& b, size_t at, const char* tag) {
+    return at + 4 <= b.size() && std::equal(tag, tag + 4, b.begin() + static_cast<long>(at));
+}
 
 // ---- Pictures ------------------------------------------------------------------------
 
@@ -58,8 +58,7 @@ struct Bmp {
 };
 
 // A 24-bit uncompressed bottom-up Windows BMP, or nothing.
-std::optional<Bmp> parseBmp(const Bytes& b)
-{
+std::optional<Bmp> parseBmp(const Bytes& b) {
     if (b.size() < 54 || !(b[0] == 'B' && b[1] == 'M')) return std::nullopt;
     const uint32_t offset = le32(b, 10), headerSize = le32(b, 14);
     const auto width = static_cast<int32_t>(le32(b, 18)), height = static_cast<int32_t>(le32(b, 22));
@@ -114,7 +113,10 @@ const std::vector<PictureRules> kPictureRules = {
     {"zako11_changedsize.bmp", true, 0.85, 1, {{6, 40, 6, 40}}},
     {"zako12_changedsize.bmp", true, 0.85, 1, {{16, 30, 16, 30}}},
     {"zako13_changedsize.bmp", true, 0.85, 1, {{56, 106, 56, 106}, {60, 60, 250, 180}}},
-    {"zako14_changedsize.bmp", true, 0.85, 1,
+    {"zako14_changedsize.bmp",
+     true,
+     0.85,
+     1,
      {{56, 6, 56, 6}, {56, 26, 56, 26}, {56, 56, 56, 56}, {56, 106, 56, 106}, {56, 156, 56, 156}, {100, 70, 240, 150}}},
     {"zako8_changedsize.bmp", true, 0.85, 1, {{16, 46, 16, 46}}},
     {"Tobiru1.bmp", true, 0, 0.6, {}},
@@ -136,8 +138,7 @@ struct PictureCase {
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file.name; }
 
-std::vector<PictureCase> pictureCases()
-{
+std::vector<PictureCase> pictureCases() {
     std::vector<PictureCase> cases;
     for (const DataFile& file : kDataFiles) {
         if (file.kind != DataKind::Picture) continue;
@@ -151,8 +152,7 @@ std::vector<PictureCase> pictureCases()
 
 class PictureFile : public testing::TestWithParam<PictureCase> {};
 
-TEST_P(PictureFile, IsA24BitBmpOfItsSizeThatKeepsTheColourKeyRules)
-{
+TEST_P(PictureFile, IsA24BitBmpOfItsSizeThatKeepsTheColourKeyRules) {
     const DataFile& file = GetParam().file;
     const PictureRules& c = GetParam().rules;
     std::optional<Bmp> parsed = parseBmp(readData(file.name));
@@ -163,7 +163,8 @@ TEST_P(PictureFile, IsA24BitBmpOfItsSizeThatKeepsTheColourKeyRules)
 
     if (!c.keyed) {
         for (int y = 0; y < p.height; ++y)
-            for (int x = 0; x < p.width; ++x) ASSERT_FALSE(p.at(x, y).nearKey()) << "key green in an opaque picture at " << x << "," << y;
+            for (int x = 0; x < p.width; ++x)
+                ASSERT_FALSE(p.at(x, y).nearKey()) << "key green in an opaque picture at " << x << "," << y;
         return;
     }
 
@@ -200,8 +201,7 @@ INSTANTIATE_TEST_SUITE_P(DataFiles, PictureFile, testing::ValuesIn(pictureCases(
 
 // The window scrolls over columns 0..2456 and jumps from 1816 back to 0: from column
 // 1824 on the picture must repeat its start so the jump cannot be seen.
-TEST(BackgroundPicture, RepeatsItsStartFromColumn1824)
-{
+TEST(BackgroundPicture, RepeatsItsStartFromColumn1824) {
     std::optional<Bmp> bg = parseBmp(readData("bg01.bmp"));
     ASSERT_TRUE(bg);
     for (int x = 1824; x < bg->width; ++x)
@@ -222,8 +222,8 @@ void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.file; }
 
 // The lengths of the effects, where they differ from the defaults.
 const std::vector<SoundCase> kSoundLengths = {
-    {"sample.wav", 1, 5},      {"jikifire.wav", 0.05, 0.5}, {"jikisi.wav", 0.5, 3}, {"zakohit.wav", 0.02, 0.2},
-    {"zakosi.wav", 0.2, 1.5},  {"bosssi.wav", 1, 4},        {"tobiru.wav", 1, 6},   {"bus.wav", 1, 6},
+    {"sample.wav", 1, 5},     {"jikifire.wav", 0.05, 0.5}, {"jikisi.wav", 0.5, 3}, {"zakohit.wav", 0.02, 0.2},
+    {"zakosi.wav", 0.2, 1.5}, {"bosssi.wav", 1, 4},        {"tobiru.wav", 1, 6},   {"bus.wav", 1, 6},
 };
 
 struct Wav {
@@ -234,8 +234,7 @@ struct Wav {
 // What the generated sounds keep to, so that the game's looser reader takes them as they
 // are: the format chunk comes first inside RIFF/WAVE and is 16-bit
 // PCM; the data chunk is whole.
-std::optional<Wav> parseWav(const Bytes& b, std::string& why)
-{
+std::optional<Wav> parseWav(const Bytes& b, std::string& why) {
     if (!tagAt(b, 0, "RIFF") || !tagAt(b, 8, "WAVE")) return why = "not RIFF/WAVE", std::nullopt;
     if (le32(b, 4) + 8 != b.size()) return why = "RIFF size does not match the file", std::nullopt;
     if (!tagAt(b, 12, "fmt ")) return why = "first chunk is not 'fmt '", std::nullopt;
@@ -263,16 +262,14 @@ std::optional<Wav> parseWav(const Bytes& b, std::string& why)
     return why = "no data chunk", std::nullopt;
 }
 
-double rmsOf(const Wav& w)
-{
+double rmsOf(const Wav& w) {
     double sum = 0;
     for (int16_t s : w.samples) sum += static_cast<double>(s) * s;
     return std::sqrt(sum / static_cast<double>(w.samples.size())) / 32768.0;
 }
 
 // Every sound of the manifest, with its length.
-std::vector<SoundCase> soundCases()
-{
+std::vector<SoundCase> soundCases() {
     std::vector<SoundCase> cases;
     for (const DataFile& file : kDataFiles) {
         if (file.kind != DataKind::Sound) continue;
@@ -288,8 +285,7 @@ const std::vector<SoundCase> kSoundCases = soundCases();
 
 class SoundFile : public testing::TestWithParam<SoundCase> {};
 
-TEST_P(SoundFile, IsAShortCleanPcmWav)
-{
+TEST_P(SoundFile, IsAShortCleanPcmWav) {
     const SoundCase& c = GetParam();
     std::string why;
     std::optional<Wav> w = parseWav(readData(c.file), why);
@@ -309,8 +305,7 @@ TEST_P(SoundFile, IsAShortCleanPcmWav)
 INSTANTIATE_TEST_SUITE_P(DataFiles, SoundFile, testing::ValuesIn(kSoundCases),
                          [](const testing::TestParamInfo<SoundCase>& info) { return nameOf(info.param.file); });
 
-TEST(SoundFiles, NoneIsMuchLouderThanTheOthers)
-{
+TEST(SoundFiles, NoneIsMuchLouderThanTheOthers) {
     double quietest = 1, loudest = 0;
     for (const SoundCase& c : kSoundCases) {
         std::string why;
@@ -324,8 +319,7 @@ TEST(SoundFiles, NoneIsMuchLouderThanTheOthers)
 
 // ---- Music ---------------------------------------------------------------------------
 
-std::vector<const char*> musicFiles()
-{
+std::vector<const char*> musicFiles() {
     std::vector<const char*> files;
     for (const DataFile& file : kDataFiles)
         if (file.kind == DataKind::Music) files.push_back(file.name);
@@ -335,7 +329,7 @@ std::vector<const char*> musicFiles()
 struct Song {
     int format = 0, division = 0;
     int tracks = 0;
-    uint32_t endTick = 0;        // latest end of track
+    uint32_t endTick = 0;                // latest end of track
     std::map<uint32_t, uint32_t> tempo;  // tick -> microseconds per quarter
     int beatsPerBar = 4, beatUnit = 4;
     bool drums = false;
@@ -343,8 +337,7 @@ struct Song {
     std::vector<int> programmed;       // channels given a program before their first note
 };
 
-uint32_t readVarLen(const Bytes& b, size_t& at, size_t end, bool& ok)
-{
+uint32_t readVarLen(const Bytes& b, size_t& at, size_t end, bool& ok) {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) {
         if (at >= end) return ok = false, 0;
@@ -357,8 +350,7 @@ uint32_t readVarLen(const Bytes& b, size_t& at, size_t end, bool& ok)
 
 // Walks every chunk and event: running status, meta and system events, and an end of
 // track that closes each chunk exactly, with no note left sounding.
-std::optional<Song> parseMidi(const Bytes& b, std::string& why)
-{
+std::optional<Song> parseMidi(const Bytes& b, std::string& why) {
     if (!tagAt(b, 0, "MThd") || be32(b, 4) != 6) return why = "no MThd header", std::nullopt;
     Song song;
     song.format = static_cast<int>(be16(b, 8));
@@ -414,12 +406,15 @@ std::optional<Song> parseMidi(const Bytes& b, std::string& why)
             if (at + size > end) return why = "channel event cut short", std::nullopt;
             const int key = b[at], velocity = size == 2 ? b[at + 1] : 0;
             at += static_cast<size_t>(size);
-            if (kind == 0xC0 && std::find(song.programmed.begin(), song.programmed.end(), channel) == song.programmed.end())
+            if (kind == 0xC0 &&
+                std::find(song.programmed.begin(), song.programmed.end(), channel) == song.programmed.end())
                 song.programmed.push_back(channel);
             if (kind == 0x90 && velocity > 0) {
                 ++sounding[channel * 128 + key];
-                if (channel == 9) song.drums = true;
-                else if (std::find(song.melodicChannels.begin(), song.melodicChannels.end(), channel) == song.melodicChannels.end()) {
+                if (channel == 9)
+                    song.drums = true;
+                else if (std::find(song.melodicChannels.begin(), song.melodicChannels.end(), channel) ==
+                         song.melodicChannels.end()) {
                     song.melodicChannels.push_back(channel);
                     if (std::find(song.programmed.begin(), song.programmed.end(), channel) == song.programmed.end())
                         return why = "a channel plays before it is given a program", std::nullopt;
@@ -438,8 +433,7 @@ std::optional<Song> parseMidi(const Bytes& b, std::string& why)
     return song;
 }
 
-double secondsOf(const Song& s)
-{
+double secondsOf(const Song& s) {
     double seconds = 0;
     uint32_t tick = 0, tempo = 500000;
     for (auto [change, value] : s.tempo) {
@@ -453,8 +447,7 @@ double secondsOf(const Song& s)
 
 class MusicFile : public testing::TestWithParam<const char*> {};
 
-TEST_P(MusicFile, IsAFormat1SongOfOneAndAHalfToThreeMinutesThatLoopsCleanly)
-{
+TEST_P(MusicFile, IsAFormat1SongOfOneAndAHalfToThreeMinutesThatLoopsCleanly) {
     std::string why;
     std::optional<Song> song = parseMidi(readData(GetParam()), why);
     ASSERT_TRUE(song) << GetParam() << ": " << why;
@@ -474,8 +467,7 @@ INSTANTIATE_TEST_SUITE_P(DataFiles, MusicFile, testing::ValuesIn(musicFiles()),
                          [](const testing::TestParamInfo<const char*>& info) { return nameOf(info.param); });
 
 // A rule for a file the manifest does not list would check nothing.
-TEST(DataFileRules, NameManifestFiles)
-{
+TEST(DataFileRules, NameManifestFiles) {
     for (const PictureRules& r : kPictureRules) {
         const DataFile* file = findDataFile(r.file);
         EXPECT_TRUE(file && file->kind == DataKind::Picture) << r.file;

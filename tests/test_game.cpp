@@ -12,7 +12,9 @@ namespace {
 
 struct RecordingTrace : TraceSink {
     void restart() override { events.push_back("restart"); }
-    void scene(int from, int to) override { events.push_back("scene " + std::to_string(from) + " " + std::to_string(to)); }
+    void scene(int from, int to) override {
+        events.push_back("scene " + std::to_string(from) + " " + std::to_string(to));
+    }
     void music(const std::string& track) override { events.push_back("music " + track); }
     void stopMusic() override { events.push_back("stop_music"); }
     void sound(int slot) override { events.push_back("sound " + std::to_string(slot)); }

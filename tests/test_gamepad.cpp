@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
 #include <ostream>
 #include <string>
 
@@ -55,11 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ControllerCase{"diagonal_short_of_a_stiff_threshold", stick(23170, 23170), 80, kCentre, kCentre},
                       ControllerCase{"full_left_at_full_threshold", stick(-32768, 0), 100, 0, kCentre},
                       ControllerCase{"zero_threshold_still_ignores_rest", stick(0, 1), 0, kCentre, 65535},
-                      ControllerCase{"dpad_wins_over_stick", [] {
+                      ControllerCase{"dpad_wins_over_stick",
+                                     [] {
                                          ControllerReading p = stick(32767, 32767);
                                          p.dpadUp = p.dpadLeft = true;
                                          return p;
-                                     }(), 50, 0, 0},
+                                     }(),
+                                     50, 0, 0},
                       ControllerCase{"dpad_alone", dpadUpLeft(), 50, 0, 0}));
 
 TEST(PlainJoystick, AxesPassUnchangedSoOnlyTheNearFullThresholdsCount) {
@@ -194,7 +195,7 @@ TEST_F(VirtualPads, GameControllerUsesTheThresholdAndStartLatchesForPause) {
     EXPECT_EQ(s.x, 65535u);
     EXPECT_EQ(s.y, 0u);
     EXPECT_EQ(s.buttons, 1u << kStartButton);  // the press between two reads still counts
-    EXPECT_TRUE(input.padStartPressed());        // and pauses, once
+    EXPECT_TRUE(input.padStartPressed());      // and pauses, once
     EXPECT_FALSE(input.padStartPressed());
 
     pad.setStickThreshold(80);
@@ -245,8 +246,8 @@ TEST_F(VirtualPads, MappingFileMakesAPlainJoystickAController) {
     TempDir dir;
     // A is wired to button 2 on this pad, Start to button 3.
     const std::string file = dir.write("gamecontrollerdb.txt", "# my pad\n" + stick.mappingGuid() +
-                                                                    ",My Pad,a:b2,start:b3,leftx:a0,lefty:a1,"
-                                                                    "platform:Linux,\n");
+                                                                   ",My Pad,a:b2,start:b3,leftx:a0,lefty:a1,"
+                                                                   "platform:Linux,\n");
     SdlGamepad::loadMappings(file);
     SdlGamepad::loadMappings(dir.file("absent.txt"));  // no file, no fuss
     SdlGamepad pad(input);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <vector>
 
 #include "headless/input_script.h"
@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 // Runs orq-headless in the data folder; returns its exit status.
 int runHeadless(const std::string& arguments) {
-    const std::string command = std::string(ORQ_HEADLESS) + " --data " + ORQ_DATA_DIR + " " + arguments + " 2>/dev/null";
+    const std::string command =
+        std::string(ORQ_HEADLESS) + " --data " + ORQ_DATA_DIR + " " + arguments + " 2>/dev/null";
     return std::system(command.c_str());
 }
 
@@ -37,8 +38,8 @@ TEST(HeadlessRunner, SameSeedAndInputGiveIdenticalTracesAndShots) {
     for (int run = 0; run < 2; ++run) {
         const auto trace = fs::path(dir.file("trace" + std::to_string(run) + ".jsonl"));
         const auto shot = fs::path(dir.file("shot" + std::to_string(run) + ".bmp"));
-        ASSERT_EQ(runHeadless("--frames 200 --seed 42 --state --input " + input.string() + " --trace " + trace.string() +
-                              " --shot 180:" + shot.string()),
+        ASSERT_EQ(runHeadless("--frames 200 --seed 42 --state --input " + input.string() + " --trace " +
+                              trace.string() + " --shot 180:" + shot.string()),
                   0);
         traces.push_back(readWholeFile(trace));
         shots.push_back(readWholeFile(shot));
@@ -68,8 +69,8 @@ TEST(HeadlessRunner, EscapeEndsTheRunEarlyWithCodeZero) {
 TEST(HeadlessRunner, RecordsARunThatItsReplayGivesBackLineForLine) {
     TempDir dir;
     const auto input = dir.write("input.txt", "10 return\n11 -\n40 x,down\n200 z,up\n260 escape\n");
-    ASSERT_EQ(runHeadless("--frames 600 --seed 8 --god --state --input " + input + " --record " + dir.file("run.replay") +
-                          " --trace " + dir.file("recorded.jsonl")),
+    ASSERT_EQ(runHeadless("--frames 600 --seed 8 --god --state --input " + input + " --record " +
+                          dir.file("run.replay") + " --trace " + dir.file("recorded.jsonl")),
               0);
     EXPECT_NE(readWholeFile(dir.file("run.replay")).find("\nrunner god\n"), std::string::npos);
     EXPECT_NE(runHeadless("--replay " + dir.file("run.replay") + " --frames 10"), 0) << "a replay brings its frames";
@@ -120,8 +121,10 @@ TEST_P(RunnerLimits, NumbersAndFilesAreCheckedAndFailuresReported) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunnerLimits,
     ::testing::Values(
-        RunnerCase{"FramesPast64Bits", "--frames 99999999999999999999", "", 2, "--frames needs a whole number from 0 to 2147483647"},
-        RunnerCase{"FramesPast32Bits", "--frames 99999999999", "", 2, "--frames needs a whole number from 0 to 2147483647"},
+        RunnerCase{"FramesPast64Bits", "--frames 99999999999999999999", "", 2,
+                   "--frames needs a whole number from 0 to 2147483647"},
+        RunnerCase{"FramesPast32Bits", "--frames 99999999999", "", 2,
+                   "--frames needs a whole number from 0 to 2147483647"},
         RunnerCase{"FramesPastInt", "--frames 2147483648", "", 2, "--frames needs"},
         RunnerCase{"NegativeFrames", "--frames -1", "", 2, "--frames needs"},
         RunnerCase{"SeedPast32Bits", "--seed 4294967296", "", 2, "--seed needs a whole number from 0 to 4294967295"},
@@ -132,13 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
         RunnerCase{"InputIsAFolder", "--input {dir}", "", 2, "a folder, not a file"},
         RunnerCase{"InputIsDevZero", "--input /dev/zero", "", 2, "/dev/zero: a device, not a file"},
         RunnerCase{"ShotCannotBeWritten", "--frames 5 --shot 3:{dir}/none/x.bmp", "", 1, "cannot write"},
-        RunnerCase{"ShotAfterTheRunEnds", "--frames 5 --shot 9:{dir}/x.bmp", "", 1,
-                   "before frame 9 was shown"},
+        RunnerCase{"ShotAfterTheRunEnds", "--frames 5 --shot 9:{dir}/x.bmp", "", 1, "before frame 9 was shown"},
         RunnerCase{"ShotAtAnEscape", "--frames 50 --input {dir}/input.txt --shot 4:{dir}/x.bmp", "4 escape\n", 1,
                    "before frame 4 was shown"},
         RunnerCase{"LargestSeedAndNoFrames", "--frames 0 --seed 4294967295", "", 0, ""},
         // Every output written whole, or the run fails.
-        RunnerCase{"TraceOnAFullDisc", "--frames 30 --state --trace /dev/full", "", 1, "the trace is not written whole"},
+        RunnerCase{"TraceOnAFullDisc", "--frames 30 --state --trace /dev/full", "", 1,
+                   "the trace is not written whole"},
         RunnerCase{"TraceToAFullStandardOutput", "--frames 30 --state --trace - >/dev/full", "", 1,
                    "the trace is not written whole"},
         RunnerCase{"ShotOnAFullDisc", "--frames 5 --shot 3:/dev/full", "", 1, "cannot write /dev/full"},
@@ -245,12 +248,18 @@ TEST(HeadlessRunner, AutopilotPlaysTheWholeCycleBackToTheTitle) {
                           trace.string()),
               0);
     const std::vector<std::string> wanted = {
-        "\"event\":\"scene\",\"from\":0,\"to\":0",   "\"track\":\"int01.mid\"",
-        "\"kind\":\"Zako9\"",                         "\"event\":\"scene\",\"from\":0,\"to\":1",
-        "\"track\":\"2.mid\"",                        "\"kind\":\"Zako14\"",
-        "\"event\":\"scene\",\"from\":1,\"to\":2",   "\"track\":\"battle2.mid\"",
-        "\"kind\":\"Zako13\"",                        "\"event\":\"scene\",\"from\":3,\"to\":3",
-        "\"track\":\"ENDING.mid\"",                   "\"event\":\"restart\"",
+        "\"event\":\"scene\",\"from\":0,\"to\":0",
+        "\"track\":\"int01.mid\"",
+        "\"kind\":\"Zako9\"",
+        "\"event\":\"scene\",\"from\":0,\"to\":1",
+        "\"track\":\"2.mid\"",
+        "\"kind\":\"Zako14\"",
+        "\"event\":\"scene\",\"from\":1,\"to\":2",
+        "\"track\":\"battle2.mid\"",
+        "\"kind\":\"Zako13\"",
+        "\"event\":\"scene\",\"from\":3,\"to\":3",
+        "\"track\":\"ENDING.mid\"",
+        "\"event\":\"restart\"",
         "\"track\":\"brave.mid\"",
     };
     size_t next = 0;

@@ -30,9 +30,8 @@ TEST(HudText, ReusedLayoutsDrawAsFreshOnes) {
         std::string text;
     };
     const std::vector<Draw> frames = {
-        {50, 20, "120 Mile"}, {200, 20, "HP:200"}, {50, 20, "130 Mile"}, {200, 20, "HP:200"},
-        {50, 20, "130 Mile"}, {200, 20, "HP:19"},  {50, 20, "1000000 Mile"}, {630, 470, "HP:7"},
-        {-5, -3, "0 Mile"},   {50, 20, "120 Mile"},
+        {50, 20, "120 Mile"}, {200, 20, "HP:200"},      {50, 20, "130 Mile"}, {200, 20, "HP:200"}, {50, 20, "130 Mile"},
+        {200, 20, "HP:19"},   {50, 20, "1000000 Mile"}, {630, 470, "HP:7"},   {-5, -3, "0 Mile"},  {50, 20, "120 Mile"},
     };
     HudText reused;
     Surface drawn = randomScreen(1);

@@ -1,6 +1,7 @@
 // The desktop icons the generator paints: real PNG files of their sizes, with
 // the ship opaque in the middle and the corners clear.
 #include <gtest/gtest.h>
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -32,7 +33,7 @@ Png readPng(const std::string& path) {
     EXPECT_TRUE(b.size() > 8 && Bytes(b.begin(), b.begin() + 8) == signature) << path;
     Bytes packed;
     bool ended = false;
-    for (size_t at = 8; at + 12 <= b.size() && !ended; ) {
+    for (size_t at = 8; at + 12 <= b.size() && !ended;) {
         const uint32_t length = be32(b, at);
         if (at + 12 + length > b.size()) break;
         const std::string type(b.begin() + long(at + 4), b.begin() + long(at + 8));

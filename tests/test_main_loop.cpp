@@ -114,11 +114,11 @@ constexpr int kFrames = 1500;
 
 struct PauseCase {
     const char* name;
-    int atFrame;   // the pause is asked for just before this frame
-    int passes;    // passes it lasts
-    bool pad;      // the pad's Start instead of the P key
-    int hold;      // passes each press is held down
-    bool pauses;   // false where there is no stage to pause
+    int atFrame;  // the pause is asked for just before this frame
+    int passes;   // passes it lasts
+    bool pad;     // the pad's Start instead of the P key
+    int hold;     // passes each press is held down
+    bool pauses;  // false where there is no stage to pause
 };
 
 void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
@@ -129,10 +129,12 @@ TEST_P(PauseAnyFrame, LeavesTheRestOfTheGameAsItWasOnlyLater) {
     const PauseCase& c = GetParam();
     Loop plain;
     plain.input.setJoystickAttached(true);
-    ASSERT_EQ(plain.run(42, kFrames, [&](int, int frame) {
-        playFrame(plain.input, frame);
-        return WindowEvent::None;
-    }), 0);
+    ASSERT_EQ(plain.run(42, kFrames,
+                        [&](int, int frame) {
+                            playFrame(plain.input, frame);
+                            return WindowEvent::None;
+                        }),
+              0);
 
     Loop paused;
     paused.input.setJoystickAttached(true);
@@ -146,25 +148,27 @@ TEST_P(PauseAnyFrame, LeavesTheRestOfTheGameAsItWasOnlyLater) {
             paused.input.setKey(Key::P, down);
         }
     };
-    ASSERT_EQ(paused.run(42, kFrames, [&](int pass, int frame) {
-        playFrame(paused.input, frame);
-        if (pass == releaseAt) press(false);
-        if (frame == c.atFrame && pausedAt == 0) {
-            pausedAt = pass;
-            press(true);
-            releaseAt = pass + c.hold;
-        } else if (c.pauses && pausedAt != 0 && resumedAt == 0 && pass == pausedAt + c.passes) {
-            resumedAt = pass;
-            press(true);
-            releaseAt = pass + c.hold;
-        }
-        if (paused.game.paused()) {
-            sawSign =
-                sawSign || paused.pictures.empty() || checksum(paused.video.backBuffer()) != paused.pictures.back();
-            soundWaited = soundWaited || paused.audio.paused();
-        }
-        return WindowEvent::None;
-    }), 0);
+    ASSERT_EQ(paused.run(42, kFrames,
+                         [&](int pass, int frame) {
+                             playFrame(paused.input, frame);
+                             if (pass == releaseAt) press(false);
+                             if (frame == c.atFrame && pausedAt == 0) {
+                                 pausedAt = pass;
+                                 press(true);
+                                 releaseAt = pass + c.hold;
+                             } else if (c.pauses && pausedAt != 0 && resumedAt == 0 && pass == pausedAt + c.passes) {
+                                 resumedAt = pass;
+                                 press(true);
+                                 releaseAt = pass + c.hold;
+                             }
+                             if (paused.game.paused()) {
+                                 sawSign = sawSign || paused.pictures.empty() ||
+                                           checksum(paused.video.backBuffer()) != paused.pictures.back();
+                                 soundWaited = soundWaited || paused.audio.paused();
+                             }
+                             return WindowEvent::None;
+                         }),
+              0);
 
     EXPECT_EQ(paused.trace.events, plain.trace.events);
     EXPECT_EQ(paused.pictures, plain.pictures);  // nothing of the sign is left in any frame
@@ -362,7 +366,7 @@ TEST(PlayChanges, AreRememberedWithoutTheOneRunOverrides) {
     TempDir dir;
     SettingsFile file = SettingsFile::load(dir.file("settings.ini"));
     PlayerSettings player{file.stored, &file};
-    player.current.musicVolume = 30;    // as from --music-volume 30
+    player.current.musicVolume = 30;     // as from --music-volume 30
     player.current.soundFont = "x.sf2";  // as from --soundfont: never written
     Loop loop;
     const std::vector<WindowEvent> events = {WindowEvent::MuteToggled,       WindowEvent::None,
@@ -370,10 +374,14 @@ TEST(PlayChanges, AreRememberedWithoutTheOneRunOverrides) {
                                              WindowEvent::EffectsVolumeDown, WindowEvent::FullscreenChanged};
     std::vector<std::pair<float, float>> levels;
     loop.video.full = false;
-    ASSERT_EQ(loop.run(3, 8, [&](int pass, int) {
-        levels.emplace_back(loop.audio.music, loop.audio.effects);
-        return pass <= static_cast<int>(events.size()) ? events[pass - 1] : WindowEvent::None;
-    }, &player), 0);
+    ASSERT_EQ(loop.run(
+                  3, 8,
+                  [&](int pass, int) {
+                      levels.emplace_back(loop.audio.music, loop.audio.effects);
+                      return pass <= static_cast<int>(events.size()) ? events[pass - 1] : WindowEvent::None;
+                  },
+                  &player),
+              0);
 
     // Levels as the passes began: before anything, after M, after M, after
     // the music went up (which also unmutes), after each effects step.
@@ -402,10 +410,14 @@ TEST(PlayChanges, ASaveThatFailsIsNotedInTheOverlayOnce) {
     Loop loop;
     std::vector<std::string> notes;
     testing::internal::CaptureStderr();
-    ASSERT_EQ(loop.run(3, 8, [&](int pass, int) {
-        notes.push_back(loop.game.overlay().currentNote());
-        return pass == 1 || pass == 3 ? WindowEvent::MuteToggled : WindowEvent::None;
-    }, &player), 0);
+    ASSERT_EQ(loop.run(
+                  3, 8,
+                  [&](int pass, int) {
+                      notes.push_back(loop.game.overlay().currentNote());
+                      return pass == 1 || pass == 3 ? WindowEvent::MuteToggled : WindowEvent::None;
+                  },
+                  &player),
+              0);
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_GE(notes.size(), 4u);
     EXPECT_EQ(notes[0], "");
@@ -422,7 +434,9 @@ TEST(PlayChanges, NothingIsWrittenWhenNothingChanges) {
     SettingsFile file = SettingsFile::load(dir.file("settings.ini"));
     PlayerSettings player{file.stored, &file};
     Loop loop;
-    ASSERT_EQ(loop.run(3, 30, [](int, int) { return WindowEvent::None; }, &player), 0);
+    ASSERT_EQ(loop.run(
+                  3, 30, [](int, int) { return WindowEvent::None; }, &player),
+              0);
     EXPECT_FALSE(std::filesystem::exists(dir.file("settings.ini")));
 }
 

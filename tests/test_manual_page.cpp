@@ -20,9 +20,7 @@ std::string readSource(const std::string& file) {
     return text.str();
 }
 
-std::string singleSpaced(const std::string& text) {
-    return std::regex_replace(text, std::regex(R"(\s+)"), " ");
-}
+std::string singleSpaced(const std::string& text) { return std::regex_replace(text, std::regex(R"(\s+)"), " "); }
 
 // The words of a roff request's arguments, quotes taken off.
 std::vector<std::string> requestWords(const std::string& arguments) {
@@ -133,9 +131,9 @@ class ManualPage : public ::testing::TestWithParam<Fact> {};
 
 TEST_P(ManualPage, TellsWhatTheReadmeTells) {
     static const std::string manual = manualText(readSource("packaging/orq.6.in"));
-    static const std::string readme = std::regex_replace(
-        std::regex_replace(readSource("README.md"), std::regex("`"), ""), std::regex(R"([ \t]*\n[ \t]*(?=[^\s|]))"),
-        " ");
+    static const std::string readme =
+        std::regex_replace(std::regex_replace(readSource("README.md"), std::regex("`"), ""),
+                           std::regex(R"([ \t]*\n[ \t]*(?=[^\s|]))"), " ");
     const Fact& fact = GetParam();
     const std::string said = section(manual, fact.section);
     ASSERT_FALSE(said.empty()) << "the manual page has no section " << fact.section;

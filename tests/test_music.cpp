@@ -81,9 +81,9 @@ TEST(Playlist, AnEmptyPlaylistGivesNoTrack) {
 
 // A one-note standard MIDI file: the note lasts a quarter second, the track half a second.
 std::string oneNoteMidi() {
-    const std::string track = std::string("\x00\xC0\x00", 3)           // piano
-                              + std::string("\x00\x90\x3C\x64", 4)     // note on, middle C
-                              + std::string("\x81\x70\x80\x3C\x00", 5)  // 240 ticks later: off
+    const std::string track = std::string("\x00\xC0\x00", 3)             // piano
+                              + std::string("\x00\x90\x3C\x64", 4)       // note on, middle C
+                              + std::string("\x81\x70\x80\x3C\x00", 5)   // 240 ticks later: off
                               + std::string("\x81\x70\xFF\x2F\x00", 5);  // end of track
     const char len = char(track.size());
     return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + std::string("MTrk\0\0\0", 7) + len + track;
@@ -122,29 +122,35 @@ TEST_P(MidiStructure, IsCheckedBeforeTheSynthesizerGetsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MidiStructure,
-    ::testing::Values(
-        MidiCase{"OneNote", oneNoteMidi(), ""},
-        MidiCase{"RunningStatusAndTwoTracks", midiOf({kNote + std::string("\x00\x3E\x64\x60\x3E\x00", 6) + kEnd, kEnd}), ""},
-        MidiCase{"OtherChunksAreSkipped", midiOf({kEnd}).insert(14, std::string("XFIR\0\0\0\x02" "ab", 10)), ""},
-        MidiCase{"BytesAfterTheEndOfTrackAreIgnored", midiOf({kEnd + "junk"}), ""},
-        MidiCase{"NotMidi", "RIFF0000WAVEfmt ", "not a standard MIDI file"},
-        MidiCase{"HeaderCutShort", std::string("MThd\0\0\0\x10\0\0\0\x01\x01\xE0", 14), "the header chunk is cut short"},
-        MidiCase{"NoTracks", midiOf({}, 0), "no tracks"},
-        MidiCase{"TracksThatAreNotThere", midiOf({kEnd}, 65535), "track 2 of 65535 is missing"},
-        MidiCase{"TrackLongerThanTheFile", midiOf({kEnd}).substr(0, 14 + 8 + 2), "track 1 of 1 runs past the end of the file"},
-        MidiCase{"NumberOfFiveBytes", midiOf({std::string("\x81\x82\x83\x84\x05", 5) + kEnd}),
-                 "track 1 of 1: a variable-length number longer than four bytes"},
-        MidiCase{"NumberCutShort", midiOf({std::string("\x81", 1)}),
-                 "track 1 of 1: a variable-length number is cut short"},
-        MidiCase{"MetaLengthPastTheTrack", midiOf({std::string("\x00\xFF\x03\x7F", 4) + kEnd}),
-                 "track 1 of 1: a meta event runs past the track"},
-        MidiCase{"NoEndOfTrack", midiOf({kNote}), "track 1 of 1: no end-of-track event"},
-        MidiCase{"DataByteWithoutStatus", midiOf({std::string("\x00\x3C\x64", 3) + kEnd}),
-                 "track 1 of 1: a data byte with no status before it"},
-        MidiCase{"ChannelMessageCutShort", midiOf({std::string("\x00\x90\x3C", 3)}),
-                 "track 1 of 1: a channel message is cut short"},
-        MidiCase{"UnreadableChunkName", midiOf({kEnd}).replace(14, 4, "\x01\x02\x03\x04"),
-                 "track 1 of 1: a chunk with an unreadable name"}),
+    ::testing::Values(MidiCase{"OneNote", oneNoteMidi(), ""},
+                      MidiCase{"RunningStatusAndTwoTracks",
+                               midiOf({kNote + std::string("\x00\x3E\x64\x60\x3E\x00", 6) + kEnd, kEnd}), ""},
+                      MidiCase{"OtherChunksAreSkipped",
+                               midiOf({kEnd}).insert(14, std::string("XFIR\0\0\0\x02"
+                                                                     "ab",
+                                                                     10)),
+                               ""},
+                      MidiCase{"BytesAfterTheEndOfTrackAreIgnored", midiOf({kEnd + "junk"}), ""},
+                      MidiCase{"NotMidi", "RIFF0000WAVEfmt ", "not a standard MIDI file"},
+                      MidiCase{"HeaderCutShort", std::string("MThd\0\0\0\x10\0\0\0\x01\x01\xE0", 14),
+                               "the header chunk is cut short"},
+                      MidiCase{"NoTracks", midiOf({}, 0), "no tracks"},
+                      MidiCase{"TracksThatAreNotThere", midiOf({kEnd}, 65535), "track 2 of 65535 is missing"},
+                      MidiCase{"TrackLongerThanTheFile", midiOf({kEnd}).substr(0, 14 + 8 + 2),
+                               "track 1 of 1 runs past the end of the file"},
+                      MidiCase{"NumberOfFiveBytes", midiOf({std::string("\x81\x82\x83\x84\x05", 5) + kEnd}),
+                               "track 1 of 1: a variable-length number longer than four bytes"},
+                      MidiCase{"NumberCutShort", midiOf({std::string("\x81", 1)}),
+                               "track 1 of 1: a variable-length number is cut short"},
+                      MidiCase{"MetaLengthPastTheTrack", midiOf({std::string("\x00\xFF\x03\x7F", 4) + kEnd}),
+                               "track 1 of 1: a meta event runs past the track"},
+                      MidiCase{"NoEndOfTrack", midiOf({kNote}), "track 1 of 1: no end-of-track event"},
+                      MidiCase{"DataByteWithoutStatus", midiOf({std::string("\x00\x3C\x64", 3) + kEnd}),
+                               "track 1 of 1: a data byte with no status before it"},
+                      MidiCase{"ChannelMessageCutShort", midiOf({std::string("\x00\x90\x3C", 3)}),
+                               "track 1 of 1: a channel message is cut short"},
+                      MidiCase{"UnreadableChunkName", midiOf({kEnd}).replace(14, 4, "\x01\x02\x03\x04"),
+                               "track 1 of 1: a chunk with an unreadable name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MidiStructure, EveryGeneratedTrackIsSound) {
@@ -316,7 +322,9 @@ TEST_F(MusicSteps, ADamagedTrackNeverReachesThePlayerAndIsNamedOnce) {
         EXPECT_EQ(play(file, said), Music::kCannotLoad);
         const std::string named = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said, "エラー？\n");
-        EXPECT_EQ(named, time == 0 ? "orq: cannot play music \"" + file + "\": track 1 of 1 runs past the end of the file\n" : "");
+        EXPECT_EQ(named, time == 0
+                             ? "orq: cannot play music \"" + file + "\": track 1 of 1 runs past the end of the file\n"
+                             : "");
     }
     EXPECT_EQ(std::count(audio.log.begin(), audio.log.end(), "new"), 2);
     for (const std::string& step : audio.log) EXPECT_EQ(step.rfind("load", 0), std::string::npos) << step;
@@ -367,7 +375,8 @@ TEST(MusicSynthesis, AGeneratedTrackSoundsThroughTheSoundFontAndRepeats) {
 
     const int second = 44100;
     std::vector<int16_t> out(size_t(2 * second) * 2);
-    for (int done = 0; done < 2 * second; done += 512) audio.render(out.data() + size_t(done) * 2, std::min(512, 2 * second - done));
+    for (int done = 0; done < 2 * second; done += 512)
+        audio.render(out.data() + size_t(done) * 2, std::min(512, 2 * second - done));
     EXPECT_GT(peak(out, 0, second / 4), 1000);
     // The half-second track has come round again by its fourth play.
     EXPECT_GT(peak(out, 3 * second / 2, 3 * second / 2 + second / 4), 1000);

@@ -78,9 +78,7 @@ TEST_P(MenuNavigation, EndsWhereThePressesLeadIt) {
         const auto eq = v.find('=');
         EXPECT_EQ(settingText(s, v.substr(0, eq)), v.substr(eq + 1)) << v;
     }
-    if (c.note) {
-        EXPECT_EQ(menu.note(), c.note);
-    }
+    if (c.note) { EXPECT_EQ(menu.note(), c.note); }
 }
 
 using Command = PauseMenu::Command;

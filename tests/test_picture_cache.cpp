@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <string>
+#include <sys/stat.h>
 
 #include "headless/bmp_writer.h"
 #include "platform/video/picture_cache.h"

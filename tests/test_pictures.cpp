@@ -56,12 +56,8 @@ void expectWindows(TestWorld& w, const std::vector<Window>& windows) {
         const int last = win.screenLeft + win.columns - 1;
         EXPECT_EQ(w.back.pixel(win.screenLeft, 0), coded(win.sourceLeft));
         EXPECT_EQ(w.back.pixel(last, 479), coded(win.sourceLeft + win.columns - 1));
-        if (win.screenLeft > 0) {
-            EXPECT_EQ(w.back.pixel(win.screenLeft - 1, 0), kUntouched);
-        }
-        if (last < 639) {
-            EXPECT_EQ(w.back.pixel(last + 1, 0), kUntouched);
-        }
+        if (win.screenLeft > 0) { EXPECT_EQ(w.back.pixel(win.screenLeft - 1, 0), kUntouched); }
+        if (last < 639) { EXPECT_EQ(w.back.pixel(last + 1, 0), kUntouched); }
     }
 }
 
@@ -93,34 +89,33 @@ TEST_P(DialoguePictures, SlideInScrollThroughAndLeave) {
     copy->x = 640;
     DialoguePicture* picture = w.add(std::move(copy), EnemyList);
 
-    expectWindows(w, {{1, 0, 0, 0},                        // the window is still empty
-                      {2, 638, 0, 1},                      // the last screen column stays uncovered
+    expectWindows(w, {{1, 0, 0, 0},    // the window is still empty
+                      {2, 638, 0, 1},  // the last screen column stays uncovered
                       {640, 0, 0, 639}});
     EXPECT_EQ(picture->x, 0);
     expectWindows(w, {{641, 0, 0, 640},
-                      {641 + W - 640, 0, W - 640, 640},    // last full-width window
-                      {642 + W - 640, 0, W - 639, 639},    // then one column narrower a frame
+                      {641 + W - 640, 0, W - 640, 640},  // last full-width window
+                      {642 + W - 640, 0, W - 639, 639},  // then one column narrower a frame
                       {640 + W, 0, W - 1, 1},
-                      {641 + W, 0, 0, 0}});                // scrolled past its end: gone, not drawn
+                      {641 + W, 0, 0, 0}});  // scrolled past its end: gone, not drawn
     EXPECT_TRUE(picture->isDead());
     EXPECT_EQ(w.scene.list(EnemyList).size(), 1u);
     w.frame();
     EXPECT_TRUE(w.scene.list(EnemyList).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DialoguePictures,
-    ::testing::Values(DialogueCase{"BasySeri", 1075,
-                                   [](Surface* back) {
-                                       return std::make_unique<BasySeri>(back, "Basutabu.bmp", "BasySeri", 1075,
-                                                                         480, 0, 0);
-                                   }},
-                      DialogueCase{"TobiSeri", 1280,
-                                   [](Surface* back) {
-                                       return std::make_unique<TobiSeri>(back, "Tobiru1.bmp", "TobiSeri", 1280, 480,
-                                                                         0, 0);
-                                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, DialoguePictures,
+                         ::testing::Values(DialogueCase{"BasySeri", 1075,
+                                                        [](Surface* back) {
+                                                            return std::make_unique<BasySeri>(
+                                                                back, "Basutabu.bmp", "BasySeri", 1075, 480, 0, 0);
+                                                        }},
+                                           DialogueCase{"TobiSeri", 1280,
+                                                        [](Surface* back) {
+                                                            return std::make_unique<TobiSeri>(
+                                                                back, "Tobiru1.bmp", "TobiSeri", 1280, 480, 0, 0);
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Op, PlaysTheTitleMusicOnceAndLeavesAfter1057Frames) {
     TestWorld w;

@@ -3,10 +3,8 @@
 // is not a regular file, nothing the player wrote is lost, names never clash,
 // and what is echoed from a file is printable.
 #include <gtest/gtest.h>
+
 #include <signal.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -15,13 +13,16 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
 #include "config/settings.h"
 #include "platform/files/atomic_write.h"
-#include "platform/system/printable.h"
 #include "platform/files/user_folders.h"
+#include "platform/system/printable.h"
 #include "replay/replay_file.h"
 #include "replay/replay_store.h"
 #include "support/temp_dir.h"
@@ -42,7 +43,18 @@ std::string kindOf(const fs::path& path) {
 }
 
 // What is at the path written to before the write.
-enum class Before { Nothing, File, Fifo, Folder, Device, LinkToFile, RelativeLinkChain, LinkToFifo, LinkLoop, NoFolder };
+enum class Before {
+    Nothing,
+    File,
+    Fifo,
+    Folder,
+    Device,
+    LinkToFile,
+    RelativeLinkChain,
+    LinkToFifo,
+    LinkLoop,
+    NoFolder
+};
 
 struct WriteCase {
     const char* name;
@@ -93,16 +105,10 @@ TEST_P(WritingOver, ReplacesOnlyRegularFilesAndFollowsLinks) {
     }
     std::string error;
     EXPECT_EQ(writeFileAtomically(path, "new", error), c.written) << error;
-    if (!c.written) {
-        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
-    }
+    if (!c.written) { EXPECT_NE(error.find(path.string()), std::string::npos) << error; }
     EXPECT_EQ(kindOf(path), c.after);
-    if (!c.targetAfter.empty()) {
-        EXPECT_EQ(kindOf(target), c.targetAfter);
-    }
-    if (c.before == Before::NoFolder) {
-        EXPECT_FALSE(fs::exists(path.parent_path()));
-    }
+    if (!c.targetAfter.empty()) { EXPECT_EQ(kindOf(target), c.targetAfter); }
+    if (c.before == Before::NoFolder) { EXPECT_FALSE(fs::exists(path.parent_path())); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,8 +133,9 @@ TEST(AtomicWrite, RemovesStaleTemporariesOfKilledWritesOnly) {
         return name;
     };
     const std::vector<std::string> gone = {aged(".settings.ini.Ab12Cd"), aged(".2026-12-20_05-03-12.replay.x9Y8z7")};
-    const std::vector<std::string> kept = {dir.write(".settings.ini.fresh1", "in progress").substr(dir.path.string().size() + 1),
-                                           aged(".bashrc.Ab12Cd"), aged(".settings.ini.toolong1"), aged("settings.ini.Ab12Cd")};
+    const std::vector<std::string> kept = {
+        dir.write(".settings.ini.fresh1", "in progress").substr(dir.path.string().size() + 1), aged(".bashrc.Ab12Cd"),
+        aged(".settings.ini.toolong1"), aged("settings.ini.Ab12Cd")};
     std::string error;
     ASSERT_TRUE(writeFileAtomically(dir.path / "settings.ini", "x", error)) << error;
     for (const std::string& name : gone) EXPECT_FALSE(fs::exists(dir.path / name)) << name;
@@ -197,7 +204,8 @@ TEST(UserFolders, AreMadeForThePlayerAlone) {
     TempDir dir;
     std::string error;
     ASSERT_TRUE(makeUserFolder(dir.path / "share" / "orq" / "replays", error)) << error;
-    for (const fs::path& made : {dir.path / "share", dir.path / "share" / "orq", dir.path / "share" / "orq" / "replays"}) {
+    for (const fs::path& made :
+         {dir.path / "share", dir.path / "share" / "orq", dir.path / "share" / "orq" / "replays"}) {
         EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
     }
     // One already there keeps its own.
@@ -353,9 +361,10 @@ EchoCase settingsProblem() {
 EchoCase replayToken() {
     Replay r;
     std::string error;
-    parseReplay("ORQ replay\nformat 1\ngame 1\ndata 0123456789abcdef\nseed 1\nstarted x\nfrom 0 1 0 0 0 0 0 0\n"
-                "k 1 \x1B[31m tail\nend 0 close\n",
-                r, error);
+    parseReplay(
+        "ORQ replay\nformat 1\ngame 1\ndata 0123456789abcdef\nseed 1\nstarted x\nfrom 0 1 0 0 0 0 0 0\n"
+        "k 1 \x1B[31m tail\nend 0 close\n",
+        r, error);
     return {"replay_input_token", error, "31m"};
 }
 
@@ -373,9 +382,11 @@ INSTANTIATE_TEST_SUITE_P(Table, EchoedText, ::testing::Values(replayNote(), sett
 TEST(Printable, KeepsTextAndUtf8AndShowsTheRestAsBytes) {
     EXPECT_EQ(printable("Réplay \xE2\x9C\x93 ok\t"), "Réplay \xE2\x9C\x93 ok\t");
     EXPECT_EQ(printable(std::string("a\0b\x1B\n\x7F", 6)), "a\\x00b\\x1B\\x0A\\x7F");
-    EXPECT_EQ(printable("\xC2\x9B" "1m"), "\\xC2\\x9B1m");           // C1 control
-    EXPECT_EQ(printable("\xC0\xAF"), "\\xC0\\xAF");                  // overlong
-    EXPECT_EQ(printable("\xE2\x9C"), "\\xE2\\x9C");                  // cut short
+    EXPECT_EQ(printable("\xC2\x9B"
+                        "1m"),
+              "\\xC2\\x9B1m");                       // C1 control
+    EXPECT_EQ(printable("\xC0\xAF"), "\\xC0\\xAF");  // overlong
+    EXPECT_EQ(printable("\xE2\x9C"), "\\xE2\\x9C");  // cut short
 }
 
 }  // namespace

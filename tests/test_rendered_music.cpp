@@ -404,11 +404,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedRendering, testing::ValuesIn(kDamages),
 // The build's record itself missing or damaged: nothing of the folder is played.
 TEST(RenderedMusic, WithoutTheBuildsRecordEveryRenderingIsRefused) {
     std::string tooMany;
-    for (size_t i = 0; i <= kMaxRenderings; ++i)
-        tooMany += std::to_string(i) + ".ogg 0 " + std::string(64, '0') + "\n";
+    for (size_t i = 0; i <= kMaxRenderings; ++i) tooMany += std::to_string(i) + ".ogg 0 " + std::string(64, '0') + "\n";
     const std::string controlInName = "a\x1b[2J.ogg 0 " + std::string(64, '0') + "\n";
-    for (const std::string& record : {std::string(), std::string("not a record\n"), std::string("x.ogg 12 abc\n"),
-                                      controlInName, tooMany}) {
+    for (const std::string& record :
+         {std::string(), std::string("not a record\n"), std::string("x.ogg 12 abc\n"), controlInName, tooMany}) {
         TempDir dir;
         const std::vector<uint8_t> midi = bytesOf("a track");
         writeRendering(dir, midi, madeUpTrack(kRate / 10, 0));

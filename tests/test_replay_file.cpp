@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 #include "config/data_checksum.h"
 #include "data/manifest.h"
@@ -42,8 +43,8 @@ Replay fromRestart() {
     r.stickThreshold = 50;
     r.start = {900, 123456789u, {3, 0, 41, 17, 40}, true, 0, 2};
     InputSnapshot pressed = held({Key::Up, Key::Z});
-    pressed.latched[static_cast<size_t>(Key::Z)] = true;             // held, press not yet read
-    pressed.latched[static_cast<size_t>(Key::X)] = true;             // tapped between two frames
+    pressed.latched[static_cast<size_t>(Key::Z)] = true;  // held, press not yet read
+    pressed.latched[static_cast<size_t>(Key::X)] = true;  // tapped between two frames
     InputSnapshot stick;
     stick.attached = true;
     stick.axisX = 0;
@@ -213,10 +214,14 @@ TEST(ReplayFile, RefusesWhatWouldCostTooMuch) {
     } cases[] = {
         {"a billion frames", frames(1'000'000'000), "bad frame count"},
         {"over ten hours in runs", head + from + "k 2000000 -\nk 2000000 -\nend 3999999 close\n", "10 hours"},
-        {"repeated keys", head + "keys up=up,up down=down left=left right=right backward=z forward=x start=return pause=p\n" + from,
+        {"repeated keys",
+         head + "keys up=up,up down=down left=left right=right backward=z forward=x start=return pause=p\n" + from,
          "repeated or too many keys"},
-        {"too many keys", head + "keys up=a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q down=down left=left right=right backward=z "
-                                 "forward=x start=return pause=p\n" + from,
+        {"too many keys",
+         head +
+             "keys up=a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q down=down left=left right=right backward=z "
+             "forward=x start=return pause=p\n" +
+             from,
          "repeated or too many keys"},
         {"readings in one frame", head + from + "k 1 -\n" + manyReadings + "\nend 0 close\n", "more clock readings"},
         {"more runs than memory allows", head + from + manyRuns + "end 699999 close\n", "too long"},

@@ -58,16 +58,16 @@ struct TraceText {
 
 struct Recorded {
     std::vector<std::string> trace;
-    double shipX = 0;                // where the ship stood at the last frame of a stage
-    std::optional<Replay> whole;     // Cut::WholeRun, or the play under way at the end
-    std::vector<Replay> plays;       // Cut::Plays, as they ended
+    double shipX = 0;             // where the ship stood at the last frame of a stage
+    std::optional<Replay> whole;  // Cut::WholeRun, or the play under way at the end
+    std::vector<Replay> plays;    // Cut::Plays, as they ended
 };
 
 struct Recording {
-    std::string script;   // input script lines, by pass of the main loop
+    std::string script;  // input script lines, by pass of the main loop
     int passes = 0;
     ReplayRecorder::Cut cut = ReplayRecorder::Cut::WholeRun;
-    std::map<int, Key> taps;  // keys pressed and let go again between two passes
+    std::map<int, Key> taps;   // keys pressed and let go again between two passes
     std::map<int, Key> holds;  // keys held from that pass on, besides the script's
     KeyBindings keys;
     uint32_t stickX = 32767;  // a stick held there all along (32767: none attached)
@@ -202,8 +202,8 @@ bool contains(const std::vector<std::string>& lines, const std::string& part) {
 
 TEST(Replays, TheTitleToStage1RunPlaysAgainFrameForFrame) {
     // X tapped between two frames still fires: the latch is in the replay.
-    const Recorded run = record({"10 return\n11 -\n40 x,down\n90 z,up,left\n150 -\n", 400,
-                                 ReplayRecorder::Cut::WholeRun, {{200, Key::X}}});
+    const Recorded run = record(
+        {"10 return\n11 -\n40 x,down\n90 z,up,left\n150 -\n", 400, ReplayRecorder::Cut::WholeRun, {{200, Key::X}}});
     ASSERT_TRUE(run.whole);
     EXPECT_TRUE(contains(run.trace, "{\"frame\":10,\"event\":\"scene\",\"from\":0,\"to\":0}"));
     EXPECT_TRUE(contains(run.trace, "{\"frame\":200,\"event\":\"sound\",\"slot\":1}")) << "the tap fired";

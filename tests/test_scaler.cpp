@@ -16,12 +16,18 @@ struct FitCase {
 
 TEST(FitFrame, WholeScalesCentredAndFractionalBelowOne) {
     const FitCase cases[] = {
-        {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}},
-        {1920, 1080, {320, 60, 1280, 960}}, {1921, 1441, {0, 0, 1920, 1440}},
-        {1279, 959, {319, 239, 640, 480}},  {2560, 1440, {320, 0, 1920, 1440}},
-        {800, 600, {80, 60, 640, 480}},     {639, 480, {0, 0, 639, 479}},
-        {320, 480, {0, 120, 320, 240}},     {640, 100, {253, 0, 133, 100}},
-        {1, 1, {0, 0, 1, 1}},               {0, 480, {0, 0, 0, 0}},
+        {640, 480, {0, 0, 640, 480}},
+        {1280, 960, {0, 0, 1280, 960}},
+        {1920, 1080, {320, 60, 1280, 960}},
+        {1921, 1441, {0, 0, 1920, 1440}},
+        {1279, 959, {319, 239, 640, 480}},
+        {2560, 1440, {320, 0, 1920, 1440}},
+        {800, 600, {80, 60, 640, 480}},
+        {639, 480, {0, 0, 639, 479}},
+        {320, 480, {0, 120, 320, 240}},
+        {640, 100, {253, 0, 133, 100}},
+        {1, 1, {0, 0, 1, 1}},
+        {0, 480, {0, 0, 0, 0}},
     };
     for (const FitCase& c : cases) {
         const PixelRect r = fitFrame(c.windowWidth, c.windowHeight);
@@ -68,7 +74,8 @@ uint32_t readPixel(const std::vector<uint8_t>& memory, int pitch, int x, int y, 
 // Scales a random frame into a window of the given size and checks every
 // pixel of the window: the nearest source pixel inside the frame's rectangle,
 // the untouched filler outside it.
-void expectScaledLikeReference(int frameWidth, int frameHeight, int windowWidth, int windowHeight, const PixelRect& where) {
+void expectScaledLikeReference(int frameWidth, int frameHeight, int windowWidth, int windowHeight,
+                               const PixelRect& where) {
     std::mt19937 rng(static_cast<uint32_t>(windowWidth * 7919 + windowHeight));
     Surface frame(frameWidth, frameHeight);
     for (int y = 0; y < frameHeight; ++y)
@@ -99,7 +106,8 @@ void expectScaledLikeReference(int frameWidth, int frameHeight, int windowWidth,
             }
         }
         for (int y = 0; y < windowHeight; ++y) {  // the padding past each row stays untouched
-            const uint8_t* pad = memory.data() + static_cast<size_t>(y) * pitch + static_cast<size_t>(windowWidth) * bytes;
+            const uint8_t* pad =
+                memory.data() + static_cast<size_t>(y) * pitch + static_cast<size_t>(windowWidth) * bytes;
             ASSERT_EQ(std::count(pad, pad + 12, 0xA5), 12) << "row " << y;
         }
     }

@@ -128,8 +128,8 @@ TEST_F(SceneTest, ExplodingCharacterBurstsFourTimesThenIsDestroyedAndDeleted) {
     EXPECT_FALSE(happened("enemy destroyed"));
     world.frame();
     EXPECT_TRUE(happened("enemy destroyed"));
-    EXPECT_EQ(world.logged("explosion"),
-              (std::vector<std::string>{"explosion 33 44 3", "explosion 33 44 2", "explosion 33 44 1", "explosion 33 44 0"}));
+    EXPECT_EQ(world.logged("explosion"), (std::vector<std::string>{"explosion 33 44 3", "explosion 33 44 2",
+                                                                   "explosion 33 44 1", "explosion 33 44 0"}));
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "enemy move"), 4);
     EXPECT_FALSE(happened("enemy deleted"));
     world.frame();
@@ -161,7 +161,10 @@ TEST_F(SceneTest, RestartFromInsideAPassTouchesNothingDeletedAndRunsNothingNew) 
     probe("after", EnemyList);
     probe("player", PlayerList);
     caller->destroyed = 1;
-    caller->onDestroyed = [this](Probe&) { world.log.push_back("restart"); world.onRestart(); };
+    caller->onDestroyed = [this](Probe&) {
+        world.log.push_back("restart");
+        world.onRestart();
+    };
     world.onRestart = [this] {
         world.scene.Clear();
         world.scene.SetStep(0);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -110,7 +111,8 @@ TEST(Settings, EveryKeyRoundTripsThroughItsText) {
 
 TEST(Settings, TemplateReadsAsTheDefaultsAndNamesEveryKey) {
     const std::string text = settingsTemplate();
-    for (std::string_view name : settingNames()) EXPECT_NE(text.find("\n# " + std::string(name) + " ="), std::string::npos);
+    for (std::string_view name : settingNames())
+        EXPECT_NE(text.find("\n# " + std::string(name) + " ="), std::string::npos);
     Settings s;
     s.mute = true;  // the template sets nothing: every key is commented out
     std::vector<SettingsProblem> problems;
@@ -121,9 +123,11 @@ TEST(Settings, TemplateReadsAsTheDefaultsAndNamesEveryKey) {
 
 TEST(Settings, WithSettingReplacesOnlyTheKeysLine) {
     const std::string text = "# mine\nmute = false\n# fullscreen = true\nbogus\nmusic_volume = 5\n";
-    EXPECT_EQ(withSetting(text, "music_volume", "60"), "# mine\nmute = false\n# fullscreen = true\nbogus\nmusic_volume = 60\n");
+    EXPECT_EQ(withSetting(text, "music_volume", "60"),
+              "# mine\nmute = false\n# fullscreen = true\nbogus\nmusic_volume = 60\n");
     // A commented default is taken over in its place.
-    EXPECT_EQ(withSetting(text, "fullscreen", "false"), "# mine\nmute = false\nfullscreen = false\nbogus\nmusic_volume = 5\n");
+    EXPECT_EQ(withSetting(text, "fullscreen", "false"),
+              "# mine\nmute = false\nfullscreen = false\nbogus\nmusic_volume = 5\n");
     // A key with no line at all goes to the end, also after a last line without newline.
     EXPECT_EQ(withSetting("mute = true", "window_scale", "2"), "mute = true\nwindow_scale = 2\n");
 }

@@ -190,9 +190,8 @@ TEST(Zako12, EachShotTurnsOneSixteenthClockwise) {
         double vx, vy;
     };
     const Expected expected[] = {
-        {0, 0, 4},        {1, -1.52, 3.68}, {2, -2.84, 2.84}, {3, -3.68, 1.52}, {4, -4, 0},
-        {6, -2.84, -2.84}, {8, 0, -4},      {10, 2.84, -2.84}, {12, 4, 0},      {15, 1.52, 3.68},
-        {16, 0, 4},
+        {0, 0, 4},  {1, -1.52, 3.68},  {2, -2.84, 2.84}, {3, -3.68, 1.52}, {4, -4, 0}, {6, -2.84, -2.84},
+        {8, 0, -4}, {10, 2.84, -2.84}, {12, 4, 0},       {15, 1.52, 3.68}, {16, 0, 4},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE("shot " + std::to_string(e.shot));
@@ -221,9 +220,8 @@ TEST(SmallEnemy, KeepsMovingAndFiringWhileItExplodesThenPlaysSlot4) {
     Zako12* enemy = world.add(std::move(copy), EnemyList);
     enemy->takeDamage(enemy->contactDamage);
     world.frames(4);
-    EXPECT_EQ(world.logged("explosion"),
-              (std::vector<std::string>{"explosion 299 101 3", "explosion 298 102 2", "explosion 297 103 1",
-                                        "explosion 296 104 0"}));
+    EXPECT_EQ(world.logged("explosion"), (std::vector<std::string>{"explosion 299 101 3", "explosion 298 102 2",
+                                                                   "explosion 297 103 1", "explosion 296 104 0"}));
     EXPECT_EQ(world.shots().size(), 1u);  // fired in the second frame of its explosion
     EXPECT_EQ(world.logged("sound"), std::vector<std::string>{"sound 4"});
     world.frame();

@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MusicPathCase{"liveForASoundFont", Renderings::Some, MusicPath::Rendered, true, true},
                       MusicPathCase{"liveWithoutRenderings", Renderings::None, MusicPath::Rendered, false, true,
                                     "it has no music/ folder (the build's orq_music target"},
-                      MusicPathCase{"liveWithAnEmptyFolder", Renderings::EmptyFolder, MusicPath::Rendered, false,
-                                    true, "the build found no SoundFont to render it with"}),
+                      MusicPathCase{"liveWithAnEmptyFolder", Renderings::EmptyFolder, MusicPath::Rendered, false, true,
+                                    "the build found no SoundFont to render it with"}),
     [](const ::testing::TestParamInfo<MusicPathCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 
 #include <cstdint>
@@ -32,7 +33,9 @@ std::string fmtBody(int tag, int channels, int rate, int bits) {
     return le16(tag) + le16(channels) + le32(uint32_t(rate)) + le32(uint32_t(rate * align)) + le16(align) + le16(bits);
 }
 
-std::string riff(const std::string& type, const std::string& body) { return "RIFF" + le32(uint32_t(4 + body.size())) + type + body; }
+std::string riff(const std::string& type, const std::string& body) {
+    return "RIFF" + le32(uint32_t(4 + body.size())) + type + body;
+}
 
 // 16-bit samples as little-endian bytes.
 std::string samples16(const std::vector<int16_t>& s) {
@@ -105,7 +108,7 @@ struct SoundSlots : ::testing::Test {
     // A 44.1 kHz stereo sound, so the device keeps its samples as they are.
     bool load(int slot, const std::vector<int16_t>& stereo, const char* name = "s.wav") {
         return sound.LoadSound(slot, dir.write(name, riff("WAVE", chunk("fmt ", fmtBody(1, 2, 44100, 16)) +
-                                                                     chunk("data", samples16(stereo)))));
+                                                                      chunk("data", samples16(stereo)))));
     }
     std::vector<int16_t> render(int frames) {
         std::vector<int16_t> out(size_t(frames) * 2);
@@ -189,8 +192,8 @@ TEST_F(SoundSlots, AnEmptySlotPlaysNothing) {
 TEST_F(SoundSlots, OtherFormatsAreConvertedOnceToTheDevicesRate) {
     // 8-bit mono at 22.05 kHz: twice as many frames at 44.1 kHz, both channels alike.
     std::string bytes(1000, char(0xE0));
-    ASSERT_TRUE(sound.LoadSound(0, dir.write("u8.wav", riff("WAVE", chunk("fmt ", fmtBody(1, 1, 22050, 8)) +
-                                                                       chunk("data", bytes)))));
+    ASSERT_TRUE(sound.LoadSound(
+        0, dir.write("u8.wav", riff("WAVE", chunk("fmt ", fmtBody(1, 1, 22050, 8)) + chunk("data", bytes)))));
     sound.PlaySound(0);
     const std::vector<int16_t> out = render(2200);
     int frames = 0;
@@ -203,8 +206,8 @@ TEST_F(SoundSlots, OtherFormatsAreConvertedOnceToTheDevicesRate) {
 }
 
 TEST_F(SoundSlots, AFormatTheDeviceCannotPlayLeavesTheSlotEmpty) {
-    EXPECT_FALSE(sound.LoadSound(0, dir.write("24.wav", riff("WAVE", chunk("fmt ", fmtBody(1, 1, 44100, 24)) +
-                                                                        chunk("data", "abcdef")))));
+    EXPECT_FALSE(sound.LoadSound(
+        0, dir.write("24.wav", riff("WAVE", chunk("fmt ", fmtBody(1, 1, 44100, 24)) + chunk("data", "abcdef")))));
     EXPECT_FALSE(sound.filled(0));
 }
 
@@ -222,7 +225,8 @@ TEST_F(SoundSlots, AFileThatIsNotAWavIsRefusedWithItsNameAndTheReason) {
     const std::string file = dir.write("x.wav", "not a wave file");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(sound.LoadSound(2, file));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "orq: cannot load sound \"" + file + "\": not a RIFF WAVE file\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "orq: cannot load sound \"" + file + "\": not a RIFF WAVE file\n");
     EXPECT_FALSE(sound.filled(2));
 }
 
@@ -231,8 +235,9 @@ TEST_F(SoundSlots, AFileThatIsNotAWavIsRefusedWithItsNameAndTheReason) {
 TEST_F(SoundSlots, EveryEffectOfTheManifestGoesIntoItsSlot) {
     for (const SoundRow& row : kSounds) {
         const int slot = soundSlot(row.id);
-        dir.write(row.file, riff("WAVE", chunk("fmt ", fmtBody(1, 2, 44100, 16)) +
-                                             chunk("data", samples16(std::vector<int16_t>(4, int16_t(100 * (slot + 1)))))));
+        dir.write(row.file,
+                  riff("WAVE", chunk("fmt ", fmtBody(1, 2, 44100, 16)) +
+                                   chunk("data", samples16(std::vector<int16_t>(4, int16_t(100 * (slot + 1)))))));
     }
     const fs::path before = fs::current_path();
     fs::current_path(dir.path);

@@ -43,7 +43,8 @@ size_t longestSilence(const std::vector<int16_t>& pcm, double share) {
 }
 
 size_t clipped(const std::vector<int16_t>& pcm) {
-    return static_cast<size_t>(std::count_if(pcm.begin(), pcm.end(), [](int16_t s) { return s >= 32767 || s <= -32768; }));
+    return static_cast<size_t>(
+        std::count_if(pcm.begin(), pcm.end(), [](int16_t s) { return s >= 32767 || s <= -32768; }));
 }
 
 TEST(SoundOutput, ALoudTrackWithABossExplosionNeitherClipsNorFallsSilent) {

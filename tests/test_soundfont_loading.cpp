@@ -31,7 +31,8 @@ struct HeldLock {
 // A standard MIDI file of one track: piano, then body, then its end.
 std::string midiTrack(const std::string& body) {
     const std::string track = std::string("\x00\xC0\x00", 3) + body + std::string("\x00\xFF\x2F\x00", 4);
-    return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + std::string("MTrk\0\0\0", 7) + char(track.size()) + track;
+    return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + std::string("MTrk\0\0\0", 7) + char(track.size()) +
+           track;
 }
 // Middle C from the first tick for half a second.
 const std::string kNote = midiTrack(std::string("\x00\x90\x3C\x64\x83\x60\x80\x3C\x00", 9));

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,9 +57,9 @@ void expectBlitsMatchReference(const Surface& picture, std::mt19937& rng, int ro
         const int l = pick(0, picture.width()), t = pick(0, picture.height());
         int r = l + pick(0, std::min(picture.width() - l, 640));
         int b = t + pick(0, std::min(picture.height() - t, 480));
-        const Rect rect = i == 0 ? Rect{0, 0, picture.width(), picture.height()}
-                        : i == 1 ? Rect{r, b, l, t}  // inverted or empty
-                                 : Rect{l, t, r, b};
+        const Rect rect = i == 0   ? Rect{0, 0, picture.width(), picture.height()}
+                          : i == 1 ? Rect{r, b, l, t}  // inverted or empty
+                                   : Rect{l, t, r, b};
         r = rect.right, b = rect.bottom;
         const int w = r - rect.left, h = b - rect.top;
         const int dx = pick(0, std::max(0, 640 - w)), dy = pick(0, std::max(0, 480 - h));
@@ -197,18 +197,17 @@ TEST_P(SurfaceBlit, DrawsOnlyRectanglesThatFitBothSurfaces) {
     EXPECT_EQ(painted, c.expected ? area : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SurfaceBlit,
-    ::testing::Values(BlitCase{"whole", 0, 0, {0, 0, 4, 4}, true},
-                      BlitCase{"part_at_far_corner", 14, 6, {1, 1, 3, 3}, true},
-                      BlitCase{"empty", 0, 0, {2, 0, 2, 4}, false},
-                      BlitCase{"inverted", 0, 0, {3, 3, 1, 1}, false},
-                      BlitCase{"source_overhangs_right", 0, 0, {1, 0, 5, 4}, false},
-                      BlitCase{"source_negative", 0, 0, {-1, 0, 2, 4}, false},
-                      BlitCase{"past_destination_right", 13, 0, {0, 0, 4, 4}, false},
-                      BlitCase{"past_destination_bottom", 0, 5, {0, 0, 4, 4}, false},
-                      BlitCase{"negative_destination", -1, 0, {0, 0, 4, 4}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SurfaceBlit,
+                         ::testing::Values(BlitCase{"whole", 0, 0, {0, 0, 4, 4}, true},
+                                           BlitCase{"part_at_far_corner", 14, 6, {1, 1, 3, 3}, true},
+                                           BlitCase{"empty", 0, 0, {2, 0, 2, 4}, false},
+                                           BlitCase{"inverted", 0, 0, {3, 3, 1, 1}, false},
+                                           BlitCase{"source_overhangs_right", 0, 0, {1, 0, 5, 4}, false},
+                                           BlitCase{"source_negative", 0, 0, {-1, 0, 2, 4}, false},
+                                           BlitCase{"past_destination_right", 13, 0, {0, 0, 4, 4}, false},
+                                           BlitCase{"past_destination_bottom", 0, 5, {0, 0, 4, 4}, false},
+                                           BlitCase{"negative_destination", -1, 0, {0, 0, 4, 4}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SurfaceBlit, KeyedBlitSkipsPureGreenOnly) {
     Surface target(2, 1);

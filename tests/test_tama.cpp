@@ -30,32 +30,70 @@ const std::optional<std::pair<int, int>> noPlayer;
 
 const PatternCase kPatternCases[] = {
     // Straight: removed only once a whole picture width beyond the edge.
-    {"straight_right_edge", {{620, 100}, {13, 0}, ShotPattern::Straight, 0, {0, 0}}, noPlayer, {{2, 646, 100, false}, {3, 659, 100, true}}},
-    {"straight_right_exact", {{650, 100}, {1, 0}, ShotPattern::Straight, 0, {0, 0}}, noPlayer, {{2, 652, 100, false}, {3, 653, 100, true}}},
-    {"straight_left", {{-10, 100}, {-1, 0}, ShotPattern::Straight, 0, {0, 0}}, noPlayer, {{2, -12, 100, false}, {3, -13, 100, true}}},
-    {"straight_bottom", {{100, 490}, {0, 1}, ShotPattern::Straight, 0, {0, 0}}, noPlayer, {{2, 100, 492, false}, {3, 100, 493, true}}},
+    {"straight_right_edge",
+     {{620, 100}, {13, 0}, ShotPattern::Straight, 0, {0, 0}},
+     noPlayer,
+     {{2, 646, 100, false}, {3, 659, 100, true}}},
+    {"straight_right_exact",
+     {{650, 100}, {1, 0}, ShotPattern::Straight, 0, {0, 0}},
+     noPlayer,
+     {{2, 652, 100, false}, {3, 653, 100, true}}},
+    {"straight_left",
+     {{-10, 100}, {-1, 0}, ShotPattern::Straight, 0, {0, 0}},
+     noPlayer,
+     {{2, -12, 100, false}, {3, -13, 100, true}}},
+    {"straight_bottom",
+     {{100, 490}, {0, 1}, ShotPattern::Straight, 0, {0, 0}},
+     noPlayer,
+     {{2, 100, 492, false}, {3, 100, 493, true}}},
     // Turns left: 49 frames by its velocity, then -10 in x only.
-    {"turn_after_49", {{300, 200}, {-2, 3}, ShotPattern::TurnLeft, 0, {0, 0}}, noPlayer,
+    {"turn_after_49",
+     {{300, 200}, {-2, 3}, ShotPattern::TurnLeft, 0, {0, 0}},
+     noPlayer,
      {{49, 202, 347, false}, {50, 192, 347, false}, {51, 182, 347, false}}},
     // Switches velocity after switchFrame frames and never leaves by the off-screen test.
-    {"switch_after_100", {{100, 100}, {1, 0}, ShotPattern::TwoStage, 100, {0, 2}}, noPlayer,
+    {"switch_after_100",
+     {{100, 100}, {1, 0}, ShotPattern::TwoStage, 100, {0, 2}},
+     noPlayer,
      {{100, 200, 100, false}, {101, 200, 102, false}, {102, 200, 104, false}}},
-    {"switch_never_removed", {{0, 100}, {-20, 0}, ShotPattern::TwoStage, 40, {-20, 0}}, noPlayer, {{60, -1200, 100, false}}},
+    {"switch_never_removed",
+     {{0, 100}, {-20, 0}, ShotPattern::TwoStage, 40, {-20, 0}},
+     noPlayer,
+     {{60, -1200, 100, false}}},
     // Bounces.
-    {"bounce_right", {{629, 200}, {1, 0}, ShotPattern::Bouncing, 0, {0, 0}}, noPlayer,
+    {"bounce_right",
+     {{629, 200}, {1, 0}, ShotPattern::Bouncing, 0, {0, 0}},
+     noPlayer,
      {{1, 630, 200, false}, {2, 629, 200, false}, {3, 628, 200, false}}},
-    {"bounce_twice_at_left_edge", {{0.5, 200}, {-0.25, 0}, ShotPattern::Bouncing, 0, {0, 0}}, noPlayer,
+    {"bounce_twice_at_left_edge",
+     {{0.5, 200}, {-0.25, 0}, ShotPattern::Bouncing, 0, {0, 0}},
+     noPlayer,
      {{1, 0.75, 200, false}, {2, 0.5, 200, false}, {3, 0.25, 200, false}, {4, 0, 200, false}}},
-    {"corner_spends_both_bounces", {{1, 1}, {-2, -2}, ShotPattern::Bouncing, 0, {0, 0}}, noPlayer,
+    {"corner_spends_both_bounces",
+     {{1, 1}, {-2, -2}, ShotPattern::Bouncing, 0, {0, 0}},
+     noPlayer,
      {{1, 3, 3, false}, {245, 491, 491, false}, {246, 493, 493, true}}},
     // Aims: four pixels a frame as |dx| + |dy|, for 50 frames, then straight on.
-    {"aim_level", {{300, 200}, {0, 0}, ShotPattern::Aimed, 0, {0, 0}}, std::pair{100, 200},
+    {"aim_level",
+     {{300, 200}, {0, 0}, ShotPattern::Aimed, 0, {0, 0}},
+     std::pair{100, 200},
      {{1, 296, 200, false}, {50, 100, 200, false}, {51, 96, 200, false}}},
-    {"aim_diagonal", {{200, 200}, {0, 0}, ShotPattern::Aimed, 0, {0, 0}}, std::pair{100, 100},
+    {"aim_diagonal",
+     {{200, 200}, {0, 0}, ShotPattern::Aimed, 0, {0, 0}},
+     std::pair{100, 100},
      {{1, 198, 198, false}, {50, 100, 100, false}, {51, 98, 98, false}}},
-    {"aim_straight_up", {{100, 200}, {0, 0}, ShotPattern::Aimed, 0, {0, 0}}, std::pair{100, 100}, {{1, 100, 196, false}}},
-    {"aim_straight_down", {{100, 200}, {0, 0}, ShotPattern::Aimed, 0, {0, 0}}, std::pair{100, 300}, {{1, 100, 204, false}}},
-    {"aim_without_player", {{300, 200}, {0, 0}, ShotPattern::Aimed, 0, {0, 0}}, noPlayer, {{1, 296, 200, false}, {60, 60, 200, false}}},
+    {"aim_straight_up",
+     {{100, 200}, {0, 0}, ShotPattern::Aimed, 0, {0, 0}},
+     std::pair{100, 100},
+     {{1, 100, 196, false}}},
+    {"aim_straight_down",
+     {{100, 200}, {0, 0}, ShotPattern::Aimed, 0, {0, 0}},
+     std::pair{100, 300},
+     {{1, 100, 204, false}}},
+    {"aim_without_player",
+     {{300, 200}, {0, 0}, ShotPattern::Aimed, 0, {0, 0}},
+     noPlayer,
+     {{1, 296, 200, false}, {60, 60, 200, false}}},
 };
 
 void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
@@ -118,9 +156,7 @@ TEST(Explosion, FourPicturesOnePerFrameEachShownTwice) {
     for (int f = 0; f < 6; ++f) {
         w.frame();
         EXPECT_EQ(w.scene.list(EffectList).size(), inList[f]) << "frame " << f + 1;
-        if (f < 5) {
-            EXPECT_EQ(w.back.pixel(100, 50), explosionColour(onTop[f])) << "frame " << f + 1;
-        }
+        if (f < 5) { EXPECT_EQ(w.back.pixel(100, 50), explosionColour(onTop[f])) << "frame " << f + 1; }
     }
     EXPECT_EQ(w.logged("explosion"), (std::vector<std::string>{"explosion 100 50 3", "explosion 100 50 2",
                                                                "explosion 100 50 1", "explosion 100 50 0"}));

@@ -3,12 +3,10 @@
 // code 0 on Escape and when its window is closed. Installed into a scratch
 // prefix, it runs the same from a folder of its own.
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,13 +20,15 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
 #include "data/manifest.h"
 #include "platform/audio/rendered_music.h"
-#include "platform/video/bmp.h"
 #include "platform/files/data_file.h"
+#include "platform/video/bmp.h"
 #include "support/temp_dir.h"
 
 // Last: it brings Xlib, whose macros (None, Status, True...) would clash with the headers above.
@@ -194,16 +194,22 @@ TEST(RealWindow, ShowsTheTitleStartsAStageAndQuitsCleanly) {
     {
         auto game = startGame(display, scratch);
         std::vector<uint32_t> shot;
-        ASSERT_TRUE(waitFor(20s, [&] {
-            shot = display.screenshot();
-            return display.gameWindow() && colours(shot) >= 200 && shareOfTitlePicture(shot, title) > 0.5;
-        })) << "no title: " << colours(shot) << " colours, " << shareOfTitlePicture(shot, title) << " of the title picture";
+        ASSERT_TRUE(waitFor(20s,
+                            [&] {
+                                shot = display.screenshot();
+                                return display.gameWindow() && colours(shot) >= 200 &&
+                                       shareOfTitlePicture(shot, title) > 0.5;
+                            }))
+            << "no title: " << colours(shot) << " colours, " << shareOfTitlePicture(shot, title)
+            << " of the title picture";
         ASSERT_TRUE(game->running());
         display.press("Return");
-        EXPECT_TRUE(waitFor(10s, [&] {
-            shot = display.screenshot();
-            return shareOfTitlePicture(shot, title) < 0.1 && colours(shot) >= 200;
-        })) << "still the title: " << shareOfTitlePicture(shot, title) << " of the title picture";
+        EXPECT_TRUE(waitFor(10s,
+                            [&] {
+                                shot = display.screenshot();
+                                return shareOfTitlePicture(shot, title) < 0.1 && colours(shot) >= 200;
+                            }))
+            << "still the title: " << shareOfTitlePicture(shot, title) << " of the title picture";
         display.press("Escape");
         EXPECT_EQ(game->exitCode(10s), 0);
     }
@@ -226,8 +232,8 @@ TEST(RealWindow, ShowsTheTitleStartsAStageAndQuitsCleanly) {
 // game finds its installed data, shows the title and quits on Escape.
 TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
     TempDir prefix, elsewhere, home;
-    const std::string install = std::string(ORQ_CMAKE) + " --install " + ORQ_BUILD_DIR + " --prefix " +
-                                prefix.path.string() + " >/dev/null";
+    const std::string install =
+        std::string(ORQ_CMAKE) + " --install " + ORQ_BUILD_DIR + " --prefix " + prefix.path.string() + " >/dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
     const std::filesystem::path data = prefix.path / "share/games/orq";
     std::set<std::string> installed, listed;
@@ -252,9 +258,10 @@ TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
             EXPECT_TRUE(matchesIndex(index, name, ogg, why)) << name << ": " << why;
         }
     }
-    for (const char* file : {"share/applications/example.orq.orq.desktop", "share/metainfo/example.orq.orq.metainfo.xml",
-                             "share/man/man6/orq.6.gz", "share/icons/hicolor/32x32/apps/orq.png",
-                             "share/icons/hicolor/256x256/apps/orq.png", "share/doc/orq/copyright"}) {
+    for (const char* file :
+         {"share/applications/example.orq.orq.desktop", "share/metainfo/example.orq.orq.metainfo.xml",
+          "share/man/man6/orq.6.gz", "share/icons/hicolor/32x32/apps/orq.png",
+          "share/icons/hicolor/256x256/apps/orq.png", "share/doc/orq/copyright"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix.path / file)) << file;
     }
 
@@ -277,10 +284,12 @@ TEST(InstalledGame, RunsFromAnotherFolderOnItsInstalledData) {
                 {"XDG_CONFIG_HOME", (home.path / "config").string()},
                 {"XDG_CACHE_HOME", (home.path / "cache").string()}});
     std::vector<uint32_t> shot;
-    ASSERT_TRUE(waitFor(20s, [&] {
-        shot = display.screenshot();
-        return display.gameWindow() && shareOfTitlePicture(shot, title) > 0.5;
-    })) << "no title: " << shareOfTitlePicture(shot, title) << " of the title picture";
+    ASSERT_TRUE(waitFor(20s,
+                        [&] {
+                            shot = display.screenshot();
+                            return display.gameWindow() && shareOfTitlePicture(shot, title) > 0.5;
+                        }))
+        << "no title: " << shareOfTitlePicture(shot, title) << " of the title picture";
     // It plays in the installed data folder, not in the build's.
     std::error_code ec;
     const auto cwd = std::filesystem::read_symlink("/proc/" + std::to_string(game.pid()) + "/cwd", ec);
@@ -330,8 +339,8 @@ TEST(RealWindow, StartUpProblemsOfTheCommandLineAreUsageErrors) {
     for (const Case& c : cases) {
         const std::string command = std::string("cd ") + ORQ_DATA_DIR +
                                     " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy" +
-                                    folders + " ASAN_OPTIONS=detect_leaks=0 timeout 20 " +
-                                    std::string(ORQ_GAME) + " " + c.arguments + " 2>&1";
+                                    folders + " ASAN_OPTIONS=detect_leaks=0 timeout 20 " + std::string(ORQ_GAME) + " " +
+                                    c.arguments + " 2>&1";
         FILE* out = popen(command.c_str(), "r");
         ASSERT_NE(out, nullptr);
         std::string said;

@@ -42,12 +42,12 @@ TEST(Zako13, EntersThenHoversShakesChargesAndReturns) {
     constexpr uint8_t E = Zako13::Entering, H = Zako13::Hovering, S = Zako13::Shaking, C = Zako13::Charging,
                       R = Zako13::Returning;
     const Checkpoint checkpoints[] = {
-        {1, 638, 100, E, 0, 0},   {147, 346, 100, E, 0, 0}, {148, 346, 98, H, 1, 0},  {197, 346, 0, H, 50, 0},
-        {198, 346, -2, H, 51, 0}, {199, 346, 0, H, 52, 0},  {325, 346, 252, H, 178, 0}, {326, 346, 250, H, 179, 0},
-        {446, 346, 10, H, 299, 0}, {447, 346, 8, S, 0, 1},  {448, 350, 8, S, 1, 1},   {460, 398, 8, S, 13, 1},
-        {461, 402, 8, S, 14, 1},  {462, 398, 8, S, 15, 1},  {497, 402, 8, C, 0, 1},   {498, 392, 8, C, 0, 1},
-        {518, 192, 8, C, 0, 1},   {537, 2, 8, C, 0, 1},     {538, -8, 8, R, 0, 1},    {539, -6, 8, R, 0, 1},
-        {643, 202, 8, R, 0, 1},   {714, 344, 8, R, 0, 1},   {715, 346, 8, H, 0, 1},   {716, 346, 6, H, 1, 1},
+        {1, 638, 100, E, 0, 0},    {147, 346, 100, E, 0, 0}, {148, 346, 98, H, 1, 0},    {197, 346, 0, H, 50, 0},
+        {198, 346, -2, H, 51, 0},  {199, 346, 0, H, 52, 0},  {325, 346, 252, H, 178, 0}, {326, 346, 250, H, 179, 0},
+        {446, 346, 10, H, 299, 0}, {447, 346, 8, S, 0, 1},   {448, 350, 8, S, 1, 1},     {460, 398, 8, S, 13, 1},
+        {461, 402, 8, S, 14, 1},   {462, 398, 8, S, 15, 1},  {497, 402, 8, C, 0, 1},     {498, 392, 8, C, 0, 1},
+        {518, 192, 8, C, 0, 1},    {537, 2, 8, C, 0, 1},     {538, -8, 8, R, 0, 1},      {539, -6, 8, R, 0, 1},
+        {643, 202, 8, R, 0, 1},    {714, 344, 8, R, 0, 1},   {715, 346, 8, H, 0, 1},     {716, 346, 6, H, 1, 1},
         {1015, 346, 80, S, 0, 2},
     };
     Zako13Run run;
@@ -76,11 +76,14 @@ TEST(Zako13, ChargeVolleyTwicePerChargeAtTheMark) {
 }
 
 std::vector<ShotRow> twoStage(std::vector<std::pair<double, double>> first,
-                                 std::vector<std::pair<double, double>> second, int switchFrame) {
+                              std::vector<std::pair<double, double>> second, int switchFrame) {
     std::vector<ShotRow> out;
     for (size_t i = 0; i < second.size(); ++i) {
         const auto [vx, vy] = first.size() == 1 ? first[0] : first[i];
-        out.push_back({{50, 100}, {vx, vy}, ShotPattern::TwoStage, static_cast<int8_t>(switchFrame),
+        out.push_back({{50, 100},
+                       {vx, vy},
+                       ShotPattern::TwoStage,
+                       static_cast<int8_t>(switchFrame),
                        {second[i].first, second[i].second}});
     }
     return out;
@@ -96,8 +99,13 @@ TEST(Zako13, HoverVolleysInTurn) {
         std::vector<ShotRow> shots;
     };
     const Case cases[] = {
-        {"fan", 157,
-         {{{50, 100}, {-5, 1}}, {{50, 100}, {-5, -1}}, {{50, 100}, {-5, 3}}, {{50, 100}, {-5, -3}}, {{50, 100}, {-5, 5}},
+        {"fan",
+         157,
+         {{{50, 100}, {-5, 1}},
+          {{50, 100}, {-5, -1}},
+          {{50, 100}, {-5, 3}},
+          {{50, 100}, {-5, -3}},
+          {{50, 100}, {-5, 5}},
           {{50, 100}, {-5, -5}}}},
         {"pair, sweep 0, shots on top of each other", 725, {{{50, 100}, {-4, 0}}, {{50, 100}, {-4, 0}}}},
         {"pair, sweep 1", 745, {{{50, 100}, {-4, 1}}, {{50, 100}, {-4, -1}}}},

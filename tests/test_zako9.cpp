@@ -43,8 +43,8 @@ TEST(Zako9, FliesInThenDriftsBetween13And333) {
         bool entering;
     };
     const Checkpoint checkpoints[] = {
-        {1, 658, 100, true},   {130, 400, 100, true}, {131, 398, 100, true}, {132, 398, 101, false},
-        {364, 398, 333, false}, {365, 398, 332, false}, {684, 398, 13, false}, {685, 398, 14, false},
+        {1, 658, 100, true},     {130, 400, 100, true},   {131, 398, 100, true}, {132, 398, 101, false},
+        {364, 398, 333, false},  {365, 398, 332, false},  {684, 398, 13, false}, {685, 398, 14, false},
         {1004, 398, 333, false}, {1005, 398, 332, false},
     };
     Zako9Run run;
@@ -110,7 +110,7 @@ TEST(Zako9, BeamsInTheBandsEndsIncluded) {
         double y;
         bool fires;
     };
-    const Case cases[] = {{16, false}, {17, true},  {60, true},  {61, false},  {139, false}, {140, true},
+    const Case cases[] = {{16, false}, {17, true},   {60, true},   {61, false}, {139, false}, {140, true},
                           {180, true}, {181, false}, {279, false}, {280, true}, {329, true},  {330, false}};
     for (const Case& c : cases) {
         const std::vector<int> frames = framesAtHeight(run, c.y);

@@ -13,8 +13,8 @@ Character::Character(Surface* target, std::string file, std::string key, int w, 
 
 Character::Character(const Character& s)
     : imageFile(s.imageFile), width(s.width), height(s.height), targetSurface(s.targetSurface),
-      imageSurface(s.imageSurface), x(s.x), y(s.y), hitLeft(s.hitLeft), hitTop(s.hitTop),
-      hitWidth(s.hitWidth), hitHeight(s.hitHeight), imageKey(s.imageKey), name(s.name) {}
+      imageSurface(s.imageSurface), x(s.x), y(s.y), hitLeft(s.hitLeft), hitTop(s.hitTop), hitWidth(s.hitWidth),
+      hitHeight(s.hitHeight), imageKey(s.imageKey), name(s.name) {}
 
 void Character::assign(const Character& s) {
     width = s.width;

@@ -29,7 +29,14 @@ enum SceneIndex { Stage1 = 0, Stage2 = 1, Stage3 = 2, StaffRollScene = 3, TitleS
 constexpr int kSceneCount = 5;
 
 // List indices of a scene.
-enum SceneList { PlayerList = 0, EnemyList = 1, PlayerShotList = 2, EnemyShotList = 3, BackgroundList = 4, EffectList = 5 };
+enum SceneList {
+    PlayerList = 0,
+    EnemyList = 1,
+    PlayerShotList = 2,
+    EnemyShotList = 3,
+    BackgroundList = 4,
+    EffectList = 5
+};
 constexpr int kListCount = 6;
 
 // Every object on the screen. A prototype (built with the constructor) owns
@@ -63,7 +70,9 @@ public:
     bool sharesImage() const { return imageSurface != ownedSurface.get(); }
 
     // The callbacks, as the characters call them.
-    void addToScene(std::unique_ptr<Character> character, int list) const { callbacks->addToScene(std::move(character), list); }
+    void addToScene(std::unique_ptr<Character> character, int list) const {
+        callbacks->addToScene(std::move(character), list);
+    }
     int spawnExplosion(int px, int py, int index) const { return callbacks->spawnExplosion(px, py, index); }
     int getPlayerPosition(int* px, int* py, int index) const { return callbacks->getPlayerPosition(px, py, index); }
     void startDistanceCounter() const { callbacks->startDistanceCounter(); }

@@ -1,7 +1,7 @@
 #include "characters/jiki.h"
 
-#include "platform/system/clock.h"
 #include "platform/input/input.h"
+#include "platform/system/clock.h"
 
 Jiki::Jiki(Surface* target, std::string file, std::string key, int w, int h, int px, int py, const Tama* bullet)
     : Character(target, std::move(file), std::move(key), w, h), startX(px), startY(py), bulletPrototype(bullet) {

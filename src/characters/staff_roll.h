@@ -5,8 +5,7 @@
 // holds it, and starts the game again on its 3551st frame.
 class StaffRoll : public Character {
 public:
-    StaffRoll(Surface* targetSurface, std::string imageFile, std::string imageKey, int width, int height, int a,
-              int b);
+    StaffRoll(Surface* targetSurface, std::string imageFile, std::string imageKey, int width, int height, int a, int b);
 
     void Move() override;
     void Draw() override;

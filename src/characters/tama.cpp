@@ -106,9 +106,7 @@ void Tama::Move() {
             y += aimVelocityY;
             break;
         case ShotPattern::Straight:
-        default:
-            stepStraight();
-            break;
+        default: stepStraight(); break;
     }
     markDeadIfOffScreen();
 }

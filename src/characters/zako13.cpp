@@ -12,7 +12,8 @@ constexpr ShotRow kFan[] = {
 
 // A shot that flies at velocity for frames frames, then at then.
 constexpr ShotRow twoStage(ShotVelocity velocity, int8_t frames, ShotVelocity then) {
-    return {.from = kMuzzle, .velocity = velocity, .pattern = ShotPattern::TwoStage, .switchFrame = frames, .then = then};
+    return {
+        .from = kMuzzle, .velocity = velocity, .pattern = ShotPattern::TwoStage, .switchFrame = frames, .then = then};
 }
 
 // A clump that drifts left and bursts into an x or a +.
@@ -104,43 +105,42 @@ void Zako13::Move() {
 
 void Zako13::moveByPhase() {
     switch (phase) {
-    case Hovering:
-        ++phaseTimer;
-        if (y < 0.0) {
-            movingDown = 1;
-        } else if (y > 250.0) {
-            movingDown = 0;
-        }
-        y += movingDown == 1 ? stepY : -stepY;
-        if (phaseTimer == kHoverFrames) {
-            phase = Shaking;
-            phaseTimer = 0;
-            attackPattern = static_cast<uint8_t>(attackPattern + 1);
-            if (attackPattern == 4) attackPattern = 0;
-        }
-        break;
-    case Shaking:
-        ++phaseTimer;
-        x += x < 400.0 ? -2 * stepX : 2 * stepX;
-        if (phaseTimer == kShakeFrames) {
-            phase = Charging;
-            phaseTimer = 0;
-            chargeShotFired = 0;
-        }
-        break;
-    case Charging:
-        x += chargeStepX;
-        if (x < 0.0) {
-            phase = Returning;
-            chargeShotFired = 0;
-        }
-        break;
-    case Returning:
-        x -= stepX;
-        if (x >= kHoverX) phase = Hovering;
-        break;
-    default:
-        break;
+        case Hovering:
+            ++phaseTimer;
+            if (y < 0.0) {
+                movingDown = 1;
+            } else if (y > 250.0) {
+                movingDown = 0;
+            }
+            y += movingDown == 1 ? stepY : -stepY;
+            if (phaseTimer == kHoverFrames) {
+                phase = Shaking;
+                phaseTimer = 0;
+                attackPattern = static_cast<uint8_t>(attackPattern + 1);
+                if (attackPattern == 4) attackPattern = 0;
+            }
+            break;
+        case Shaking:
+            ++phaseTimer;
+            x += x < 400.0 ? -2 * stepX : 2 * stepX;
+            if (phaseTimer == kShakeFrames) {
+                phase = Charging;
+                phaseTimer = 0;
+                chargeShotFired = 0;
+            }
+            break;
+        case Charging:
+            x += chargeStepX;
+            if (x < 0.0) {
+                phase = Returning;
+                chargeShotFired = 0;
+            }
+            break;
+        case Returning:
+            x -= stepX;
+            if (x >= kHoverX) phase = Hovering;
+            break;
+        default: break;
     }
 }
 
@@ -173,9 +173,7 @@ void Zako13::fireHoverVolley() {
     }
 }
 
-void Zako13::OnDestroyed() {
-    endStage(StaffRollScene, StaffRollScene);
-}
+void Zako13::OnDestroyed() { endStage(StaffRollScene, StaffRollScene); }
 
 void Zako13::fireFan() const { fireRows(kFan); }
 

@@ -64,44 +64,43 @@ void Zako14::Move() {
 
 void Zako14::attack() {
     switch (attackState) {
-    case Barrage:
-        ++stateCounter;
-        if (frameCounter >= 5) {
-            fireBarrage();
-            frameCounter = 0;
-        }
-        if (stateCounter >= 500 && x >= 145.0) {
-            stateCounter = 0;
-            attackState = Homing;
-        }
-        break;
-    case Homing:
-        if (frameCounter >= 70) {
-            frameCounter = 0;
-            fireHoming();
+        case Barrage:
             ++stateCounter;
-        }
-        if (stateCounter >= 10) {
-            stateCounter = 0;
-            attackState = Spread;
-        }
-        break;
-    case Spread:
-        ++frameCounter;  // counts double: a spread every 150 frames
-        if (frameCounter >= 300) {
-            moveSweep();
-            frameCounter = 0;
-            fireSpread(sweep);
-            ++stateCounter;
-        }
-        // The barrage starts again only once the boss is low enough.
-        if (stateCounter >= 5 && y > 145.0) {
-            stateCounter = 0;
-            attackState = Barrage;
-        }
-        break;
-    default:
-        break;
+            if (frameCounter >= 5) {
+                fireBarrage();
+                frameCounter = 0;
+            }
+            if (stateCounter >= 500 && x >= 145.0) {
+                stateCounter = 0;
+                attackState = Homing;
+            }
+            break;
+        case Homing:
+            if (frameCounter >= 70) {
+                frameCounter = 0;
+                fireHoming();
+                ++stateCounter;
+            }
+            if (stateCounter >= 10) {
+                stateCounter = 0;
+                attackState = Spread;
+            }
+            break;
+        case Spread:
+            ++frameCounter;  // counts double: a spread every 150 frames
+            if (frameCounter >= 300) {
+                moveSweep();
+                frameCounter = 0;
+                fireSpread(sweep);
+                ++stateCounter;
+            }
+            // The barrage starts again only once the boss is low enough.
+            if (stateCounter >= 5 && y > 145.0) {
+                stateCounter = 0;
+                attackState = Barrage;
+            }
+            break;
+        default: break;
     }
 }
 
@@ -115,9 +114,7 @@ void Zako14::moveSweep() {
     sweep = static_cast<int8_t>(sweep + (movingDown == 1 ? 1 : -1));
 }
 
-void Zako14::OnDestroyed() {
-    endStage(Stage2, Stage3);
-}
+void Zako14::OnDestroyed() { endStage(Stage2, Stage3); }
 
 void Zako14::fireBarrage() const { fireRows(kBarrage); }
 void Zako14::fireHoming() const { fireRows(kHoming); }

@@ -6,10 +6,8 @@ namespace {
 // Index k points k sixteenths of a circle clockwise from straight up; sines
 // and cosines rounded to two decimals.
 constexpr ShotVelocity kDirections[16] = {
-    {0, -1},  {0.38, -0.92},  {0.71, -0.71},  {0.92, -0.38},
-    {1, 0},   {0.92, 0.38},   {0.71, 0.71},   {0.38, 0.92},
-    {0, 1},   {-0.38, 0.92},  {-0.71, 0.71},  {-0.92, 0.38},
-    {-1, 0},  {-0.92, -0.38}, {-0.71, -0.71}, {-0.38, -0.92},
+    {0, -1}, {0.38, -0.92}, {0.71, -0.71}, {0.92, -0.38}, {1, 0},  {0.92, 0.38},   {0.71, 0.71},   {0.38, 0.92},
+    {0, 1},  {-0.38, 0.92}, {-0.71, 0.71}, {-0.92, 0.38}, {-1, 0}, {-0.92, -0.38}, {-0.71, -0.71}, {-0.38, -0.92},
 };
 constexpr double kShotSpeed = 5.0;
 // Close to the player, and wherever the table has no direction.
@@ -28,11 +26,7 @@ constexpr int kVerticalBounds[6] = {-480, -240, -80, 80, 240, 480};
 constexpr int kNone = -1;
 // Rows: vertical zone -2 (far above) to 2 (far below); columns: horizontal zone -2 to 2.
 constexpr int kDirectionOfZone[5][5] = {
-    {14, 15, 0, 1, 2},
-    {13, 14, 0, 2, 3},
-    {12, 12, kNone, 4, 4},
-    {11, 10, 8, 6, 5},
-    {10, 9, 8, 7, 6},
+    {14, 15, 0, 1, 2}, {13, 14, 0, 2, 3}, {12, 12, kNone, 4, 4}, {11, 10, 8, 6, 5}, {10, 9, 8, 7, 6},
 };
 }  // namespace
 

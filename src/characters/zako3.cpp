@@ -40,9 +40,7 @@ void Zako3::Move() {
             y += stepY;
             break;
         case 1:
-        case 3:
-            x -= stepX;
-            break;
+        case 3: x -= stepX; break;
         case 2:
             x += stepX;
             y -= stepY;

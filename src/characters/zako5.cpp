@@ -22,18 +22,10 @@ Zako5::Zako5(const Zako5& source) : Enemy(source) {
 
 void Zako5::walk(int move) {
     switch (move) {
-        case 0:
-            x += stepX;
-            break;
-        case 1:
-            x -= stepX;
-            break;
-        case 2:
-            y += stepY;
-            break;
-        default:
-            y -= stepY;
-            break;
+        case 0: x += stepX; break;
+        case 1: x -= stepX; break;
+        case 2: y += stepY; break;
+        default: y -= stepY; break;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace {
 constexpr ShotRow kSpread[] = {
     {.from = {0, 20}, .velocity = {-3, -1}}, {.from = {0, 30}, .velocity = {-3, 0}},
@@ -10,8 +9,9 @@ constexpr ShotRow kSpread[] = {
     {.from = {0, 55}, .velocity = {-2, 3}},
 };
 constexpr ShotRow kTwin[] = {{.from = {0, 45}, .velocity = {-2, 0}}, {.from = {0, 45}, .velocity = {-2, 2}}};
-constexpr ShotRow kBeams[] = {
-    {.from = {0, 35}, .velocity = {-7, 0}}, {.from = {0, 60}, .velocity = {-7, 0}}, {.from = {0, 85}, .velocity = {-7, 0}}};
+constexpr ShotRow kBeams[] = {{.from = {0, 35}, .velocity = {-7, 0}},
+                              {.from = {0, 60}, .velocity = {-7, 0}},
+                              {.from = {0, 85}, .velocity = {-7, 0}}};
 
 // The spread fires when y is one of these multiples of the frame counter.
 constexpr int kSpreadMultiples[] = {5, 30, 20, 10, 40};
@@ -72,9 +72,7 @@ void Zako9::Move() {
     y += movingDown ? stepY : -stepY;
 }
 
-void Zako9::OnDestroyed() {
-    endStage(Stage1, Stage2);
-}
+void Zako9::OnDestroyed() { endStage(Stage1, Stage2); }
 
 void Zako9::fireSpread() const { fireRows(kSpread); }
 void Zako9::fireTwin() const { fireRows(kTwin); }

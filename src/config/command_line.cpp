@@ -177,7 +177,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (result.options.recordFile && result.options.replayFile) result.error = "--record and --replay exclude each other";
+    if (result.options.recordFile && result.options.replayFile)
+        result.error = "--record and --replay exclude each other";
     if (result.options.replayLink && (result.options.recordFile || result.options.replayFile)) {
         result.error =
             std::string(result.options.recordFile ? "--record" : "--replay") + " and --replay-link exclude each other";

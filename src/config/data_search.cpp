@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "data/manifest.h"
-#include "platform/system/printable.h"
 #include "platform/files/path_text.h"
+#include "platform/system/printable.h"
 #include "platform/system/process.h"
 
 // Set by the build: where the data is installed, the way from the installed

@@ -50,8 +50,8 @@ std::string dataOptionProblem(const std::filesystem::path& folder);
 struct DataSearchOutcome {
     bool entered = false;
     bool optionRefused = false;  // --data named a folder without the data: a usage error
-    std::string error;   // when nothing was entered: every place tried
-    std::string notice;  // the folder asked for by name held no data, and another was taken
+    std::string error;           // when nothing was entered: every place tried
+    std::string notice;          // the folder asked for by name held no data, and another was taken
 };
 
 // The search for the running program: reads ORQ_DATA_DIR, the working folder

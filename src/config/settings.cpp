@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "config/setting_rows.h"
-#include "platform/files/text_form.h"
 #include "platform/files/data_file.h"
 #include "platform/files/file_lock.h"
 #include "platform/files/path_text.h"
+#include "platform/files/text_form.h"
 #include "platform/files/user_folders.h"
 #include "platform/system/player_notes.h"
 #include "platform/system/printable.h"
@@ -39,7 +39,8 @@ std::string_view trimmed(std::string_view s) {
 bool sameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
@@ -76,8 +77,7 @@ std::string readValue(std::string_view text, Bounded<Min, Max>& out) {
     int n = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size() || n < Min || n > Max) {
-        return quoted(text) + " is not a whole number from " + std::to_string(Min) + " to " +
-               std::to_string(Max);
+        return quoted(text) + " is not a whole number from " + std::to_string(Min) + " to " + std::to_string(Max);
     }
     out = n;
     return "";

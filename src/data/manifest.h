@@ -16,42 +16,42 @@
 // src/media/music_levels.cpp.
 
 // PICTURE(id, file name, width, height)
-#define ORQ_PICTURE_FILES(PICTURE)                     \
-    PICTURE(Bg01, "bg01.bmp", 2462, 480)               \
-    PICTURE(Tama3, "tama3.bmp", 12, 12)                \
-    PICTURE(JikiImage, "jikiimage.bmp", 100, 53)       \
-    PICTURE(Zako1, "zako1_changedsize.bmp", 56, 101)   \
-    PICTURE(Zako2, "zako2_changedsize.bmp", 135, 56)   \
-    PICTURE(Zako3, "zako3_changedsize.bmp", 160, 160)  \
-    PICTURE(Zako4, "zako4_changedsize.bmp", 99, 32)    \
-    PICTURE(Zako5, "zako5_changedsize.bmp", 48, 88)    \
-    PICTURE(Zako6, "zako6_changedsize.bmp", 56, 47)    \
-    PICTURE(Zako9, "zako9_changedsize.bmp", 248, 192)  \
-    PICTURE(Zako10, "zako10_changedsize.bmp", 56, 56)  \
-    PICTURE(Zako11, "zako11_changedsize.bmp", 56, 50)  \
-    PICTURE(Zako12, "zako12_changedsize.bmp", 56, 38)  \
+#define ORQ_PICTURE_FILES(PICTURE)                      \
+    PICTURE(Bg01, "bg01.bmp", 2462, 480)                \
+    PICTURE(Tama3, "tama3.bmp", 12, 12)                 \
+    PICTURE(JikiImage, "jikiimage.bmp", 100, 53)        \
+    PICTURE(Zako1, "zako1_changedsize.bmp", 56, 101)    \
+    PICTURE(Zako2, "zako2_changedsize.bmp", 135, 56)    \
+    PICTURE(Zako3, "zako3_changedsize.bmp", 160, 160)   \
+    PICTURE(Zako4, "zako4_changedsize.bmp", 99, 32)     \
+    PICTURE(Zako5, "zako5_changedsize.bmp", 48, 88)     \
+    PICTURE(Zako6, "zako6_changedsize.bmp", 56, 47)     \
+    PICTURE(Zako9, "zako9_changedsize.bmp", 248, 192)   \
+    PICTURE(Zako10, "zako10_changedsize.bmp", 56, 56)   \
+    PICTURE(Zako11, "zako11_changedsize.bmp", 56, 50)   \
+    PICTURE(Zako12, "zako12_changedsize.bmp", 56, 38)   \
     PICTURE(Zako13, "zako13_changedsize.bmp", 294, 230) \
     PICTURE(Zako14, "zako14_changedsize.bmp", 274, 190) \
-    PICTURE(Zako8, "zako8_changedsize.bmp", 56, 56)    \
-    PICTURE(Tobiru1, "Tobiru1.bmp", 1280, 480)         \
-    PICTURE(Basutabu, "Basutabu.bmp", 1075, 480)       \
-    PICTURE(Op, "OP.bmp", 640, 480)                    \
-    PICTURE(StaffRoll, "staffroll.bmp", 640, 2400)     \
-    PICTURE(Push, "push.bmp", 304, 27)                 \
-    PICTURE(Exp1, "Exp1.bmp", 80, 80)                  \
-    PICTURE(Exp2, "Exp2.bmp", 80, 80)                  \
-    PICTURE(Exp3, "Exp3.bmp", 80, 80)                  \
+    PICTURE(Zako8, "zako8_changedsize.bmp", 56, 56)     \
+    PICTURE(Tobiru1, "Tobiru1.bmp", 1280, 480)          \
+    PICTURE(Basutabu, "Basutabu.bmp", 1075, 480)        \
+    PICTURE(Op, "OP.bmp", 640, 480)                     \
+    PICTURE(StaffRoll, "staffroll.bmp", 640, 2400)      \
+    PICTURE(Push, "push.bmp", 304, 27)                  \
+    PICTURE(Exp1, "Exp1.bmp", 80, 80)                   \
+    PICTURE(Exp2, "Exp2.bmp", 80, 80)                   \
+    PICTURE(Exp3, "Exp3.bmp", 80, 80)                   \
     PICTURE(Exp4, "Exp4.bmp", 80, 80)
 
 // What an effect is for: the checks hold each role to its own shape and level.
 enum class SoundRole {
-    Warning,    // a boss arrives
-    Shot,       // the player's shot, many a second: may sit under the music
-    Hit,        // a shot lands: level with the music
-    Kill,       // an enemy's explosion
-    BossKill,   // a boss's explosion, well over a common kill
-    Death,      // the player's explosion
-    Voice,      // a demonstration's spoken line
+    Warning,   // a boss arrives
+    Shot,      // the player's shot, many a second: may sit under the music
+    Hit,       // a shot lands: level with the music
+    Kill,      // an enemy's explosion
+    BossKill,  // a boss's explosion, well over a common kill
+    Death,     // the player's explosion
+    Voice,     // a demonstration's spoken line
 };
 // The explosions, held to the shape of a blast.
 constexpr bool isExplosion(SoundRole role) {
@@ -60,13 +60,13 @@ constexpr bool isExplosion(SoundRole role) {
 
 // The sound effects, one row each, in slot order: the slot playSound takes is
 // the row's place. SOUND(id of Sound, file name, SoundRole)
-#define ORQ_SOUND_FILES(SOUND)                                      \
-    SOUND(BossArrives, "sample.wav", Warning)                       \
-    SOUND(PlayerShot, "jikifire.wav", Shot)                         \
-    SOUND(PlayerDestroyed, "jikisi.wav", Death)                     \
-    SOUND(Hit, "zakohit.wav", Hit)                                  \
-    SOUND(EnemyDestroyed, "zakosi.wav", Kill)                       \
-    SOUND(BossDestroyed, "bosssi.wav", BossKill)                    \
+#define ORQ_SOUND_FILES(SOUND)                                               \
+    SOUND(BossArrives, "sample.wav", Warning)                                \
+    SOUND(PlayerShot, "jikifire.wav", Shot)                                  \
+    SOUND(PlayerDestroyed, "jikisi.wav", Death)                              \
+    SOUND(Hit, "zakohit.wav", Hit)                                           \
+    SOUND(EnemyDestroyed, "zakosi.wav", Kill)                                \
+    SOUND(BossDestroyed, "bosssi.wav", BossKill)                             \
     SOUND(TobiSeriVoice, "tobiru.wav", Voice) /* the Zako13 demonstration */ \
     SOUND(BasySeriVoice, "bus.wav", Voice)    /* the Zako14 demonstration */
 
@@ -81,19 +81,19 @@ enum class TrackRole {
 
 // The music, one row each: the playlist's tracks first, then those the
 // scenes' characters start. TRACK(id of Track, file name, TrackRole)
-#define ORQ_MUSIC_FILES(TRACK)                         \
-    TRACK(CrystalRun, "crystal_r.mid", Stage)          \
-    TRACK(DarkBass, "db.mid", Stage)                   \
-    TRACK(RavinUniverse, "Ravin'_U.mid", Stage)        \
-    TRACK(SamuraiStar, "samurai.mid", Stage)           \
-    TRACK(SighOfTheVoid, "sigh3.mid", Stage)           \
-    TRACK(Prophecy, "prophesy.mid", Stage)             \
-    TRACK(BeTheWind, "BetheWind.mid", Stage)           \
-    TRACK(BraveHeart, "brave.mid", Title)              \
-    TRACK(Battlecruiser, "int01.mid", Boss)            \
-    TRACK(CarrierAssault, "2.mid", Boss)               \
-    TRACK(LastFortress, "battle2.mid", Boss)           \
-    TRACK(Transmission, "P-07.mid", Demonstration)     \
+#define ORQ_MUSIC_FILES(TRACK)                     \
+    TRACK(CrystalRun, "crystal_r.mid", Stage)      \
+    TRACK(DarkBass, "db.mid", Stage)               \
+    TRACK(RavinUniverse, "Ravin'_U.mid", Stage)    \
+    TRACK(SamuraiStar, "samurai.mid", Stage)       \
+    TRACK(SighOfTheVoid, "sigh3.mid", Stage)       \
+    TRACK(Prophecy, "prophesy.mid", Stage)         \
+    TRACK(BeTheWind, "BetheWind.mid", Stage)       \
+    TRACK(BraveHeart, "brave.mid", Title)          \
+    TRACK(Battlecruiser, "int01.mid", Boss)        \
+    TRACK(CarrierAssault, "2.mid", Boss)           \
+    TRACK(LastFortress, "battle2.mid", Boss)       \
+    TRACK(Transmission, "P-07.mid", Demonstration) \
     TRACK(HomeAgain, "ENDING.mid", Ending)
 
 // The sound-effect slots, as playSound takes them.

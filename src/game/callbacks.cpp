@@ -24,7 +24,9 @@ Game* game() { return MainLoop::current() ? MainLoop::current()->game() : nullpt
 const Callbacks& gameCallbacks() { return callbackTable; }
 bool musicPlaying() { return runState().musicPlaying; }
 
-void addToScene(std::unique_ptr<Character> character, int list) { runState().game->current().Add(std::move(character), list); }
+void addToScene(std::unique_ptr<Character> character, int list) {
+    runState().game->current().Add(std::move(character), list);
+}
 
 int spawnExplosion(int x, int y, int index) {
     Scene& scene = runState().game->current();

@@ -4,8 +4,8 @@
 
 #include "media/music.h"
 #include "media/sound_effects.h"
-#include "platform/text/hud_text.h"
 #include "platform/platform.h"
+#include "platform/text/hud_text.h"
 #include "scenes/scene.h"
 
 // The one top-level object: the display, the five scenes, the sound slots,

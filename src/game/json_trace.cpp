@@ -24,8 +24,8 @@ void JsonTrace::stopMusic() { line("\"event\":\"stop_music\""); }
 void JsonTrace::sound(int slot) { line("\"event\":\"sound\",\"slot\":" + std::to_string(slot)); }
 
 void JsonTrace::destroyed(const std::string& kind, int x, int y) {
-    line("\"event\":\"destroyed\",\"kind\":" + quoted(kind) + ",\"x\":" + std::to_string(x) + ",\"y\":" +
-         std::to_string(y));
+    line("\"event\":\"destroyed\",\"kind\":" + quoted(kind) + ",\"x\":" + std::to_string(x) +
+         ",\"y\":" + std::to_string(y));
 }
 
 void JsonTrace::pause(uint32_t ms) { line("\"event\":\"pause\",\"ms\":" + std::to_string(ms)); }

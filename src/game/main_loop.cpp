@@ -325,12 +325,14 @@ bool MainLoop::handleEvent(WindowEvent e) {
     switch (e) {
         case WindowEvent::MusicVolumeDown: changeVolume(&Settings::musicVolume, -kVolumeStep, "music_volume"); break;
         case WindowEvent::MusicVolumeUp: changeVolume(&Settings::musicVolume, kVolumeStep, "music_volume"); break;
-        case WindowEvent::EffectsVolumeDown: changeVolume(&Settings::effectsVolume, -kVolumeStep, "effects_volume"); break;
+        case WindowEvent::EffectsVolumeDown:
+            changeVolume(&Settings::effectsVolume, -kVolumeStep, "effects_volume");
+            break;
         case WindowEvent::EffectsVolumeUp: changeVolume(&Settings::effectsVolume, kVolumeStep, "effects_volume"); break;
         default: break;
     }
     if (state_.paused && (e == WindowEvent::MusicVolumeDown || e == WindowEvent::MusicVolumeUp ||
-                       e == WindowEvent::EffectsVolumeDown || e == WindowEvent::EffectsVolumeUp)) {
+                          e == WindowEvent::EffectsVolumeDown || e == WindowEvent::EffectsVolumeUp)) {
         drawMenu();
     }
     return true;

@@ -29,9 +29,9 @@ struct RunState {
     bool pauseKeyHeld = false;    // a held pause key pauses once, not on every pass
     bool menuKeyHeld = false;     // the same for Tab on the title
     bool menuPending = false;
-    bool menuEscape = false;      // Escape came while the menu is open: it is the menu's     // the focus went during a
-                                  // stage: the menu opens
-    bool watching = false;        // a replay is played: no menu
+    bool menuEscape = false;  // Escape came while the menu is open: it is the menu's     // the focus went during a
+                              // stage: the menu opens
+    bool watching = false;    // a replay is played: no menu
     bool startHeldAfterMenu = false;  // the title waits for the keys that left the menu
     Surface frozenPicture;            // the back buffer under the menu
     PauseMenu menu;

@@ -8,8 +8,8 @@
 #include "media/music_levels.h"
 #include "platform/audio/audio.h"
 #include "platform/files/data_file.h"
-#include "platform/system/random.h"
 #include "platform/system/player_notes.h"
+#include "platform/system/random.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ bool readMidiFile(const std::string& file, std::vector<uint8_t>& bytes) {
     std::string why;
     if (readDataFile(file, bytes, why) && checkMidiFile(bytes.data(), bytes.size(), why)) return true;
     static std::set<std::string> reported;
-    if (reported.insert(file).second) notePlayer("A music track cannot be played", "cannot play music \"" + file + "\": " + why);
+    if (reported.insert(file).second)
+        notePlayer("A music track cannot be played", "cannot play music \"" + file + "\": " + why);
     return false;
 }
 
@@ -94,9 +95,7 @@ int Music::ShutdownMusic() {
     return 0;
 }
 
-void Playlist::RefillPlaylist() {
-    entries_.assign(kPlaylist.begin(), kPlaylist.end());
-}
+void Playlist::RefillPlaylist() { entries_.assign(kPlaylist.begin(), kPlaylist.end()); }
 
 std::optional<std::string> Playlist::PickTrack() {
     if (entries_.empty()) return std::nullopt;

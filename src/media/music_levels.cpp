@@ -18,10 +18,10 @@ struct TrackTrim {
 // clear of the limiter's ceiling, 1 dB under full scale (which holds a few of
 // TimGM6mb's a little under -17). One row per track of the manifest, in its order.
 constexpr TrackTrim kTrims[] = {
-    {Track::CrystalRun, 6.40f, 6.50f},   {Track::DarkBass, 6.20f, 7.45f},      {Track::RavinUniverse, 6.50f, 5.60f},
-    {Track::SamuraiStar, 3.10f, 5.80f},   {Track::SighOfTheVoid, 2.10f, 3.00f},   {Track::Prophecy, -0.10f, 3.50f},
-    {Track::BeTheWind, 2.90f, 5.90f},     {Track::BraveHeart, 3.10f, 3.70f},      {Track::Battlecruiser, 6.90f, 7.90f},
-    {Track::CarrierAssault, 5.70f, 6.65f}, {Track::LastFortress, 4.20f, 4.80f}, {Track::Transmission, 7.70f, 8.40f},
+    {Track::CrystalRun, 6.40f, 6.50f},     {Track::DarkBass, 6.20f, 7.45f},      {Track::RavinUniverse, 6.50f, 5.60f},
+    {Track::SamuraiStar, 3.10f, 5.80f},    {Track::SighOfTheVoid, 2.10f, 3.00f}, {Track::Prophecy, -0.10f, 3.50f},
+    {Track::BeTheWind, 2.90f, 5.90f},      {Track::BraveHeart, 3.10f, 3.70f},    {Track::Battlecruiser, 6.90f, 7.90f},
+    {Track::CarrierAssault, 5.70f, 6.65f}, {Track::LastFortress, 4.20f, 4.80f},  {Track::Transmission, 7.70f, 8.40f},
     {Track::HomeAgain, -1.80f, 0.10f},
 };
 static_assert(std::size(kTrims) == kTrackCount, "a level for every track");

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/hud_text.h"
 #include "platform/input/input.h"
+#include "platform/text/hud_text.h"
 #include "platform/video/video.h"
 
 // What the window shows over the game's picture, never in it: a short note

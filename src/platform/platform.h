@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/audio/audio.h"
-#include "platform/system/clock.h"
 #include "platform/input/input.h"
+#include "platform/system/clock.h"
 #include "platform/system/random.h"
 #include "platform/system/trace.h"
 #include "platform/video/video.h"

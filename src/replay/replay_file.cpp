@@ -134,8 +134,13 @@ bool parseInput(const std::vector<std::string_view>& w, InputSnapshot& s, std::s
 
 // The actions in the order the keys line writes them, with their names there.
 constexpr std::pair<Action, const char*> kActionNames[] = {
-    {Action::Up, "up"},         {Action::Down, "down"},       {Action::Left, "left"},   {Action::Right, "right"},
-    {Action::FireBackward, "backward"}, {Action::FireForward, "forward"}, {Action::Start, "start"},
+    {Action::Up, "up"},
+    {Action::Down, "down"},
+    {Action::Left, "left"},
+    {Action::Right, "right"},
+    {Action::FireBackward, "backward"},
+    {Action::FireForward, "forward"},
+    {Action::Start, "start"},
     {Action::Pause, "pause"},
 };
 static_assert(std::size(kActionNames) == kActionCount);
@@ -200,7 +205,8 @@ const char* inputName(Key key) {
     static const auto names = [] {
         std::array<std::string, static_cast<std::size_t>(Key::Count)> all;
         for (std::size_t i = 0; i < all.size(); ++i) {
-            for (char c : keyName(static_cast<Key>(i))) all[i] += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char c : keyName(static_cast<Key>(i)))
+                all[i] += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
         return all;
     }();
@@ -369,11 +375,13 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
         int music = 0;
         bool good = (w.size() == 8 || w.size() == 10) && number(w[0], s.frame) && s.frame >= 0 && s.frame < kMaxFrame &&
                     number(w[1], s.random);
-        for (size_t i = 0; good && i < 5; ++i) good = number(w[2 + i], s.passCounts[i]) && s.passCounts[i] >= 0 && s.passCounts[i] <= 41;
+        for (size_t i = 0; good && i < 5; ++i)
+            good = number(w[2 + i], s.passCounts[i]) && s.passCounts[i] >= 0 && s.passCounts[i] <= 41;
         good = good && number(w[7], music) && (music == 0 || music == 1);
         s.musicPlaying = music == 1;
         if (good && w.size() == 10) {
-            good = number(w[8], s.scene) && number(w[9], s.list) && s.scene >= 0 && s.scene <= 4 && s.list >= 0 && s.list <= 5;
+            good = number(w[8], s.scene) && number(w[9], s.list) && s.scene >= 0 && s.scene <= 4 && s.list >= 0 &&
+                   s.list <= 5;
         }
         if (!good) return fail("expected FRAME RANDOM, five pass counts and MUSIC, then maybe SCENE LIST");
     }
@@ -422,7 +430,8 @@ bool parseReplay(std::string_view text, Replay& result, std::string& error) {
             clock.offsets.reserve(w.size() - 2);
             for (size_t i = 2; i < w.size(); ++i) {
                 int64_t offset = 0;
-                if (!number(w[i], offset) || offset > kMaxOffset || offset < -kMaxOffset) return fail("bad clock reading");
+                if (!number(w[i], offset) || offset > kMaxOffset || offset < -kMaxOffset)
+                    return fail("bad clock reading");
                 clock.offsets.push_back(offset);
             }
             lastClockFrame = clock.frame;

@@ -35,8 +35,8 @@ constexpr size_t kMaxReadingsPerFrame = 4096;
 constexpr std::string_view kReplayMagic = "ORQ replay";
 
 struct ReplayStart {
-    int frame = 0;         // the frame the restart happened in; 0 is start-up
-    uint32_t random = 0;   // the random generator's state as the restart began
+    int frame = 0;                    // the frame the restart happened in; 0 is start-up
+    uint32_t random = 0;              // the random generator's state as the restart began
     std::array<int, 5> passCounts{};  // every scene's passes since its last step
     bool musicPlaying = false;        // a track was playing (the restart stops it)
     // The scene and list whose pass called the restart; the rest of that frame
@@ -70,8 +70,8 @@ struct Replay {
     // in a replay of format 1, the data files' checksum.
     std::string playChecksum;
     std::string dataChecksum;
-    uint32_t seed = 0;         // the run's seed (what started it; ReplayStart carries the state)
-    std::string started;       // when it was recorded, UTC, e.g. 2026-12-20T05:03:12Z
+    uint32_t seed = 0;    // the run's seed (what started it; ReplayStart carries the state)
+    std::string started;  // when it was recorded, UTC, e.g. 2026-12-20T05:03:12Z
     // Options of orq-headless that change the game beyond its input (god);
     // only the runner can play such a replay.
     std::vector<std::string> runnerOptions;
@@ -80,7 +80,7 @@ struct Replay {
     // classic rule, almost all the way (format 1).
     int stickThreshold = 0;
     ReplayStart start;
-    std::vector<InputRun> input;  // from start.frame to lastFrame, one state per frame
+    std::vector<InputRun> input;   // from start.frame to lastFrame, one state per frame
     std::vector<ClockLine> clock;  // by rising frame
     // The frames before which the player went back to the title from the
     // menu (the restart came between frames, from no input a frame read);

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/system/clock.h"
 #include "platform/input/input.h"
+#include "platform/system/clock.h"
 #include "platform/system/trace.h"
 #include "replay/replay_file.h"
 
@@ -63,9 +63,9 @@ private:
     Trace trace_;
     NominalClock nominal_;
     int frame_;
-    size_t run_ = 0;        // the input run of this frame
-    int runFramesLeft_ = 0;  // frames of that run after this one
-    size_t clockLine_ = 0;  // the first clock line not before this frame
-    size_t reading_ = 0;    // readings so far in this frame
+    size_t run_ = 0;          // the input run of this frame
+    int runFramesLeft_ = 0;   // frames of that run after this one
+    size_t clockLine_ = 0;    // the first clock line not before this frame
+    size_t reading_ = 0;      // readings so far in this frame
     size_t titleReturn_ = 0;  // the first return to the title still to come
 };

@@ -7,11 +7,7 @@
 
 ReplayRecorder::ReplayRecorder(RecordedGame game, LatchedInput& input, ClockSource& clock, TraceSink& trace,
                                Replay header, Cut cut)
-    : game_(std::move(game)),
-      input_(input),
-      clock_(*this, clock),
-      trace_(*this, trace),
-      header_(std::move(header)),
+    : game_(std::move(game)), input_(input), clock_(*this, clock), trace_(*this, trace), header_(std::move(header)),
       cut_(cut) {}
 
 uint32_t ReplayRecorder::Clock::now() {

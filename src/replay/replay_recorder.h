@@ -2,8 +2,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/system/clock.h"
 #include "platform/input/input.h"
+#include "platform/system/clock.h"
 #include "platform/system/trace.h"
 #include "replay/replay_file.h"
 

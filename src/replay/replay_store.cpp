@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system/printable.h"
 #include "platform/files/path_text.h"
-#include "platform/system/process.h"
-#include "platform/files/user_folders.h"
 #include "platform/files/text_form.h"
+#include "platform/files/user_folders.h"
 #include "platform/system/player_notes.h"
+#include "platform/system/printable.h"
+#include "platform/system/process.h"
 
 namespace fs = std::filesystem;
 

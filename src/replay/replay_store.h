@@ -15,7 +15,6 @@ std::string replayFileName(std::time_t when);
 // The moment as written in a replay's header: 2026-12-20T05:03:12Z.
 std::string replayTimeStamp(std::time_t when);
 
-
 // The last few plays, one file each, named by when they were recorded. A
 // failure to keep one (full disc, folder not writable) costs that replay and
 // is said once on standard error; the game goes on.

@@ -90,10 +90,16 @@ void Scene::UpdateList(int index) {
         const unsigned clears = clearCount;
         const auto cleared = [&] { return clearCount != clears; };
         c->Move();
-        if (cleared()) { ++i; continue; }
+        if (cleared()) {
+            ++i;
+            continue;
+        }
         c->restoreIfLost();
         c->Draw();
-        if (cleared() || !c->isDestroyed()) { ++i; continue; }
+        if (cleared() || !c->isDestroyed()) {
+            ++i;
+            continue;
+        }
         c->contactDamage = 0;
         if (c->explodesOnDestroy()) {
             if (c->runExplosion(4)) {

@@ -9,7 +9,8 @@
 namespace {
 int headerSide(const uint8_t* data, size_t size, size_t at) {
     if (size < at + 4) return 8;
-    const int32_t v = static_cast<int32_t>(data[at] | data[at + 1] << 8 | data[at + 2] << 16 | uint32_t(data[at + 3]) << 24);
+    const int32_t v =
+        static_cast<int32_t>(data[at] | data[at + 1] << 8 | data[at + 2] << 16 | uint32_t(data[at + 3]) << 24);
     const long long side = std::llabs(static_cast<long long>(v));
     return side < 1 ? 1 : side > 64 ? 64 : static_cast<int>(side);
 }

@@ -74,7 +74,7 @@ struct BossRun {
     TestWorld world;
     ShotRecorder recorder;
     std::unique_ptr<Boss> prototype;
-    Boss* boss = nullptr;      // valid while bossPresent()
+    Boss* boss = nullptr;          // valid while bossPresent()
     std::vector<Position> before;  // the boss's position at the start of each frame
 };
 

@@ -66,9 +66,9 @@ void restartGameCb() {
     }
 }
 
-const Callbacks kRecordingCallbacks{addToSceneCb,  spawnExplosionCb, getPlayerPositionCb, startDistanceCb,
-                                    stopDistanceCb, switchSceneCb,    playSoundCb,         playMusicCb,
-                                    shutdownMusicCb, stopMusicCb,     restartGameCb};
+const Callbacks kRecordingCallbacks{addToSceneCb,    spawnExplosionCb, getPlayerPositionCb, startDistanceCb,
+                                    stopDistanceCb,  switchSceneCb,    playSoundCb,         playMusicCb,
+                                    shutdownMusicCb, stopMusicCb,      restartGameCb};
 }  // namespace
 
 TestWorld::TestWorld() {

@@ -3,9 +3,9 @@
 // callbacks that record what characters ask for, a simulated clock, scripted
 // keys and a back buffer. One TestWorld at a time.
 #include <functional>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>

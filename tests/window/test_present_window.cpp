@@ -16,8 +16,7 @@ namespace {
 // Frames shown, with the window's events taken between them as the game does.
 void showFrames(SdlVideo& video, int frames) {
     for (int i = 0; i < frames; ++i) {
-        while (video.nextEvent() != WindowEvent::None) {
-        }
+        while (video.nextEvent() != WindowEvent::None) {}
         video.present();
     }
 }

@@ -111,8 +111,10 @@ double monoLossLu(const Stereo& s, int rate) {
 }
 
 double bandMonoLossDb(const Stereo& s, int rate, double lowHz, double highHz) {
-    Biquad hp[2][2] = {{highPassAt(rate, lowHz), highPassAt(rate, lowHz)}, {highPassAt(rate, lowHz), highPassAt(rate, lowHz)}};
-    Biquad lp[2][2] = {{lowPassAt(rate, highHz), lowPassAt(rate, highHz)}, {lowPassAt(rate, highHz), lowPassAt(rate, highHz)}};
+    Biquad hp[2][2] = {{highPassAt(rate, lowHz), highPassAt(rate, lowHz)},
+                       {highPassAt(rate, lowHz), highPassAt(rate, lowHz)}};
+    Biquad lp[2][2] = {{lowPassAt(rate, highHz), lowPassAt(rate, highHz)},
+                       {lowPassAt(rate, highHz), lowPassAt(rate, highHz)}};
     double stereo = 0, mono = 0;
     for (size_t f = 0; f + 1 < s.size(); f += 2) {
         double y[2];
@@ -186,7 +188,8 @@ double largestStep(const Stereo& s, size_t from, size_t to) {
     double step = 0;
     to = std::min(to, s.size() / 2);
     for (size_t f = std::max<size_t>(from, 1); f < to; ++f) {
-        for (size_t ch = 0; ch < 2; ++ch) step = std::max(step, static_cast<double>(std::abs(s[f * 2 + ch] - s[(f - 1) * 2 + ch])));
+        for (size_t ch = 0; ch < 2; ++ch)
+            step = std::max(step, static_cast<double>(std::abs(s[f * 2 + ch] - s[(f - 1) * 2 + ch])));
     }
     return step;
 }
@@ -303,7 +306,8 @@ double rollOffHz(const Stereo& s, int rate, double share) {
     for (size_t start = 0; start + n <= frames; start += n / 2) {
         std::vector<std::complex<double>> a(n);
         for (size_t i = 0; i < n; ++i) {
-            const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
+            const double window =
+                0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
             a[i] = window * 0.5 * (s[(start + i) * 2] + s[(start + i) * 2 + 1]);
         }
         fft(a);

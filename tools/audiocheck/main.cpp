@@ -25,15 +25,14 @@
 #include "loudness.h"
 #include "media/music.h"
 #include "media/sound_effects.h"
-#include "track_score.h"
-#include "rendered_check.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/audio/offline_audio.h"
+#include "rendered_check.h"
+#include "track_score.h"
 
 namespace {
 
 using audiocheck::Stereo;
-
 
 // The channels the generated tracks give their parts.
 constexpr int kLeadChannel = 0;
@@ -154,8 +153,8 @@ struct TrackReport {
     size_t phrases = 0;
     audiocheck::BarContents bars;
     double correlation = 0, monoLoss = 0, leadMonoLoss = 0, repeatedBars = 0, shortTermMedian = 0;
-    std::string plan;  // the sections' letters, as the file marks them
-    size_t restBars = 0;  // bars without the accompaniment
+    std::string plan;             // the sections' letters, as the file marks them
+    size_t restBars = 0;          // bars without the accompaniment
     size_t lastPartDrumBars = 0;  // bars of the last quarter with the kit
 };
 
@@ -357,7 +356,8 @@ double restartStep(int slot, size_t frames) {
         SoundEffects sound;
         sound.InitSound(audio);
         std::vector<int16_t> pcm((at + 1) * 2);
-        if (!sound.LoadSound(slot, kSounds[static_cast<size_t>(slot)].file)) return audiocheck::fromPcm16(pcm.data(), pcm.size());
+        if (!sound.LoadSound(slot, kSounds[static_cast<size_t>(slot)].file))
+            return audiocheck::fromPcm16(pcm.data(), pcm.size());
         sound.PlaySound(slot);
         audio.render(pcm.data(), static_cast<int>(at));
         if (restart) sound.PlaySound(slot);
@@ -787,7 +787,8 @@ int main(int argc, char** argv) {
     // while it sounds).
     Spread musicShortTerm;
     for (const TrackReport& t : tracks)
-        if (t.ok && findTrack(t.file) && findTrack(t.file)->role == TrackRole::Stage) musicShortTerm.add(t.shortTermMedian);
+        if (t.ok && findTrack(t.file) && findTrack(t.file)->role == TrackRole::Stage)
+            musicShortTerm.add(t.shortTermMedian);
     if (musicShortTerm.n) {
         const double music = musicShortTerm.sum / musicShortTerm.n;
         std::printf("\nthe stage music's short-term loudness (median): %.1f LUFS; the effects against it:", music);
@@ -809,7 +810,8 @@ int main(int argc, char** argv) {
     }
     if (boss > -200 && kill > -200) {
         std::printf("the boss's death %.1f LU over a common kill\n", boss - kill);
-        if (boss - kill < kLeastBossOverKillLu) miss("the boss's death", "only %.1f LU over a common kill", boss - kill);
+        if (boss - kill < kLeastBossOverKillLu)
+            miss("the boss's death", "only %.1f LU over a common kill", boss - kill);
     }
 
     if (!options.stageTrace.empty()) {

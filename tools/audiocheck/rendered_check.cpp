@@ -12,8 +12,8 @@
 
 #include "loudness.h"
 #include "media/music_levels.h"
-#include "platform/audio/audio.h"
 #include "midi/midi_reader.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/audio/rendered_music.h"
 #include "render.h"

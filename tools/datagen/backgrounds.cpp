@@ -2,12 +2,12 @@
 // as one seamless loop that the scroll can jump across without a visible seam.
 #include "backgrounds.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "noise.h"
 #include "painter.h"
 #include "pictures.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace datagen {
 
@@ -20,15 +20,13 @@ const Color kSkyTop = rgb(0x050414);
 const Color kSkyMiddle = rgb(0x0c0a2a);
 const Color kSkyBottom = rgb(0x180c34);
 
-Color skyGradient(float t)
-{
+Color skyGradient(float t) {
     return t < 0.55f ? mix(kSkyTop, kSkyMiddle, t / 0.55f) : mix(kSkyMiddle, kSkyBottom, (t - 0.55f) / 0.45f);
 }
 
 // Draws the stamp at x and, where the picture wraps, once more a period away.
 template <class Stamp>
-void wrapped(int periodX, float x, float radius, Stamp stamp)
-{
+void wrapped(int periodX, float x, float radius, Stamp stamp) {
     stamp(x);
     if (periodX <= 0) return;
     if (x - radius < 0) stamp(x + static_cast<float>(periodX));
@@ -36,16 +34,17 @@ void wrapped(int periodX, float x, float radius, Stamp stamp)
 }
 
 void paintPlanet(Canvas& canvas, Vec2 centre, float radius, Color light, Color dark, Color atmosphere,
-                 std::uint32_t seed, int periodX)
-{
+                 std::uint32_t seed, int periodX) {
     const Vec3 sun = normalize({-0.7f, -0.45f, 0.55f});
     wrapped(periodX, centre.x, radius + 8, [&](float cx) {
-        int x0 = std::max(0, static_cast<int>(cx - radius - 8)), x1 = std::min(canvas.width() - 1, static_cast<int>(cx + radius + 8));
+        int x0 = std::max(0, static_cast<int>(cx - radius - 8)),
+            x1 = std::min(canvas.width() - 1, static_cast<int>(cx + radius + 8));
         int y0 = std::max(0, static_cast<int>(centre.y - radius - 8)),
             y1 = std::min(canvas.height() - 1, static_cast<int>(centre.y + radius + 8));
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f - cx) / radius, dy = (static_cast<float>(y) + 0.5f - centre.y) / radius;
+                float dx = (static_cast<float>(x) + 0.5f - cx) / radius,
+                      dy = (static_cast<float>(y) + 0.5f - centre.y) / radius;
                 float d2 = dx * dx + dy * dy;
                 float dist = std::sqrt(d2);
                 if (dist > 1) {
@@ -58,7 +57,8 @@ void paintPlanet(Canvas& canvas, Vec2 centre, float radius, Color light, Color d
                 Vec3 n{dx, dy, std::sqrt(1 - d2)};
                 float lit = std::max(0.0f, dot(n, sun));
                 // Bands that follow the latitude, broken up by noise.
-                float band = fractalNoise(dx * 2 + 10, dy * 7 + fractalNoise(dx * 3, dy * 3, 3, seed + 1) * 1.5f, 4, seed);
+                float band =
+                    fractalNoise(dx * 2 + 10, dy * 7 + fractalNoise(dx * 3, dy * 3, 3, seed + 1) * 1.5f, 4, seed);
                 Color surface = mix(dark, light, band);
                 float rim = std::pow(1 - n.z, 3.0f);
                 Color c = surface * (0.08f + 1.0f * lit) + atmosphere * (rim * lit * 0.9f);
@@ -69,13 +69,14 @@ void paintPlanet(Canvas& canvas, Vec2 centre, float radius, Color light, Color d
 }
 
 // A tilted ring around a planet; `front` paints only the half that passes in front of it.
-void paintPlanetRing(Canvas& canvas, Vec2 centre, float radius, bool front, int periodX)
-{
+void paintPlanetRing(Canvas& canvas, Vec2 centre, float radius, bool front, int periodX) {
     const float tilt = -0.22f, c = std::cos(tilt), s = std::sin(tilt);
     const float inner = radius * 1.35f, outer = radius * 2.05f, squash = 0.26f;
     wrapped(periodX, centre.x, outer, [&](float cx) {
-        int x0 = std::max(0, static_cast<int>(cx - outer)), x1 = std::min(canvas.width() - 1, static_cast<int>(cx + outer));
-        int y0 = std::max(0, static_cast<int>(centre.y - outer)), y1 = std::min(canvas.height() - 1, static_cast<int>(centre.y + outer));
+        int x0 = std::max(0, static_cast<int>(cx - outer)),
+            x1 = std::min(canvas.width() - 1, static_cast<int>(cx + outer));
+        int y0 = std::max(0, static_cast<int>(centre.y - outer)),
+            y1 = std::min(canvas.height() - 1, static_cast<int>(centre.y + outer));
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - centre.y;
@@ -97,8 +98,7 @@ void paintPlanetRing(Canvas& canvas, Vec2 centre, float radius, bool front, int 
 
 }  // namespace
 
-void paintNebulaSky(Canvas& canvas, int periodX, std::uint32_t seed, float brightness)
-{
+void paintNebulaSky(Canvas& canvas, int periodX, std::uint32_t seed, float brightness) {
     // Noise lattice of 228-pixel cells: 8 of them fit the loop exactly.
     const float cell = 228;
     const int period = periodX > 0 ? static_cast<int>(static_cast<float>(periodX) / cell) : 0;
@@ -115,7 +115,8 @@ void paintNebulaSky(Canvas& canvas, int periodX, std::uint32_t seed, float brigh
             float wisps = smoothstep(0.55f, 0.75f, fractalNoise(nx * 2 + wx, ny * 2, 4, seed + 57, period * 2));
             Color gas = mix(teal, violet, smoothstep(0.3f, 0.7f, hue));
             gas = mix(gas, rose, wisps * 0.5f);
-            Color c = skyGradient(ty) + gas * (density * 0.42f * brightness) + gas * (wisps * density * 0.25f * brightness);
+            Color c =
+                skyGradient(ty) + gas * (density * 0.42f * brightness) + gas * (wisps * density * 0.25f * brightness);
             // Dust lanes darken the thickest parts a little for depth.
             float dust = smoothstep(0.6f, 0.8f, fractalNoise(nx * 3 + 2, ny * 3 + wy, 3, seed + 77, period * 3));
             c = c * (1 - dust * 0.35f);
@@ -124,8 +125,7 @@ void paintNebulaSky(Canvas& canvas, int periodX, std::uint32_t seed, float brigh
     }
 }
 
-void paintStars(Canvas& canvas, int count, int periodX, std::uint64_t seed)
-{
+void paintStars(Canvas& canvas, int count, int periodX, std::uint64_t seed) {
     Painter p(canvas);
     Random rnd(seed);
     const float width = static_cast<float>(periodX > 0 ? periodX : canvas.width());
@@ -153,8 +153,7 @@ void paintStars(Canvas& canvas, int count, int periodX, std::uint64_t seed)
     }
 }
 
-void paintBackground(Canvas& canvas)
-{
+void paintBackground(Canvas& canvas) {
     Canvas loop(kLoopWidth, canvas.height());
     paintNebulaSky(loop, kLoopWidth, 7, 1.0f);
     paintStars(loop, 1500, kLoopWidth, 99);

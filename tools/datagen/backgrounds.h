@@ -1,9 +1,9 @@
 // Space scenery shared by the stage background and the staff roll.
 #pragma once
 
-#include "canvas.h"
-
 #include <cstdint>
+
+#include "canvas.h"
 
 namespace datagen {
 

@@ -4,8 +4,7 @@
 
 namespace datagen {
 
-void writeBmp(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb)
-{
+void writeBmp(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
     const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(height);
     const std::uint32_t headerBytes = 14 + 40;
@@ -18,9 +17,9 @@ void writeBmp(const std::string& path, int width, int height, const std::vector<
     out.u32le(40);  // BITMAPINFOHEADER
     out.u32le(static_cast<std::uint32_t>(width));
     out.u32le(static_cast<std::uint32_t>(height));  // positive: bottom-up
-    out.u16le(1);                                  // planes
-    out.u16le(24);                                 // bits per pixel
-    out.u32le(0);                                  // BI_RGB
+    out.u16le(1);                                   // planes
+    out.u16le(24);                                  // bits per pixel
+    out.u32le(0);                                   // BI_RGB
     out.u32le(imageBytes);
     out.u32le(2835);  // 72 dpi
     out.u32le(2835);

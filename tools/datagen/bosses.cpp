@@ -1,10 +1,10 @@
 // The three large enemies. Each is drawn in its own picture coordinates through a
 // painter, so the dialogue portraits can show them again at another scale. Muzzles sit
 // where the shots of each boss appear.
+#include <cmath>
+
 #include "painter.h"
 #include "pictures.h"
-
-#include <cmath>
 
 namespace datagen {
 
@@ -14,8 +14,7 @@ const Color kGunLight = rgb(0x9aa0b8);
 const Color kGunDark = rgb(0x2a2c3c);
 
 // A barrel pointing left; its dark bore glows with the shot about to leave it.
-void cannonLeft(Painter& p, Vec2 muzzle, float length, float radius, Color glow)
-{
+void cannonLeft(Painter& p, Vec2 muzzle, float length, float radius, Color glow) {
     p.part(capsule(muzzle, {muzzle.x + length, muzzle.y}, radius), metal(kGunLight, kGunDark, radius * 0.8f));
     for (int i = 1; i <= 2; ++i) {
         float x = muzzle.x + length * 0.28f * static_cast<float>(i);
@@ -26,23 +25,21 @@ void cannonLeft(Painter& p, Vec2 muzzle, float length, float radius, Color glow)
 }
 
 // A round launch port seen from the front, lit from within.
-void port(Painter& p, Vec2 centre, float radius, Color glow)
-{
+void port(Painter& p, Vec2 centre, float radius, Color glow) {
     p.part(circle(centre, radius + 2.5f), metal(kGunLight, kGunDark, 2.5f));
     p.flat(circle(centre, radius), rgb(0x0a0a12));
     p.radial(centre, radius * 0.95f, mix(glow, Color{1, 1, 1}, 0.7f), glow, 1);
 }
 
-void engineFlame(Painter& p, Vec2 nozzle, float length, float radius)
-{
-    Shape flame = polygon({{nozzle.x, nozzle.y - radius}, {nozzle.x + length, nozzle.y}, {nozzle.x, nozzle.y + radius}});
+void engineFlame(Painter& p, Vec2 nozzle, float length, float radius) {
+    Shape flame =
+        polygon({{nozzle.x, nozzle.y - radius}, {nozzle.x + length, nozzle.y}, {nozzle.x, nozzle.y + radius}});
     p.flat(grown(flame, 1), rgb(0x7a2010));
     p.gradient(flame, rgb(0xfff0b0), nozzle, rgb(0xff6a20), {nozzle.x + length, nozzle.y});
 }
 
 // A row of small raised bolts from `a` to `b`.
-void rivets(Painter& p, Vec2 a, Vec2 b, int count)
-{
+void rivets(Painter& p, Vec2 a, Vec2 b, int count) {
     for (int i = 0; i < count; ++i) {
         float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
         p.part(circle({mix(a.x, b.x, t), mix(a.y, b.y, t)}, 1.8f), metal(rgb(0xe8ecf4), rgb(0x50566e), 1.5f), 0.9f);
@@ -50,8 +47,7 @@ void rivets(Painter& p, Vec2 a, Vec2 b, int count)
 }
 
 // Dark cooling slits, evenly spaced to the right of `first`.
-void vents(Painter& p, Vec2 first, int count, float spacing, float width, float height)
-{
+void vents(Painter& p, Vec2 first, int count, float spacing, float width, float height) {
     for (int i = 0; i < count; ++i) {
         float x = first.x + static_cast<float>(i) * spacing;
         p.flat(rect(x, first.y, x + width, first.y + height, 1.5f), rgb(0x0a0a14), 0.9f, true);
@@ -62,8 +58,7 @@ void vents(Painter& p, Vec2 first, int count, float spacing, float width, float 
 }  // namespace
 
 // Stage 1: a gunmetal battlecruiser with a triple beam battery at its bow.
-void drawZako9(Painter& p)
-{
+void drawZako9(Painter& p) {
     const Color hull = rgb(0x8a94ae), hullDark = rgb(0x2c3048);
     const Color crimson = rgb(0xd8304a), crimsonDark = rgb(0x5a0a1e);
     const Color glow = rgb(0xff4a8a);
@@ -75,8 +70,16 @@ void drawZako9(Painter& p)
     p.part(polygon({{130, 30}, {170, 2}, {214, 4}, {200, 34}}), metal(crimson, crimsonDark, 4));
     p.part(polygon({{120, 170}, {200, 166}, {214, 190}, {160, 190}}), metal(crimson, crimsonDark, 4));
 
-    Shape body = polygon({{40, 34}, {120, 18}, {196, 24}, {222, 50}, {224, 150}, {196, 176}, {112, 182}, {48, 162},
-                          {28, 124}, {30, 70}});
+    Shape body = polygon({{40, 34},
+                          {120, 18},
+                          {196, 24},
+                          {222, 50},
+                          {224, 150},
+                          {196, 176},
+                          {112, 182},
+                          {48, 162},
+                          {28, 124},
+                          {30, 70}});
     p.part(body, metal(hull, hullDark, 9));
     p.engrave(polygon({{60, 46}, {190, 40}, {206, 60}, {206, 140}, {190, 160}, {64, 152}}), 0.45f);
     p.flat(polygon({{48, 150}, {200, 154}, {196, 164}, {56, 160}}), crimson, 0.9f, true);
@@ -113,8 +116,7 @@ void drawZako9(Painter& p)
 }
 
 // Stage 3, the last boss: a black-violet fortress whose great maw fires every volley.
-void drawZako13(Painter& p)
-{
+void drawZako13(Painter& p) {
     const Color armour = rgb(0x6a5a9a), armourDark = rgb(0x1a1030);
     const Color plate = rgb(0x9a8ac8);
     const Color magenta = rgb(0xff3ac8);
@@ -127,8 +129,16 @@ void drawZako13(Painter& p)
     p.part(polygon({{214, 44}, {244, 10}, {258, 14}, {252, 60}}), metal(plate, armourDark, 4));
     p.part(polygon({{180, 196}, {230, 190}, {250, 228}, {214, 229}}), metal(plate, armourDark, 4));
 
-    Shape body = polygon({{60, 40}, {150, 20}, {250, 40}, {280, 80}, {282, 176}, {250, 206}, {150, 222}, {70, 190},
-                          {36, 150}, {34, 64}});
+    Shape body = polygon({{60, 40},
+                          {150, 20},
+                          {250, 40},
+                          {280, 80},
+                          {282, 176},
+                          {250, 206},
+                          {150, 222},
+                          {70, 190},
+                          {36, 150},
+                          {34, 64}});
     p.part(body, metal(armour, armourDark, 10));
     p.engrave(polygon({{150, 36}, {240, 54}, {262, 90}, {262, 166}, {240, 192}, {150, 206}}), 0.5f);
     p.engrave(polygon({{170, 60}, {236, 72}, {244, 100}, {244, 150}, {236, 176}, {170, 186}}), 0.4f);
@@ -168,8 +178,7 @@ void drawZako13(Painter& p)
 }
 
 // Stage 2: a brass-and-teal carrier with a tall launcher tower at its bow.
-void drawZako14(Painter& p)
-{
+void drawZako14(Painter& p) {
     const Color teal = rgb(0x2ab0b8), tealDark = rgb(0x0a3a4a);
     const Color brass = rgb(0xf0c05a), brassDark = rgb(0x6a4010);
     const Color glow = rgb(0xffa03a);
@@ -206,20 +215,17 @@ void drawZako14(Painter& p)
     p.part(rect(80, 80, 96, 140, 4), metal(teal, tealDark, 3));
 }
 
-void paintZako9(Canvas& canvas)
-{
+void paintZako9(Canvas& canvas) {
     Painter p(canvas);
     drawZako9(p);
 }
 
-void paintZako13(Canvas& canvas)
-{
+void paintZako13(Canvas& canvas) {
     Painter p(canvas);
     drawZako13(p);
 }
 
-void paintZako14(Canvas& canvas)
-{
+void paintZako14(Canvas& canvas) {
     Painter p(canvas);
     drawZako14(p);
 }

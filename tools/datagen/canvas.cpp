@@ -5,13 +5,9 @@
 
 namespace datagen {
 
-Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height)
-{
-}
+Canvas::Canvas(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {}
 
-void Canvas::blend(int x, int y, Color color, float alpha)
-{
+void Canvas::blend(int x, int y, Color color, float alpha) {
     if (!contains(x, y) || alpha <= 0) return;
     alpha = std::min(alpha, 1.0f);
     Pixel& p = at(x, y);
@@ -22,8 +18,7 @@ void Canvas::blend(int x, int y, Color color, float alpha)
     p.a = alpha + p.a * keep;
 }
 
-void Canvas::addLight(int x, int y, Color color, float amount)
-{
+void Canvas::addLight(int x, int y, Color color, float amount) {
     if (!contains(x, y) || amount <= 0) return;
     Pixel& p = at(x, y);
     p.r += color.r * amount * p.a;
@@ -31,24 +26,21 @@ void Canvas::addLight(int x, int y, Color color, float amount)
     p.b += color.b * amount * p.a;
 }
 
-void Canvas::fill(Color color)
-{
+void Canvas::fill(Color color) {
     for (Pixel& p : pixels_) p = {color.r, color.g, color.b, 1};
 }
 
 namespace {
 
 // 4x4 Bayer thresholds in (-0.5, 0.5).
-float bayer(int x, int y)
-{
+float bayer(int x, int y) {
     static const int table[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     return (static_cast<float>(table[y & 3][x & 3]) + 0.5f) / 16.0f - 0.5f;
 }
 
 // Quantises 0..1 to `levels` steps with the dither offset, then expands back to 8 bits
 // the way 5-6-5 pixels are usually widened, so the value survives a 16-bit round trip.
-std::uint8_t quantise(float v, int levels, float dither)
-{
+std::uint8_t quantise(float v, int levels, float dither) {
     int maxLevel = levels - 1;
     int level = static_cast<int>(std::floor(std::clamp(v, 0.0f, 1.0f) * maxLevel + 0.5f + dither));
     level = std::clamp(level, 0, maxLevel);
@@ -60,8 +52,7 @@ bool nearKey(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return r < 16 && 
 
 }  // namespace
 
-std::vector<std::uint8_t> toRgb24(const Canvas& canvas, Transparency transparency)
-{
+std::vector<std::uint8_t> toRgb24(const Canvas& canvas, Transparency transparency) {
     std::vector<std::uint8_t> out(static_cast<size_t>(canvas.width()) * canvas.height() * 3);
     size_t i = 0;
     for (int y = 0; y < canvas.height(); ++y) {

@@ -1,11 +1,11 @@
 // A picture being painted: premultiplied RGBA floats, one entry per pixel.
 #pragma once
 
-#include "color.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "color.h"
 
 namespace datagen {
 

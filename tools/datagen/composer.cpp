@@ -1,16 +1,16 @@
 #include "composer.h"
 
-#include "noise.h"
-#include "program_levels.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 #include <set>
-#include <string>
 #include <stdexcept>
+#include <string>
+
+#include "noise.h"
+#include "program_levels.h"
 
 namespace datagen {
 
@@ -36,16 +36,15 @@ constexpr double kOpeningSwellDb = 3.0;
 // else sits well under it there.
 constexpr float kLeadDb = 0, kCounterDb = -9, kPadDb = -14, kFigureDb = -11, kBassDb = -6, kDrumsDb = -4;
 
-const std::array<int, 7>& scaleSteps(Scale s)
-{
+const std::array<int, 7>& scaleSteps(Scale s) {
     static const std::array<int, 7> major{0, 2, 4, 5, 7, 9, 11}, minor{0, 2, 3, 5, 7, 8, 10},
         dorian{0, 2, 3, 5, 7, 9, 10}, phrygian{0, 1, 3, 5, 7, 8, 10}, harmonic{0, 2, 3, 5, 7, 8, 11};
     switch (s) {
-    case Scale::Major: return major;
-    case Scale::Minor: return minor;
-    case Scale::Dorian: return dorian;
-    case Scale::Phrygian: return phrygian;
-    case Scale::HarmonicMinor: return harmonic;
+        case Scale::Major: return major;
+        case Scale::Minor: return minor;
+        case Scale::Dorian: return dorian;
+        case Scale::Phrygian: return phrygian;
+        case Scale::HarmonicMinor: return harmonic;
     }
     return major;
 }
@@ -64,8 +63,8 @@ struct Section {
     char letter;
     int firstBar;
     int bars;
-    int occurrence;     // how many times this letter came before
-    bool last = false;  // the last chorus: the piece's peak
+    int occurrence;             // how many times this letter came before
+    bool last = false;          // the last chorus: the piece's peak
     bool lastOfLetter = false;  // no section of its letter follows
 };
 
@@ -75,8 +74,7 @@ int barsOf(char letter) { return letter == 'I' || letter == 'E' ? 4 : letter == 
 constexpr char kKeyChange = '+';
 constexpr int kKeyChangeSemitones = 2;
 
-std::vector<Section> sectionsOf(const SongPlan& plan)
-{
+std::vector<Section> sectionsOf(const SongPlan& plan) {
     std::vector<Section> out;
     int bar = 0;
     int seen[128] = {};
@@ -101,30 +99,27 @@ std::vector<Section> sectionsOf(const SongPlan& plan)
 
 // How loud each kind of section plays, in dB on every part: the piece thins
 // out and builds up, and its last chorus is the top of its arc.
-double sectionDb(const Section& s, int barInSection, int beat)
-{
+double sectionDb(const Section& s, int barInSection, int beat) {
     switch (s.letter) {
-    case 'I': return -3;
-    case 'A': return -2;
-    case 'B': return s.last ? 0 : -1;
-    case 'C': return -3;
-    case 'D': return -5;
-    case 'E': return -5 + 4.5 * (barInSection * 4 + beat) / (s.bars * 4 - 1);
-    case 'T': return -1;
+        case 'I': return -3;
+        case 'A': return -2;
+        case 'B': return s.last ? 0 : -1;
+        case 'C': return -3;
+        case 'D': return -5;
+        case 'E': return -5 + 4.5 * (barInSection * 4 + beat) / (s.bars * 4 - 1);
+        case 'T': return -1;
     }
     return 0;
 }
 
-int totalBars(const SongPlan& plan)
-{
+int totalBars(const SongPlan& plan) {
     int bars = 0;
     for (const Section& s : sectionsOf(plan)) bars += s.bars;
     return bars;
 }
 
 // The bar the key goes up at, or -1.
-int keyChangeBarOf(const SongPlan& plan)
-{
+int keyChangeBarOf(const SongPlan& plan) {
     int bar = 0;
     for (const char* c = plan.form; *c; ++c) {
         if (*c == kKeyChange) return bar;
@@ -137,9 +132,7 @@ class Composer {
 public:
     explicit Composer(const SongPlan& plan)
         : plan_(plan), steps_(scaleSteps(plan.scale)), rnd_(plan.seed), grid_(gridOf(plan.meter)),
-          barTicks_(static_cast<std::uint32_t>(grid_.bar) * kStep), compound_(plan.meter == Meter::Compound)
-    {
-    }
+          barTicks_(static_cast<std::uint32_t>(grid_.bar) * kStep), compound_(plan.meter == Meter::Compound) {}
 
     std::vector<MidiTrack> run();
     // "" when the piece has the shape asked of it: a theme that comes back
@@ -165,8 +158,7 @@ private:
     MidiTrack lead_, counter_, pad_, figure_, bass_, drums_;
     // The lead's notes by bar, as (tick in the bar, key, length), for shapeFault.
     std::vector<std::vector<std::array<std::uint32_t, 3>>> leadBars_;
-    void leadNote(std::uint32_t tick, std::uint32_t length, int key, int velocity)
-    {
+    void leadNote(std::uint32_t tick, std::uint32_t length, int key, int velocity) {
         lead_.note(tick, length, kLead, key, velocity);
         const size_t bar = tick / barTicks_;
         if (leadBars_.size() <= bar) leadBars_.resize(bar + 1);
@@ -185,15 +177,18 @@ private:
 
     // Scale index (degree + 7 * octave, 0 the tonic) to MIDI key.
     int keyOf(int index) const { return plan_.tonic + steps_[((index % 7) + 7) % 7] + 12 * floorDiv(index, 7); }
-    std::vector<int> chordTones(int degree, int count = 3) const
-    {
+    std::vector<int> chordTones(int degree, int count = 3) const {
         std::vector<int> tones;
         for (int i = 0; i < count; ++i) tones.push_back(degree + 2 * i);
         return tones;
     }
     int humanise(int velocity) { return std::clamp(velocity + rnd_.below(9) - 4, 1, 127); }
-    int chordAt(int bar, int step) const { return chordOfHalf_[static_cast<size_t>(bar * 2 + (step >= grid_.half ? 1 : 0))]; }
-    const Section& sectionAt(int bar) const { return sections_[static_cast<size_t>(sectionOfBar_[static_cast<size_t>(bar)])]; }
+    int chordAt(int bar, int step) const {
+        return chordOfHalf_[static_cast<size_t>(bar * 2 + (step >= grid_.half ? 1 : 0))];
+    }
+    const Section& sectionAt(int bar) const {
+        return sections_[static_cast<size_t>(sectionOfBar_[static_cast<size_t>(bar)])];
+    }
     const std::vector<Rhythm>& rhythmsFor(int density);
     std::vector<MotifNote> makeMotif(Random& rnd, int density);
     void writeExpression(const std::vector<MidiTrack*>& parts, const std::vector<int>& channels);
@@ -213,16 +208,14 @@ private:
 
 // The chord for the second half of a bar that moves on: the dominant of the
 // next bar's chord, or where that is no move, the chord a third below.
-int passingChord(int current, int next)
-{
+int passingChord(int current, int next) {
     int passing = (next + 4) % 7;
     if (passing == current || passing == next) passing = (current + 5) % 7;
     if (passing == next) passing = (current + 3) % 7;
     return passing;
 }
 
-void Composer::planChords()
-{
+void Composer::planChords() {
     sections_ = sectionsOf(plan_);
     for (size_t i = 0; i < sections_.size(); ++i) {
         const Section& s = sections_[i];
@@ -251,23 +244,21 @@ void Composer::planChords()
 struct Sends {
     int reverb, chorus;
 };
-Sends sendsOf(int channel)
-{
+Sends sendsOf(int channel) {
     switch (channel) {
-    case kLead: return {16, 0};
-    case kCounter: return {28, 0};
-    case kPad: return {48, 20};
-    case kFigure: return {22, 0};
-    case kBass: return {0, 0};
-    default: return {18, 0};
+        case kLead: return {16, 0};
+        case kCounter: return {28, 0};
+        case kPad: return {48, 20};
+        case kFigure: return {22, 0};
+        case kBass: return {0, 0};
+        default: return {18, 0};
     }
 }
 
-void Composer::setUp(MidiTrack& track, int channel, int program, float roleDb, int pan, const char* name)
-{
+void Composer::setUp(MidiTrack& track, int channel, int program, float roleDb, int pan, const char* name) {
     const float trim = channel == kDrums ? 0.0f : programTrimDb(program, channel == kBass);
-    const PartLevel level =
-        partLevel(roleDb + trim + plan_.levelDb + (channel == kDrums ? plan_.drumsDb : 0.0f) + (channel == kLead ? plan_.leadDb : 0.0f));
+    const PartLevel level = partLevel(roleDb + trim + plan_.levelDb + (channel == kDrums ? plan_.drumsDb : 0.0f) +
+                                      (channel == kLead ? plan_.leadDb : 0.0f));
     velocityScale_[channel] = level.velocityScale;
     track.name(name);
     track.control(0, channel, 121, 0);  // reset controllers
@@ -294,57 +285,99 @@ void Composer::setUp(MidiTrack& track, int channel, int program, float roleDb, i
 struct DrumPattern {
     const char* kick;
     const char* snare;
-    const char* hat;      // closed hi-hat, or ride where `ride` is set
-    const char* accent;   // open hat / extra voice
+    const char* hat;     // closed hi-hat, or ride where `ride` is set
+    const char* accent;  // open hat / extra voice
     int accentKey;
     bool ride;
 };
 
-const DrumPattern& patternOf(Groove g, Meter meter)
-{
-    static const DrumPattern rock{.kick = "x.......x.x.....", .snare = "....x.......x...",
-                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "..............x.", .accentKey = 46, .ride = false};
-    static const DrumPattern rock16{.kick = "x.....x.x.......", .snare = "....x.......x...",
-                                   .hat = "xxxxxxxxxxxxxxxx", .accent = "......x.......x.", .accentKey = 46, .ride = false};
-    static const DrumPattern fourFloor{.kick = "x...x...x...x...", .snare = "....x.......x...",
-                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "..x...x...x...x.", .accentKey = 46, .ride = false};
-    static const DrumPattern breakbeat{.kick = "x.........x.....", .snare = "....x..x.x..x..x",
-                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "..............x.", .accentKey = 46, .ride = false};
-    static const DrumPattern metal{.kick = "x.x.x.x.x.x.x.x.", .snare = "....x.......x...",
-                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "x.......x.......", .accentKey = 49, .ride = true};
-    static const DrumPattern blast{.kick = "xxxxxxxxxxxxxxxx", .snare = "....x.......x...",
-                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "x...x...x...x...", .accentKey = 57, .ride = true};
-    static const DrumPattern halfTime{.kick = "x.....x...x.....", .snare = "........x.......",
-                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "......x.......x.", .accentKey = 46, .ride = false};
-    static const DrumPattern march{.kick = "x.......x.......", .snare = "..x.x..x..x.x.xx",
-                                   .hat = "x...x...x...x...", .accent = "....x.......x...", .accentKey = 39, .ride = false};
-    static const DrumPattern taiko{.kick = "x..x..x...x.x...", .snare = "....x.......x...",
-                                   .hat = "x.x.x.x.x.x.x.x.", .accent = "x.....x...x.....", .accentKey = 41, .ride = false};
+const DrumPattern& patternOf(Groove g, Meter meter) {
+    static const DrumPattern rock{.kick = "x.......x.x.....",
+                                  .snare = "....x.......x...",
+                                  .hat = "x.x.x.x.x.x.x.x.",
+                                  .accent = "..............x.",
+                                  .accentKey = 46,
+                                  .ride = false};
+    static const DrumPattern rock16{.kick = "x.....x.x.......",
+                                    .snare = "....x.......x...",
+                                    .hat = "xxxxxxxxxxxxxxxx",
+                                    .accent = "......x.......x.",
+                                    .accentKey = 46,
+                                    .ride = false};
+    static const DrumPattern fourFloor{.kick = "x...x...x...x...",
+                                       .snare = "....x.......x...",
+                                       .hat = "x.x.x.x.x.x.x.x.",
+                                       .accent = "..x...x...x...x.",
+                                       .accentKey = 46,
+                                       .ride = false};
+    static const DrumPattern breakbeat{.kick = "x.........x.....",
+                                       .snare = "....x..x.x..x..x",
+                                       .hat = "x.x.x.x.x.x.x.x.",
+                                       .accent = "..............x.",
+                                       .accentKey = 46,
+                                       .ride = false};
+    static const DrumPattern metal{.kick = "x.x.x.x.x.x.x.x.",
+                                   .snare = "....x.......x...",
+                                   .hat = "x.x.x.x.x.x.x.x.",
+                                   .accent = "x.......x.......",
+                                   .accentKey = 49,
+                                   .ride = true};
+    static const DrumPattern blast{.kick = "xxxxxxxxxxxxxxxx",
+                                   .snare = "....x.......x...",
+                                   .hat = "x.x.x.x.x.x.x.x.",
+                                   .accent = "x...x...x...x...",
+                                   .accentKey = 57,
+                                   .ride = true};
+    static const DrumPattern halfTime{.kick = "x.....x...x.....",
+                                      .snare = "........x.......",
+                                      .hat = "x.x.x.x.x.x.x.x.",
+                                      .accent = "......x.......x.",
+                                      .accentKey = 46,
+                                      .ride = false};
+    static const DrumPattern march{.kick = "x.......x.......",
+                                   .snare = "..x.x..x..x.x.xx",
+                                   .hat = "x...x...x...x...",
+                                   .accent = "....x.......x...",
+                                   .accentKey = 39,
+                                   .ride = false};
+    static const DrumPattern taiko{.kick = "x..x..x...x.x...",
+                                   .snare = "....x.......x...",
+                                   .hat = "x.x.x.x.x.x.x.x.",
+                                   .accent = "x.....x...x.....",
+                                   .accentKey = 41,
+                                   .ride = false};
     // The calm piece keeps its top dark: a pedal hi-hat on the beat, no ride.
-    static const DrumPattern ballad{.kick = "x.......x.......", .snare = "....x.......x...",
-                                   .hat = "..x.......x.....", .accent = "....x.......x...", .accentKey = 44, .ride = false};
+    static const DrumPattern ballad{.kick = "x.......x.......",
+                                    .snare = "....x.......x...",
+                                    .hat = "..x.......x.....",
+                                    .accent = "....x.......x...",
+                                    .accentKey = 44,
+                                    .ride = false};
     // The same in 6/8, as sparse: the kick on the first beat, the rim on the
     // second, the pedal hi-hat on the bar's last eighth.
-    static const DrumPattern balladLilt{.kick = "x...........", .snare = "......x.....",
-                                   .hat = "..........x.", .accent = "............", .accentKey = 44, .ride = false};
+    static const DrumPattern balladLilt{.kick = "x...........",
+                                        .snare = "......x.....",
+                                        .hat = "..........x.",
+                                        .accent = "............",
+                                        .accentKey = 44,
+                                        .ride = false};
     if (meter == Meter::Compound) return balladLilt;
     switch (g) {
-    case Groove::Rock: return rock;
-    case Groove::Rock16: return rock16;
-    case Groove::FourFloor: return fourFloor;
-    case Groove::Breakbeat: return breakbeat;
-    case Groove::Metal: return metal;
-    case Groove::Blast: return blast;
-    case Groove::HalfTime: return halfTime;
-    case Groove::March: return march;
-    case Groove::Taiko: return taiko;
-    case Groove::Ballad: return ballad;
+        case Groove::Rock: return rock;
+        case Groove::Rock16: return rock16;
+        case Groove::FourFloor: return fourFloor;
+        case Groove::Breakbeat: return breakbeat;
+        case Groove::Metal: return metal;
+        case Groove::Blast: return blast;
+        case Groove::HalfTime: return halfTime;
+        case Groove::March: return march;
+        case Groove::Taiko: return taiko;
+        case Groove::Ballad: return ballad;
     }
     return rock;
 }
 
-void Composer::drumBar(int bar, const Section& section, bool lastBar, bool firstBar)
-{
+void Composer::drumBar(int bar, const Section& section, bool lastBar, bool firstBar) {
     const DrumPattern& p = patternOf(plan_.groove, plan_.meter);
     const std::uint32_t start = static_cast<std::uint32_t>(bar) * barTicks_;
     const bool calm = plan_.groove == Groove::Ballad;
@@ -401,7 +434,7 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
     }
 
     // The last bar of a section turns into a fill over its second half.
-    const int fillFrom = !lastBar                                                 ? grid_.bar
+    const int fillFrom = !lastBar                                                  ? grid_.bar
                          : compound_                                               ? grid_.half
                          : section.letter == 'C' || plan_.groove == Groove::Ballad ? 12
                                                                                    : 8;
@@ -419,20 +452,20 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
                 // still before a snare pickup.
                 const int at = step - fillFrom;
                 switch (fillStyle_) {
-                case 0:
-                    if (step % 2 == 0 || plan_.density >= 2) hit(step, step % 4 == 3 ? 38 : toms[at], 92);
-                    if (step % 4 == 0) hit(step, 36, 100);
-                    break;
-                case 1: hit(step, 38, 56 + at * 8); break;
-                case 2:
-                    if (at % 3 == 0 || at == 7) {
-                        hit(step, 36, 104);
-                        hit(step, 38, 100);
-                    }
-                    break;
-                default:
-                    if (at >= 5) hit(step, 38, 84 + (at - 5) * 12);
-                    break;
+                    case 0:
+                        if (step % 2 == 0 || plan_.density >= 2) hit(step, step % 4 == 3 ? 38 : toms[at], 92);
+                        if (step % 4 == 0) hit(step, 36, 100);
+                        break;
+                    case 1: hit(step, 38, 56 + at * 8); break;
+                    case 2:
+                        if (at % 3 == 0 || at == 7) {
+                            hit(step, 36, 104);
+                            hit(step, 38, 100);
+                        }
+                        break;
+                    default:
+                        if (at >= 5) hit(step, 38, 84 + (at - 5) * 12);
+                        break;
                 }
             }
             continue;
@@ -441,7 +474,8 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
         // sparser and softer, so the loop comes round into a full groove.
         bool introHush = intro && bar == section.firstBar && !calm;
         if (bridge && !calm) {
-            if (step == 0 || (step > 8 && step % 2 == 0 && p.kick[step] == 'x') || step == kickExtra_) hit(step, 36, 96);
+            if (step == 0 || (step > 8 && step % 2 == 0 && p.kick[step] == 'x') || step == kickExtra_)
+                hit(step, 36, 96);
             if (step == 8) hit(step, 38, 96);
             if (step % 2 == 0) hit(step, hatKey, strong ? 70 : 55);
             continue;
@@ -451,12 +485,12 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
         if (p.kick[step] == 'x' || extraKick)
             hit(step, 36, calm ? (strong ? 32 : 28) : introHush && step == 0 ? 84 : strong ? 108 : 94);
         if (p.snare[step] == 'x' && !introHush) {
-            bool backbeat = compound_ ? step == grid_.half : step == 4 || step == 12 || (plan_.groove == Groove::HalfTime && step == 8);
+            bool backbeat = compound_ ? step == grid_.half
+                                      : step == 4 || step == 12 || (plan_.groove == Groove::HalfTime && step == 8);
             hit(step, snareKey, backbeat ? (calm ? 84 : 112) : (calm ? 40 : 64));
         }
         bool accent = p.accent[step] == 'x' && !introHush;
-        if (p.hat[step] == 'x' && !(accent && p.accentKey == 46))
-            hit(step, hatKey, calm ? 50 : (strong ? 92 : 68));
+        if (p.hat[step] == 'x' && !(accent && p.accentKey == 46)) hit(step, hatKey, calm ? 50 : (strong ? 92 : 68));
         if (accent) hit(step, p.accentKey, calm ? 70 : 84);
     }
     // Crash on the downbeat of every section and of every second half of a chorus;
@@ -468,8 +502,7 @@ void Composer::drumBar(int bar, const Section& section, bool lastBar, bool first
     }
 }
 
-void Composer::writeDrums()
-{
+void Composer::writeDrums() {
     static const int kickSteps[] = {3, 6, 7, 10, 11, 14};
     Random groove(plan_.seed * 13 + 5);
     kickExtra_ = kickSteps[groove.below(6)];
@@ -481,8 +514,7 @@ void Composer::writeDrums()
 
 // ---- Bass --------------------------------------------------------------------------
 
-void Composer::writeBass()
-{
+void Composer::writeBass() {
     const int bars = static_cast<int>(chordOfBar_.size());
     // The bass register: its lowest root, an octave up where a kick that
     // plays every sixteenth would otherwise cover it.
@@ -504,8 +536,8 @@ void Composer::writeBass()
             return f < r ? f + 12 : f;
         };
         auto play = [&](int step, int length, int key, int velocity) {
-            bass_.note(start + static_cast<std::uint32_t>(step) * kStep, static_cast<std::uint32_t>(length) * kStep - 10, kBass, key,
-                       humanise(velocity));
+            bass_.note(start + static_cast<std::uint32_t>(step) * kStep,
+                       static_cast<std::uint32_t>(length) * kStep - 10, kBass, key, humanise(velocity));
         };
         bool lastOfPhrase = bar % 4 == 3;
         // Stop-time: the root on the first downbeat, then silence.
@@ -520,53 +552,53 @@ void Composer::writeBass()
             continue;
         }
         switch (plan_.bass) {
-        case BassStyle::Eighths:
-            for (int s = 0; s < 16; s += 2) {
-                int r = root(s);
-                int key = s == 14 && lastOfPhrase ? (nextRoot > r ? nextRoot - 1 : nextRoot + 2) : r;
-                play(s, 2, s == 12 ? r + 12 : key, s % 8 == 0 ? 104 : 88);
-            }
-            break;
-        case BassStyle::Octaves:
-            for (int s = 0; s < 16; s += 2) play(s, 2, s % 4 == 2 ? root(s) + 12 : root(s), s % 4 == 0 ? 104 : 92);
-            break;
-        case BassStyle::RootFifth:
-            play(0, 4, root(0), 104);
-            play(4, 4, fifth(4), 90);
-            play(8, 4, root(8), 96);
-            play(12, 4, lastOfPhrase ? nextRoot - 1 : fifth(12), 90);
-            break;
-        case BassStyle::Syncopated:
-            play(0, 3, root(0), 110);
-            play(3, 3, root(3), 90);
-            play(6, 2, root(6) + 12, 96);
-            play(10, 2, root(10), 100);
-            play(12, 2, fifth(12), 90);
-            play(14, 2, lastOfPhrase ? nextRoot : root(14) + 12, 92);
-            break;
-        case BassStyle::Gallop:
-            for (int beat = 0; beat < 4; ++beat) {
-                int r = root(beat * 4);
-                play(beat * 4, 2, r, 108);
-                play(beat * 4 + 2, 1, r, 90);
-                play(beat * 4 + 3, 1, beat == 3 && lastOfPhrase ? nextRoot : r, 90);
-            }
-            break;
-        case BassStyle::Long: {
-            const int half = grid_.half, last = grid_.bar - 2;
-            if (compound_) {
-                // A chord lasts two bars: its root held through the first,
-                // its fifth through the second, the phrase's last leading on.
-                const bool second = bar % 2 == 1 && chordAt(bar, 0) == chordAt(bar - 1, 0);
-                play(0, lastOfPhrase ? last : grid_.bar, second ? fifth(0) : root(0), second ? 74 : 84);
-                if (lastOfPhrase) play(last, 2, nextRoot, 70);
+            case BassStyle::Eighths:
+                for (int s = 0; s < 16; s += 2) {
+                    int r = root(s);
+                    int key = s == 14 && lastOfPhrase ? (nextRoot > r ? nextRoot - 1 : nextRoot + 2) : r;
+                    play(s, 2, s == 12 ? r + 12 : key, s % 8 == 0 ? 104 : 88);
+                }
+                break;
+            case BassStyle::Octaves:
+                for (int s = 0; s < 16; s += 2) play(s, 2, s % 4 == 2 ? root(s) + 12 : root(s), s % 4 == 0 ? 104 : 92);
+                break;
+            case BassStyle::RootFifth:
+                play(0, 4, root(0), 104);
+                play(4, 4, fifth(4), 90);
+                play(8, 4, root(8), 96);
+                play(12, 4, lastOfPhrase ? nextRoot - 1 : fifth(12), 90);
+                break;
+            case BassStyle::Syncopated:
+                play(0, 3, root(0), 110);
+                play(3, 3, root(3), 90);
+                play(6, 2, root(6) + 12, 96);
+                play(10, 2, root(10), 100);
+                play(12, 2, fifth(12), 90);
+                play(14, 2, lastOfPhrase ? nextRoot : root(14) + 12, 92);
+                break;
+            case BassStyle::Gallop:
+                for (int beat = 0; beat < 4; ++beat) {
+                    int r = root(beat * 4);
+                    play(beat * 4, 2, r, 108);
+                    play(beat * 4 + 2, 1, r, 90);
+                    play(beat * 4 + 3, 1, beat == 3 && lastOfPhrase ? nextRoot : r, 90);
+                }
+                break;
+            case BassStyle::Long: {
+                const int half = grid_.half, last = grid_.bar - 2;
+                if (compound_) {
+                    // A chord lasts two bars: its root held through the first,
+                    // its fifth through the second, the phrase's last leading on.
+                    const bool second = bar % 2 == 1 && chordAt(bar, 0) == chordAt(bar - 1, 0);
+                    play(0, lastOfPhrase ? last : grid_.bar, second ? fifth(0) : root(0), second ? 74 : 84);
+                    if (lastOfPhrase) play(last, 2, nextRoot, 70);
+                    break;
+                }
+                play(0, half, root(0), 84);
+                play(half, half - 2, chordAt(bar, half) == chordAt(bar, 0) ? fifth(half) : root(half), 74);
+                play(last, 2, lastOfPhrase ? nextRoot : root(last) + 12, 70);
                 break;
             }
-            play(0, half, root(0), 84);
-            play(half, half - 2, chordAt(bar, half) == chordAt(bar, 0) ? fifth(half) : root(half), 74);
-            play(last, 2, lastOfPhrase ? nextRoot : root(last) + 12, 70);
-            break;
-        }
         }
     }
 }
@@ -574,8 +606,7 @@ void Composer::writeBass()
 // ---- Chords and the accompaniment figure -------------------------------------------
 
 // Chord keys voiced inside 52..72, chosen to move as little as possible from `previous`.
-std::vector<int> voiceLead(const std::vector<int>& pitchClasses, const std::vector<int>& previous)
-{
+std::vector<int> voiceLead(const std::vector<int>& pitchClasses, const std::vector<int>& previous) {
     std::vector<int> best;
     int bestCost = 1 << 30;
     for (int inversion = 0; inversion < 3; ++inversion) {
@@ -591,7 +622,8 @@ std::vector<int> voiceLead(const std::vector<int>& pitchClasses, const std::vect
             }
             if (v.front() < 52 || v.back() > 74) continue;
             int cost = 0;
-            for (size_t i = 0; i < v.size(); ++i) cost += previous.empty() ? std::abs(v[i] - 62) : std::abs(v[i] - previous[i]);
+            for (size_t i = 0; i < v.size(); ++i)
+                cost += previous.empty() ? std::abs(v[i] - 62) : std::abs(v[i] - previous[i]);
             if (cost < bestCost) {
                 bestCost = cost;
                 best = v;
@@ -601,15 +633,15 @@ std::vector<int> voiceLead(const std::vector<int>& pitchClasses, const std::vect
     return best;
 }
 
-void Composer::writePadAndFigure()
-{
+void Composer::writePadAndFigure() {
     std::vector<int> voicing;
     for (size_t bar = 0; bar < chordOfBar_.size(); ++bar) {
         // One voicing for each half of the bar, each led smoothly from the last.
         std::vector<int> halves[2];
         for (int half = 0; half < 2; ++half) {
             std::vector<int> pcs;
-            for (int idx : chordTones(chordAt(static_cast<int>(bar), half * grid_.half))) pcs.push_back(keyOf(idx) % 12);
+            for (int idx : chordTones(chordAt(static_cast<int>(bar), half * grid_.half)))
+                pcs.push_back(keyOf(idx) % 12);
             voicing = voiceLead(pcs, voicing);
             halves[half] = voicing;
         }
@@ -619,13 +651,16 @@ void Composer::writePadAndFigure()
         const int padVelocity = chorus ? 80 : section.letter == 'D' ? 74 : 66;
         // In 6/8 a chord that lasts two bars is held through both.
         const auto sameChordAs = [&](size_t other) {
-            return other < chordOfBar_.size() && chordAt(static_cast<int>(other), 0) == chordAt(static_cast<int>(bar), 0) &&
+            return other < chordOfBar_.size() &&
+                   chordAt(static_cast<int>(other), 0) == chordAt(static_cast<int>(bar), 0) &&
                    chordAt(static_cast<int>(other), grid_.half) == chordAt(static_cast<int>(other), 0) &&
                    sectionOfBar_[other] == sectionOfBar_[bar];
         };
         const int b = static_cast<int>(bar);
-        const bool held = compound_ && halves[0] == halves[1] && bar % 2 == 1 && sameChordAs(bar - 1) && !accompanimentRests(b - 1, true);
-        const bool holds = compound_ && halves[0] == halves[1] && bar % 2 == 0 && sameChordAs(bar + 1) && !accompanimentRests(b + 1, true);
+        const bool held = compound_ && halves[0] == halves[1] && bar % 2 == 1 && sameChordAs(bar - 1) &&
+                          !accompanimentRests(b - 1, true);
+        const bool holds = compound_ && halves[0] == halves[1] && bar % 2 == 0 && sameChordAs(bar + 1) &&
+                           !accompanimentRests(b + 1, true);
         if (accompanimentRests(b, true)) {
         } else if (halves[0] == halves[1]) {
             if (!held)
@@ -633,12 +668,13 @@ void Composer::writePadAndFigure()
         } else {
             for (int half = 0; half < 2; ++half)
                 for (int key : halves[half])
-                    pad_.note(start + static_cast<std::uint32_t>(half) * barTicks_ / 2, barTicks_ / 2 - 20, kPad, key, padVelocity);
+                    pad_.note(start + static_cast<std::uint32_t>(half) * barTicks_ / 2, barTicks_ / 2 - 20, kPad, key,
+                              padVelocity);
         }
 
         auto play = [&](int step, int length, int key, int velocity) {
-            figure_.note(start + static_cast<std::uint32_t>(step) * kStep, static_cast<std::uint32_t>(length) * kStep - 12, kFigure, key,
-                         humanise(velocity));
+            figure_.note(start + static_cast<std::uint32_t>(step) * kStep,
+                         static_cast<std::uint32_t>(length) * kStep - 12, kFigure, key, humanise(velocity));
         };
         auto voicingAt = [&](int step) -> const std::vector<int>& { return halves[step >= grid_.half ? 1 : 0]; };
         auto arpAt = [&](int step) {
@@ -647,81 +683,84 @@ void Composer::writePadAndFigure()
         };
         if (accompanimentRests(b, false)) continue;
         switch (plan_.figure) {
-        case Figure::Arpeggio16: {
-            static const int order[16] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 2, 1, 3};
-            for (int s = 0; s < 16; ++s) play(s, 1, arpAt(s)[static_cast<size_t>(order[s])], s % 4 == 0 ? 84 : 64);
-            break;
-        }
-        case Figure::Arpeggio8: {
-            static const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
-            for (int s = 0; s < 16; s += 2) play(s, 2, arpAt(s)[static_cast<size_t>(order[s / 2])], s % 8 == 0 ? 86 : 70);
-            break;
-        }
-        case Figure::Stabs:
-            for (int s : {2, 6, 10, 14})
-                for (int key : voicingAt(s)) play(s, 1, key, s == 14 ? 86 : 74);
-            break;
-        case Figure::PowerChords: {
-            static const char* rhythm = "x.xxx.xxx.xxx.x.";
-            for (int s = 0; s < 16; ++s) {
-                if (rhythm[s] != 'x') continue;
-                int root = voicingAt(s)[0] % 12 + 40;
-                if (root > 47) root -= 12;
-                bool accent = s % 4 == 0;
-                for (int key : {root, root + 7, root + 12}) play(s, accent ? 2 : 1, key, accent ? 100 : 76);
-            }
-            break;
-        }
-        case Figure::Strum: {
-            static const int hits[] = {0, 3, 6, 8, 11, 14};
-            for (int s : hits)
-                for (size_t i = 0; i < voicingAt(s).size(); ++i) {
-                    figure_.note(start + static_cast<std::uint32_t>(s) * kStep + static_cast<std::uint32_t>(i) * 12, 2 * kStep, kFigure,
-                                 voicingAt(s)[i], humanise(s == 0 ? 90 : 72));
-                }
-            break;
-        }
-        case Figure::Broken: {
-            static const int order[8] = {0, 2, 1, 2, 3, 2, 1, 2};
-            if (compound_) {
-                // In 6/8 it rocks, a quarter and an eighth to each beat: no
-                // busier than in common time.
-                static const int lilt[4][2] = {{0, 4}, {4, 2}, {6, 4}, {10, 2}};
-                static const int tones[4] = {0, 2, 3, 1};
-                for (int n = 0; n < 4; ++n)
-                    play(lilt[n][0], lilt[n][1], arpAt(lilt[n][0])[static_cast<size_t>(tones[n])] - (n == 0 ? 12 : 0), n == 0 ? 70 : n == 2 ? 60 : 54);
+            case Figure::Arpeggio16: {
+                static const int order[16] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 2, 1, 3};
+                for (int s = 0; s < 16; ++s) play(s, 1, arpAt(s)[static_cast<size_t>(order[s])], s % 4 == 0 ? 84 : 64);
                 break;
             }
-            for (int s = 0; s < 16; s += 2) play(s, 4, arpAt(s)[static_cast<size_t>(order[s / 2])] - (s == 0 ? 12 : 0), s == 0 ? 70 : 54);
-            break;
-        }
+            case Figure::Arpeggio8: {
+                static const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+                for (int s = 0; s < 16; s += 2)
+                    play(s, 2, arpAt(s)[static_cast<size_t>(order[s / 2])], s % 8 == 0 ? 86 : 70);
+                break;
+            }
+            case Figure::Stabs:
+                for (int s : {2, 6, 10, 14})
+                    for (int key : voicingAt(s)) play(s, 1, key, s == 14 ? 86 : 74);
+                break;
+            case Figure::PowerChords: {
+                static const char* rhythm = "x.xxx.xxx.xxx.x.";
+                for (int s = 0; s < 16; ++s) {
+                    if (rhythm[s] != 'x') continue;
+                    int root = voicingAt(s)[0] % 12 + 40;
+                    if (root > 47) root -= 12;
+                    bool accent = s % 4 == 0;
+                    for (int key : {root, root + 7, root + 12}) play(s, accent ? 2 : 1, key, accent ? 100 : 76);
+                }
+                break;
+            }
+            case Figure::Strum: {
+                static const int hits[] = {0, 3, 6, 8, 11, 14};
+                for (int s : hits)
+                    for (size_t i = 0; i < voicingAt(s).size(); ++i) {
+                        figure_.note(start + static_cast<std::uint32_t>(s) * kStep + static_cast<std::uint32_t>(i) * 12,
+                                     2 * kStep, kFigure, voicingAt(s)[i], humanise(s == 0 ? 90 : 72));
+                    }
+                break;
+            }
+            case Figure::Broken: {
+                static const int order[8] = {0, 2, 1, 2, 3, 2, 1, 2};
+                if (compound_) {
+                    // In 6/8 it rocks, a quarter and an eighth to each beat: no
+                    // busier than in common time.
+                    static const int lilt[4][2] = {{0, 4}, {4, 2}, {6, 4}, {10, 2}};
+                    static const int tones[4] = {0, 2, 3, 1};
+                    for (int n = 0; n < 4; ++n)
+                        play(lilt[n][0], lilt[n][1],
+                             arpAt(lilt[n][0])[static_cast<size_t>(tones[n])] - (n == 0 ? 12 : 0),
+                             n == 0   ? 70
+                             : n == 2 ? 60
+                                      : 54);
+                    break;
+                }
+                for (int s = 0; s < 16; s += 2)
+                    play(s, 4, arpAt(s)[static_cast<size_t>(order[s / 2])] - (s == 0 ? 12 : 0), s == 0 ? 70 : 54);
+                break;
+            }
         }
     }
 }
 
-bool Composer::accompanimentRests(int bar, bool pad) const
-{
+bool Composer::accompanimentRests(int bar, bool pad) const {
     if (bar < 0 || bar >= static_cast<int>(chordOfBar_.size())) return false;
     const Section& section = sectionAt(bar);
     const int in = bar - section.firstBar;
     switch (section.letter) {
-    case 'T': return true;
-    case 'D': return in < 4;
-    case 'C': return in < 2;
-    case 'I': return !pad && in < 2;
-    default: break;
+        case 'T': return true;
+        case 'D': return in < 4;
+        case 'C': return in < 2;
+        case 'I': return !pad && in < 2;
+        default: break;
     }
     return !pad && calm() && (bar % 2 == 1 || bar >= calmKitEnd_);
 }
 
 // ---- Melody --------------------------------------------------------------------------
 
-
 // The track's own one-bar melody rhythms, drawn once from its seed: each starts
 // on the downbeat and fills the bar with lengths its density allows, the odd
 // sixteenth left as a breath.
-const std::vector<Rhythm>& Composer::rhythmsFor(int density)
-{
+const std::vector<Rhythm>& Composer::rhythmsFor(int density) {
     density = std::clamp(density, 0, 2);
     std::vector<Rhythm>& cells = rhythms_[density];
     if (!cells.empty()) return cells;
@@ -735,7 +774,8 @@ const std::vector<Rhythm>& Composer::rhythmsFor(int density)
     for (int c = 0; c < 6 && compound_; ++c) {
         Rhythm cell;
         for (int step = 0; step < grid_.bar;) {
-            const std::vector<int>& lilt = lilts[density][static_cast<size_t>(rnd.below(static_cast<int>(lilts[density].size())))];
+            const std::vector<int>& lilt =
+                lilts[density][static_cast<size_t>(rnd.below(static_cast<int>(lilts[density].size())))];
             if (lilt.front() > grid_.bar - step) continue;
             for (int length : lilt) {
                 // A rest now and then, never on the downbeat nor at the bar's end.
@@ -764,8 +804,7 @@ const std::vector<Rhythm>& Composer::rhythmsFor(int density)
 }
 
 // A two-bar motif: two rhythm cells and a contour of small steps with the odd leap.
-std::vector<MotifNote> Composer::makeMotif(Random& rnd, int density)
-{
+std::vector<MotifNote> Composer::makeMotif(Random& rnd, int density) {
     const std::vector<Rhythm>& cells = rhythmsFor(density);
     const Rhythm& first = cells[static_cast<size_t>(rnd.below(static_cast<int>(cells.size())))];
     const Rhythm& second = cells[static_cast<size_t>(rnd.below(static_cast<int>(cells.size())))];
@@ -784,8 +823,7 @@ std::vector<MotifNote> Composer::makeMotif(Random& rnd, int density)
     return motif;
 }
 
-void Composer::melodySection(const Section& section)
-{
+void Composer::melodySection(const Section& section) {
     const bool chorus = section.letter == 'B';
     const bool breakdown = section.letter == 'D';
     const int density = chorus ? std::min(plan_.density + 1, 2) : breakdown ? 0 : plan_.density;
@@ -796,7 +834,9 @@ void Composer::melodySection(const Section& section)
     // heard, or (every other time) with a new answer in its last two bars;
     // the last verse returns in full.
     const bool theme = section.letter == 'A' || section.letter == 'B';
-    const int occurrence = !theme ? section.occurrence : section.lastOfLetter && section.letter == 'A' ? 0 : section.occurrence % 2;
+    const int occurrence = !theme                                          ? section.occurrence
+                           : section.lastOfLetter && section.letter == 'A' ? 0
+                                                                           : section.occurrence % 2;
     if (theme && occurrence > 0) {
         Random develop(plan_.seed * 977 + static_cast<std::uint64_t>(section.letter) * 31 + 1);
         answer = makeMotif(develop, plan_.density);
@@ -809,7 +849,8 @@ void Composer::melodySection(const Section& section)
     // restatement ornamented.
     std::vector<MotifNote> restated = motif;
     if (!theme && occurrence > 0) {
-        Random develop(plan_.seed * 977 + static_cast<std::uint64_t>(section.letter) * 31 + static_cast<std::uint64_t>(section.occurrence));
+        Random develop(plan_.seed * 977 + static_cast<std::uint64_t>(section.letter) * 31 +
+                       static_cast<std::uint64_t>(section.occurrence));
         answer = makeMotif(develop, breakdown ? 0 : plan_.density);
         static const int turns[] = {-2, -1, 1, 2, 3, -3};
         for (size_t i = variant.size() / 2; i < variant.size(); ++i) variant[i].move = turns[develop.below(6)];
@@ -891,9 +932,11 @@ void Composer::melodySection(const Section& section)
             const double along = (note.step + note.length * 0.5) / (2.0 * grid_.bar);
             // The calm piece shapes its phrases more gently.
             const int depth = plan_.density == 0 ? 2 : 1;
-            const int swell = static_cast<int>(std::lround(10 * std::sin(std::numbers::pi * along))) / depth - 5 / depth;
-            leadNote(tick, length - kStep / 4, keyOf(current + shift),
-                       std::clamp(velocity + accent + swell + phraseLift[phrase] / depth - 4 + touch.below(5) - 2, 1, 127));
+            const int swell =
+                static_cast<int>(std::lround(10 * std::sin(std::numbers::pi * along))) / depth - 5 / depth;
+            leadNote(
+                tick, length - kStep / 4, keyOf(current + shift),
+                std::clamp(velocity + accent + swell + phraseLift[phrase] / depth - 4 + touch.below(5) - 2, 1, 127));
             // Later choruses gain a harmony a third below.
             if (chorus && (section.occurrence > 0 || section.last))
                 counter_.note(tick, length - kStep / 4, kCounter, keyOf(current + shift - 2), humanise(velocity - 22));
@@ -902,8 +945,7 @@ void Composer::melodySection(const Section& section)
 }
 
 // Long notes over the chords, two a bar, moving by small steps.
-void Composer::bridgeLine(const Section& section, bool leadSings)
-{
+void Composer::bridgeLine(const Section& section, bool leadSings) {
     int current = 4;
     for (int i = 0; i < section.bars; ++i) {
         int bar = section.firstBar + i;
@@ -923,7 +965,8 @@ void Composer::bridgeLine(const Section& section, bool leadSings)
                 }
             current = best;
             const std::uint32_t halfTicks = static_cast<std::uint32_t>(grid_.half) * kStep;
-            std::uint32_t tick = static_cast<std::uint32_t>(bar) * barTicks_ + static_cast<std::uint32_t>(half) * halfTicks;
+            std::uint32_t tick =
+                static_cast<std::uint32_t>(bar) * barTicks_ + static_cast<std::uint32_t>(half) * halfTicks;
             const int swell = i % 2 == 0 ? half * 6 : 6 - half * 8;
             if (leadSings) {
                 leadNote(tick, halfTicks - 30, keyOf(current), humanise(84 + swell));
@@ -937,8 +980,7 @@ void Composer::bridgeLine(const Section& section, bool leadSings)
 
 // Long notes through the chord tones, one a bar, moving in one direction:
 // the intro's last bars lead in, the build climbs to the last chorus.
-void Composer::leadLine(int firstBar, int bars, int from, int direction, int velocity)
-{
+void Composer::leadLine(int firstBar, int bars, int from, int direction, int velocity) {
     int current = from;
     for (int i = 0; i < bars; ++i) {
         int bar = firstBar + i, chord = chordAt(bar, 0);
@@ -954,12 +996,12 @@ void Composer::leadLine(int firstBar, int bars, int from, int direction, int vel
                 }
             }
         current = best;
-        leadNote(static_cast<std::uint32_t>(bar) * barTicks_, barTicks_ - 40, keyOf(current), humanise(velocity + i * 5));
+        leadNote(static_cast<std::uint32_t>(bar) * barTicks_, barTicks_ - 40, keyOf(current),
+                 humanise(velocity + i * 5));
     }
 }
 
-void Composer::writeMelody()
-{
+void Composer::writeMelody() {
     for (const Section& s : sections_) {
         if (s.letter == 'A' || s.letter == 'B' || s.letter == 'D') melodySection(s);
         if (s.letter == 'C') bridgeLine(s, true);
@@ -977,8 +1019,7 @@ void Composer::writeMelody()
 // Expression (CC11) on every part, beat by beat: the level of each section,
 // the closing bars easing off into the turnaround, and the opening downbeat
 // swelling in rather than striking, so the loop comes round without a jolt.
-void Composer::writeExpression(const std::vector<MidiTrack*>& parts, const std::vector<int>& channels)
-{
+void Composer::writeExpression(const std::vector<MidiTrack*>& parts, const std::vector<int>& channels) {
     const int bars = static_cast<int>(chordOfBar_.size());
     // The level moves four times a bar, whatever the metre.
     const int pulse = grid_.bar / 4, half = grid_.half;
@@ -996,22 +1037,21 @@ void Composer::writeExpression(const std::vector<MidiTrack*>& parts, const std::
             const int expression = static_cast<int>(std::lround(127 * std::pow(10.0, db / 40)));
             if (expression == previous) continue;
             previous = expression;
-            const std::uint32_t tick = static_cast<std::uint32_t>(bar) * barTicks_ + static_cast<std::uint32_t>(sixteenth) * kStep;
+            const std::uint32_t tick =
+                static_cast<std::uint32_t>(bar) * barTicks_ + static_cast<std::uint32_t>(sixteenth) * kStep;
             for (size_t p = 0; p < parts.size(); ++p) parts[p]->control(tick, channels[p], 11, expression);
         }
     }
 }
 
 // Key signature from the tonic and scale, as sharps (positive) or flats (negative).
-int keySignatureOf(int tonic, Scale scale)
-{
+int keySignatureOf(int tonic, Scale scale) {
     static const int majorSharps[12] = {0, -5, 2, -3, 4, -1, 6, 1, -4, 3, -2, 5};
     int shift = scale == Scale::Major ? 0 : scale == Scale::Dorian ? 10 : scale == Scale::Phrygian ? 8 : 3;
     return majorSharps[(tonic % 12 + shift) % 12];
 }
 
-std::vector<MidiTrack> Composer::run()
-{
+std::vector<MidiTrack> Composer::run() {
     planChords();
     const Instruments& in = plan_.instruments;
     setUp(lead_, kLead, in.lead, kLeadDb, 64, "Melody");
@@ -1030,7 +1070,8 @@ std::vector<MidiTrack> Composer::run()
     if (const int keyChange = keyChangeBarOf(plan_); keyChange >= 0)
         for (MidiTrack* part : {&lead_, &counter_, &pad_, &figure_, &bass_})
             part->transpose(static_cast<std::uint32_t>(keyChange) * barTicks_, kKeyChangeSemitones, kDrums);
-    writeExpression({&lead_, &counter_, &pad_, &figure_, &bass_, &drums_}, {kLead, kCounter, kPad, kFigure, kBass, kDrums});
+    writeExpression({&lead_, &counter_, &pad_, &figure_, &bass_, &drums_},
+                    {kLead, kCounter, kPad, kFigure, kBass, kDrums});
     MidiTrack tempo;
     tempo.name(plan_.title);
     // A 6/8 bar is three quarters, its beat a dotted quarter (36 MIDI clocks).
@@ -1057,8 +1098,7 @@ std::vector<MidiTrack> Composer::run()
     return tracks;
 }
 
-std::string Composer::shapeFault() const
-{
+std::string Composer::shapeFault() const {
     const int bars = static_cast<int>(chordOfBar_.size());
     using Bar = std::vector<std::array<std::uint32_t, 3>>;
     std::set<Bar> phrases, heard;
@@ -1067,7 +1107,8 @@ std::string Composer::shapeFault() const
         Bar phrase;
         for (int b = at; b < at + 4; ++b) {
             if (static_cast<size_t>(b) < leadBars_.size())
-                for (auto note : leadBars_[static_cast<size_t>(b)]) phrase.push_back({note[0] + static_cast<std::uint32_t>(b - at) * barTicks_, note[1], note[2]});
+                for (auto note : leadBars_[static_cast<size_t>(b)])
+                    phrase.push_back({note[0] + static_cast<std::uint32_t>(b - at) * barTicks_, note[1], note[2]});
         }
         if (phrase.empty()) continue;
         ++slots;
@@ -1082,13 +1123,16 @@ std::string Composer::shapeFault() const
     }
     const size_t wanted = std::min<size_t>(kLeastPhrases, static_cast<size_t>(slots));
     if (phrases.size() < wanted)
-        return std::to_string(phrases.size()) + " distinct four-bar lead phrases in " + std::to_string(slots) + ", wanted " + std::to_string(wanted);
+        return std::to_string(phrases.size()) + " distinct four-bar lead phrases in " + std::to_string(slots) +
+               ", wanted " + std::to_string(wanted);
     if (sounding == 0 || repeated < kLeastRepeatedBars * sounding)
         return std::to_string(repeated) + " of " + std::to_string(sounding) + " lead bars repeat an earlier bar";
     const std::string form = plan_.form;
-    if (form.find_first_not_of("IABCDET+") != std::string::npos) return "form " + form + " has a letter the composer does not know";
+    if (form.find_first_not_of("IABCDET+") != std::string::npos)
+        return "form " + form + " has a letter the composer does not know";
     const size_t firstChorus = form.find('B');
-    if (firstChorus == std::string::npos || form.find('A') > firstChorus || form.find('A', firstChorus) == std::string::npos)
+    if (firstChorus == std::string::npos || form.find('A') > firstChorus ||
+        form.find('A', firstChorus) == std::string::npos)
         return "form " + form + " does not state its verse, contrast it with a chorus and bring the verse back";
     if (plan_.density > 0)
         for (int bar = 0; bar < bars; ++bar)
@@ -1099,16 +1143,14 @@ std::string Composer::shapeFault() const
 
 }  // namespace
 
-double lengthInSeconds(const SongPlan& plan)
-{
+double lengthInSeconds(const SongPlan& plan) {
     const Grid grid = gridOf(plan.meter);
     return totalBars(plan) * (grid.bar / grid.beat) * 60.0 / plan.bpm;
 }
 
 // "" when the plan's parts can play in its metre: 6/8 is known to the calm
 // styles only, and the percussion pattern fills one bar.
-std::string meterFault(const SongPlan& plan)
-{
+std::string meterFault(const SongPlan& plan) {
     const Grid grid = gridOf(plan.meter);
     if (std::string(plan.percussion.pattern).size() != static_cast<size_t>(grid.bar))
         return std::string(plan.file()) + ": its percussion pattern is not one bar long";
@@ -1118,10 +1160,10 @@ std::string meterFault(const SongPlan& plan)
     return "";
 }
 
-std::vector<MidiTrack> compose(const SongPlan& plan)
-{
+std::vector<MidiTrack> compose(const SongPlan& plan) {
     double seconds = lengthInSeconds(plan);
-    if (seconds < kShortestSeconds || seconds > kLongestSeconds) throw std::runtime_error("track length out of range: " + std::to_string(seconds));
+    if (seconds < kShortestSeconds || seconds > kLongestSeconds)
+        throw std::runtime_error("track length out of range: " + std::to_string(seconds));
     if (std::string fault = meterFault(plan); !fault.empty()) throw std::runtime_error(fault);
     Composer composer(plan);
     std::vector<MidiTrack> tracks = composer.run();

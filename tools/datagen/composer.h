@@ -3,13 +3,13 @@
 // accompaniment figure and a melody built from repeating, varied motifs.
 #pragma once
 
-#include "midi_writer.h"
-#include "data/manifest.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "data/manifest.h"
+#include "midi_writer.h"
 
 namespace datagen {
 
@@ -23,7 +23,7 @@ enum class Figure { Arpeggio16, Arpeggio8, Stabs, PowerChords, Strum, Broken };
 enum class Meter { Common, Compound };
 
 struct Instruments {
-    int lead;     // General MIDI program numbers, 0-based
+    int lead;  // General MIDI program numbers, 0-based
     int counter;
     int pad;
     int figure;
@@ -41,7 +41,7 @@ struct SongPlan {
     Track track;  // its row in the data manifest: its file and where it plays
     const char* file() const { return trackFile(track); }
     const char* title;
-    int bpm;  // felt beats a minute: quarters in common time, dotted quarters in 6/8
+    int bpm;    // felt beats a minute: quarters in common time, dotted quarters in 6/8
     int tonic;  // MIDI key of the tonic in the melody's octave
     Scale scale;
     // Sections, one letter each: I a quiet intro (4 bars, no kit), A verse,

@@ -7,16 +7,14 @@ namespace datagen {
 
 size_t samplesFor(float seconds) { return static_cast<size_t>(seconds * static_cast<float>(kSampleRate)); }
 
-float Noise::next()
-{
+float Noise::next() {
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;
     state_ ^= state_ << 5;
     return static_cast<float>(state_ & 0xFFFFFF) / static_cast<float>(0x800000) - 1.0f;
 }
 
-void StateVariableFilter::run(float input, float cutoffHz)
-{
+void StateVariableFilter::run(float input, float cutoffHz) {
     // Kept below Nyquist, where the prewarped gain would run off to infinity.
     const float hz = std::clamp(cutoffHz, 10.0f, kSampleRate * 0.45f);
     const float g = std::tan(kPi * hz / static_cast<float>(kSampleRate));
@@ -29,34 +27,29 @@ void StateVariableFilter::run(float input, float cutoffHz)
     state2_ = 2 * low_ - state2_;
 }
 
-float OnePoleLowPass::run(float input, float cutoffHz)
-{
+float OnePoleLowPass::run(float input, float cutoffHz) {
     float a = 1 - std::exp(-2 * kPi * cutoffHz / static_cast<float>(kSampleRate));
     state_ += a * (input - state_);
     return state_;
 }
 
-float punch(float t, float attack, float rate)
-{
+float punch(float t, float attack, float rate) {
     if (t < attack) return t / attack;
     return std::exp(-(t - attack) * rate);
 }
 
-void mixInto(Samples& target, const Samples& source, size_t offset, float gain)
-{
+void mixInto(Samples& target, const Samples& source, size_t offset, float gain) {
     if (target.size() < offset + source.size()) target.resize(offset + source.size(), 0.0f);
     for (size_t i = 0; i < source.size(); ++i) target[offset + i] += source[i] * gain;
 }
 
-void fadeEdges(Samples& s, float fadeInSeconds, float fadeOutSeconds)
-{
+void fadeEdges(Samples& s, float fadeInSeconds, float fadeOutSeconds) {
     size_t in = std::min(s.size(), samplesFor(fadeInSeconds)), out = std::min(s.size(), samplesFor(fadeOutSeconds));
     for (size_t i = 0; i < in; ++i) s[i] *= static_cast<float>(i) / static_cast<float>(in);
     for (size_t i = 0; i < out; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
 
-void normalise(Samples& s, float peak, float maxRms)
-{
+void normalise(Samples& s, float peak, float maxRms) {
     float top = 0;
     double energy = 0;
     for (float v : s) {
@@ -75,8 +68,7 @@ constexpr float kBodyBlockSeconds = 0.02f;
 constexpr float kBodyRangeDb = 20;
 }  // namespace
 
-float bodyRms(const Samples& s)
-{
+float bodyRms(const Samples& s) {
     const size_t block = std::max<size_t>(1, samplesFor(kBodyBlockSeconds));
     std::vector<double> energies;
     for (size_t at = 0; at < s.size(); at += block) {
@@ -95,8 +87,7 @@ float bodyRms(const Samples& s)
     return n ? static_cast<float>(std::sqrt(sum / static_cast<double>(n))) : 0.0f;
 }
 
-void levelBody(Samples& s, float levelDb, float peak)
-{
+void levelBody(Samples& s, float levelDb, float peak) {
     const float rms = bodyRms(s);
     float top = 0;
     for (float v : s) top = std::max(top, std::abs(v));
@@ -105,8 +96,7 @@ void levelBody(Samples& s, float levelDb, float peak)
     for (float& v : s) v *= gain;
 }
 
-Samples stretch(const Samples& s, float ratio)
-{
+Samples stretch(const Samples& s, float ratio) {
     Samples out(static_cast<size_t>(static_cast<float>(s.size()) * ratio));
     for (size_t i = 0; i < out.size(); ++i) {
         float pos = static_cast<float>(i) / ratio;
@@ -118,8 +108,7 @@ Samples stretch(const Samples& s, float ratio)
     return out;
 }
 
-void echo(Samples& s, float delaySeconds, float feedback, float wet)
-{
+void echo(Samples& s, float delaySeconds, float feedback, float wet) {
     size_t delay = samplesFor(delaySeconds);
     Samples line(s.size() + delay * 6, 0.0f);
     s.resize(line.size(), 0.0f);
@@ -130,8 +119,7 @@ void echo(Samples& s, float delaySeconds, float feedback, float wet)
     }
 }
 
-void saturate(Samples& s, float drive)
-{
+void saturate(Samples& s, float drive) {
     float norm = std::tanh(drive);
     for (float& v : s) v = std::tanh(v * drive) / norm;
 }

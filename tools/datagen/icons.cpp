@@ -1,12 +1,12 @@
 #include "icons.h"
 
-#include "painter.h"
-#include "pictures.h"
-#include "png_writer.h"
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+
+#include "painter.h"
+#include "pictures.h"
+#include "png_writer.h"
 
 namespace datagen {
 
@@ -22,14 +22,12 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 
 }  // namespace
 
-const std::vector<int>& iconSizes()
-{
+const std::vector<int>& iconSizes() {
     static const std::vector<int> sizes = {32, 48, 64, 128, 256};
     return sizes;
 }
 
-std::vector<std::uint8_t> paintIcon(int size)
-{
+std::vector<std::uint8_t> paintIcon(int size) {
     Canvas canvas(size, size);
     const float scale = static_cast<float>(size) * kFill / kShipWidth;
     const float half = static_cast<float>(size) / 2;
@@ -51,8 +49,7 @@ std::vector<std::uint8_t> paintIcon(int size)
     return rgba;
 }
 
-void writeIcons(const std::string& directory)
-{
+void writeIcons(const std::string& directory) {
     for (int size : iconSizes()) {
         const std::string folder = directory + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
         std::filesystem::create_directories(folder);

@@ -1,11 +1,11 @@
 // The desktop icon: the player's ship on a transparent square, painted afresh at each size.
 #pragma once
 
-#include "canvas.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "canvas.h"
 
 namespace datagen {
 

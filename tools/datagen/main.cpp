@@ -1,12 +1,6 @@
 // orq-datagen OUTDIR [NAME...]: writes the game's pictures, sound effects and music
 // tracks into OUTDIR (only the named files when names are given).
 // orq-datagen --icons OUTDIR: writes the desktop icons into OUTDIR.
-#include "icons.h"
-#include "pictures.h"
-#include "songs.h"
-#include "sound_effects.h"
-#include "data/manifest.h"
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -18,6 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "data/manifest.h"
+#include "icons.h"
+#include "pictures.h"
+#include "songs.h"
+#include "sound_effects.h"
+
 namespace {
 
 struct Job {
@@ -25,8 +25,7 @@ struct Job {
     std::function<void(const std::string&)> write;
 };
 
-std::vector<Job> allJobs()
-{
+std::vector<Job> allJobs() {
     std::vector<Job> jobs;
     for (const datagen::PictureSpec& entry : datagen::pictureCatalogue())
         jobs.push_back({entry.file().name, [&entry](const std::string& dir) { datagen::writePicture(entry, dir); }});
@@ -39,8 +38,7 @@ std::vector<Job> allJobs()
 
 // What the jobs would write against the game's data manifest: "" when they
 // write exactly its files, else what is missing or extra.
-std::string manifestFault(const std::vector<Job>& jobs)
-{
+std::string manifestFault(const std::vector<Job>& jobs) {
     std::set<std::string> made, listed;
     for (const Job& job : jobs)
         if (!made.insert(job.file).second) return job.file + " is made twice";
@@ -55,8 +53,7 @@ std::string manifestFault(const std::vector<Job>& jobs)
 
 // Runs the jobs on a few threads; each job writes its own file, so the output does not
 // depend on the order in which they finish.
-bool runAll(const std::vector<Job>& jobs, const std::string& dir)
-{
+bool runAll(const std::vector<Job>& jobs, const std::string& dir) {
     std::atomic<size_t> nextJob{0};
     std::atomic<bool> failed{false};
     auto worker = [&] {
@@ -78,8 +75,7 @@ bool runAll(const std::vector<Job>& jobs, const std::string& dir)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2 || (std::string(argv[1]) == "--icons" && argc != 3)) {
         std::cerr << "usage: orq-datagen OUTDIR [FILE...]\n       orq-datagen --icons OUTDIR\n";
         return 2;

@@ -1,17 +1,16 @@
 #include "midi_writer.h"
 
-#include "file_output.h"
-
 #include <algorithm>
 #include <cmath>
 #include <map>
+
+#include "file_output.h"
 
 namespace datagen {
 
 namespace {
 
-void writeVarLen(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
+void writeVarLen(std::vector<std::uint8_t>& out, std::uint32_t value) {
     std::uint8_t groups[5];
     int n = 0;
     do {
@@ -25,68 +24,64 @@ std::uint8_t clamp7(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 1
 
 }  // namespace
 
-void MidiTrack::name(const std::string& text)
-{
+void MidiTrack::name(const std::string& text) {
     Event e{0, 1, {0xFF, 0x03}};
     writeVarLen(e.bytes, static_cast<std::uint32_t>(text.size()));
     e.bytes.insert(e.bytes.end(), text.begin(), text.end());
     events_.push_back(e);
 }
 
-void MidiTrack::marker(std::uint32_t tick, const std::string& text)
-{
+void MidiTrack::marker(std::uint32_t tick, const std::string& text) {
     Event e{tick, 1, {0xFF, 0x06}};
     writeVarLen(e.bytes, static_cast<std::uint32_t>(text.size()));
     e.bytes.insert(e.bytes.end(), text.begin(), text.end());
     events_.push_back(e);
 }
 
-void MidiTrack::transpose(std::uint32_t fromTick, int semitones, int skipChannel)
-{
+void MidiTrack::transpose(std::uint32_t fromTick, int semitones, int skipChannel) {
     for (Note& n : notes_)
         if (n.tick >= fromTick && n.channel != skipChannel) n.key = std::clamp(n.key + semitones, 0, 127);
 }
 
-void MidiTrack::tempo(std::uint32_t tick, double bpm)
-{
+void MidiTrack::tempo(std::uint32_t tick, double bpm) {
     auto us = static_cast<std::uint32_t>(std::lround(60000000.0 / bpm));
-    events_.push_back({tick, 1, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(us >> 16), static_cast<std::uint8_t>(us >> 8),
-                                 static_cast<std::uint8_t>(us)}});
+    events_.push_back({tick,
+                       1,
+                       {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(us >> 16), static_cast<std::uint8_t>(us >> 8),
+                        static_cast<std::uint8_t>(us)}});
 }
 
-void MidiTrack::timeSignature(std::uint32_t tick, int numerator, int denominatorPower, int clocksPerBeat)
-{
-    events_.push_back({tick, 1, {0xFF, 0x58, 0x04, clamp7(numerator), clamp7(denominatorPower), clamp7(clocksPerBeat), 8}});
+void MidiTrack::timeSignature(std::uint32_t tick, int numerator, int denominatorPower, int clocksPerBeat) {
+    events_.push_back(
+        {tick, 1, {0xFF, 0x58, 0x04, clamp7(numerator), clamp7(denominatorPower), clamp7(clocksPerBeat), 8}});
 }
 
-void MidiTrack::keySignature(std::uint32_t tick, int sharps, bool minor)
-{
-    events_.push_back({tick, 1, {0xFF, 0x59, 0x02, static_cast<std::uint8_t>(static_cast<std::int8_t>(sharps)), minor ? std::uint8_t{1} : std::uint8_t{0}}});
+void MidiTrack::keySignature(std::uint32_t tick, int sharps, bool minor) {
+    events_.push_back({tick,
+                       1,
+                       {0xFF, 0x59, 0x02, static_cast<std::uint8_t>(static_cast<std::int8_t>(sharps)),
+                        minor ? std::uint8_t{1} : std::uint8_t{0}}});
 }
 
-void MidiTrack::program(std::uint32_t tick, int channel, int program)
-{
+void MidiTrack::program(std::uint32_t tick, int channel, int program) {
     events_.push_back({tick, 1, {static_cast<std::uint8_t>(0xC0 | channel), clamp7(program)}});
 }
 
-void MidiTrack::control(std::uint32_t tick, int channel, int controller, int value)
-{
+void MidiTrack::control(std::uint32_t tick, int channel, int controller, int value) {
     events_.push_back({tick, 1, {static_cast<std::uint8_t>(0xB0 | channel), clamp7(controller), clamp7(value)}});
 }
 
-void MidiTrack::note(std::uint32_t tick, std::uint32_t length, int channel, int key, int velocity)
-{
+void MidiTrack::note(std::uint32_t tick, std::uint32_t length, int channel, int key, int velocity) {
     if (length == 0 || key < 0 || key > 127) return;
     notes_.push_back({tick, length, channel, key, std::clamp(velocity, 1, 127)});
 }
 
-void MidiTrack::scaleVelocities(float factor)
-{
-    for (Note& n : notes_) n.velocity = std::clamp(static_cast<int>(std::lround(static_cast<float>(n.velocity) * factor)), 1, 127);
+void MidiTrack::scaleVelocities(float factor) {
+    for (Note& n : notes_)
+        n.velocity = std::clamp(static_cast<int>(std::lround(static_cast<float>(n.velocity) * factor)), 1, 127);
 }
 
-std::vector<std::uint8_t> MidiTrack::encode() const
-{
+std::vector<std::uint8_t> MidiTrack::encode() const {
     std::vector<Event> all = events_;
 
     // A note struck again before it ended is cut short there, so every note-on has
@@ -131,8 +126,7 @@ std::vector<std::uint8_t> MidiTrack::encode() const
     return out;
 }
 
-void writeMidi(const std::string& path, int ticksPerQuarter, const std::vector<MidiTrack>& tracks)
-{
+void writeMidi(const std::string& path, int ticksPerQuarter, const std::vector<MidiTrack>& tracks) {
     ByteWriter out;
     out.text("MThd");
     out.u32be(6);

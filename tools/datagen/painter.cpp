@@ -13,8 +13,7 @@ const Vec3 kHalfway = normalize({kLight.x, kLight.y, kLight.z + 1});
 
 }  // namespace
 
-Material metal(Color top, Color bottom, float bevel)
-{
+Material metal(Color top, Color bottom, float bevel) {
     Material m;
     m.top = top;
     m.bottom = bottom;
@@ -22,8 +21,7 @@ Material metal(Color top, Color bottom, float bevel)
     return m;
 }
 
-Material glossy(Color top, Color bottom, float bevel)
-{
+Material glossy(Color top, Color bottom, float bevel) {
     Material m = metal(top, bottom, bevel);
     m.specular = 0.85f;
     m.gloss = 40;
@@ -33,14 +31,12 @@ Material glossy(Color top, Color bottom, float bevel)
 
 Painter::Painter(Canvas& canvas, float scale, Vec2 offset) : canvas_(canvas), scale_(scale), offset_(offset) {}
 
-Vec2 Painter::toDrawing(int x, int y) const
-{
+Vec2 Painter::toDrawing(int x, int y) const {
     return {(static_cast<float>(x) + 0.5f - offset_.x) / scale_, (static_cast<float>(y) + 0.5f - offset_.y) / scale_};
 }
 
 template <class PerPixel>
-void Painter::cover(const Shape& shape, float margin, PerPixel perPixel)
-{
+void Painter::cover(const Shape& shape, float margin, PerPixel perPixel) {
     const Box& b = shape.bounds;
     int x0 = std::max(0, static_cast<int>(std::floor(b.x0 * scale_ + offset_.x - margin)));
     int y0 = std::max(0, static_cast<int>(std::floor(b.y0 * scale_ + offset_.y - margin)));
@@ -56,14 +52,12 @@ void Painter::cover(const Shape& shape, float margin, PerPixel perPixel)
     }
 }
 
-void Painter::part(const Shape& shape, const Material& material, float outline, Color ink)
-{
+void Painter::part(const Shape& shape, const Material& material, float outline, Color ink) {
     if (outline > 0) flat(grown(shape, outline / scale_), ink);
     shade(shape, material);
 }
 
-void Painter::shade(const Shape& shape, const Material& m, bool clip)
-{
+void Painter::shade(const Shape& shape, const Material& m, bool clip) {
     const float top = shape.bounds.y0, height = std::max(shape.bounds.y1 - shape.bounds.y0, 1e-3f);
     const float eps = 0.5f / scale_;
     cover(shape, 1, [&](int x, int y, Vec2 p, float d, float coverage) {
@@ -92,8 +86,7 @@ void Painter::shade(const Shape& shape, const Material& m, bool clip)
     });
 }
 
-void Painter::flat(const Shape& shape, Color color, float alpha, bool clip)
-{
+void Painter::flat(const Shape& shape, Color color, float alpha, bool clip) {
     cover(shape, 1, [&](int x, int y, Vec2, float, float coverage) {
         float a = coverage * alpha;
         if (clip) a *= canvas_.at(x, y).a;
@@ -101,8 +94,7 @@ void Painter::flat(const Shape& shape, Color color, float alpha, bool clip)
     });
 }
 
-void Painter::gradient(const Shape& shape, Color a, Vec2 pa, Color b, Vec2 pb, float alpha, bool clip)
-{
+void Painter::gradient(const Shape& shape, Color a, Vec2 pa, Color b, Vec2 pb, float alpha, bool clip) {
     Vec2 axis = pb - pa;
     float len2 = std::max(dot(axis, axis), 1e-6f);
     cover(shape, 1, [&](int x, int y, Vec2 p, float, float coverage) {
@@ -113,8 +105,7 @@ void Painter::gradient(const Shape& shape, Color a, Vec2 pa, Color b, Vec2 pb, f
     });
 }
 
-void Painter::radial(Vec2 centre, float radius, Color inner, Color outer, float alpha, bool clip)
-{
+void Painter::radial(Vec2 centre, float radius, Color inner, Color outer, float alpha, bool clip) {
     cover(circle(centre, radius), 1, [&](int x, int y, Vec2 p, float, float coverage) {
         float t = clamp01(length(p - centre) / radius);
         float al = coverage * alpha * (1 - t * t);
@@ -123,8 +114,7 @@ void Painter::radial(Vec2 centre, float radius, Color inner, Color outer, float 
     });
 }
 
-void Painter::light(Vec2 centre, float radius, Color color, float strength)
-{
+void Painter::light(Vec2 centre, float radius, Color color, float strength) {
     cover(circle(centre, radius), 0, [&](int x, int y, Vec2 p, float, float) {
         float t = clamp01(length(p - centre) / radius);
         float falloff = (1 - t) * (1 - t);
@@ -132,8 +122,7 @@ void Painter::light(Vec2 centre, float radius, Color color, float strength)
     });
 }
 
-void Painter::engrave(const Shape& shape, float alpha)
-{
+void Painter::engrave(const Shape& shape, float alpha) {
     const float px = 1 / scale_;
     Shape lip = translated(shape, {0.9f * px, 0.9f * px});
     cover(grown(lip, px), 1, [&](int x, int y, Vec2 p, float, float) {
@@ -146,8 +135,7 @@ void Painter::engrave(const Shape& shape, float alpha)
     });
 }
 
-void Painter::lamp(Vec2 c, float r, Color color)
-{
+void Painter::lamp(Vec2 c, float r, Color color) {
     flat(circle(c, r + 1.2f / scale_), kInk);
     flat(circle(c, r), color * 0.8f);
     radial(c, r, mix(color, Color{1, 1, 1}, 0.85f), color, 1);

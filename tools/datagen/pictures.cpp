@@ -4,8 +4,7 @@
 
 namespace datagen {
 
-const std::vector<PictureSpec>& pictureCatalogue()
-{
+const std::vector<PictureSpec>& pictureCatalogue() {
     using enum Transparency;
     static const std::vector<PictureSpec> catalogue = {
         {Picture::Bg01, Opaque, paintBackground},
@@ -37,8 +36,7 @@ const std::vector<PictureSpec>& pictureCatalogue()
     return catalogue;
 }
 
-void writePicture(const PictureSpec& picture, const std::string& directory)
-{
+void writePicture(const PictureSpec& picture, const std::string& directory) {
     const DataFile& file = picture.file();
     Canvas canvas(file.width, file.height);
     picture.paint(canvas);

@@ -2,11 +2,11 @@
 // manifest), whether it is drawn with the colour key, and the function that paints it.
 #pragma once
 
-#include "canvas.h"
-#include "data/manifest.h"
-
 #include <string>
 #include <vector>
+
+#include "canvas.h"
+#include "data/manifest.h"
 
 namespace datagen {
 

@@ -1,17 +1,16 @@
 #include "png_writer.h"
 
-#include "file_output.h"
-
 #include <zlib.h>
 
 #include <stdexcept>
+
+#include "file_output.h"
 
 namespace datagen {
 
 namespace {
 
-void chunk(ByteWriter& out, const char* type, const std::vector<std::uint8_t>& body)
-{
+void chunk(ByteWriter& out, const char* type, const std::vector<std::uint8_t>& body) {
     out.u32be(static_cast<std::uint32_t>(body.size()));
     ByteWriter typed;
     typed.text(type);
@@ -22,15 +21,15 @@ void chunk(ByteWriter& out, const char* type, const std::vector<std::uint8_t>& b
 
 }  // namespace
 
-void writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba)
-{
+void writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
     // Each row starts with its filter byte: 0, none.
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     std::vector<std::uint8_t> raw;
     raw.reserve((rowBytes + 1) * height);
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);
-        raw.insert(raw.end(), rgba.begin() + static_cast<long>(y * rowBytes), rgba.begin() + static_cast<long>((y + 1) * rowBytes));
+        raw.insert(raw.end(), rgba.begin() + static_cast<long>(y * rowBytes),
+                   rgba.begin() + static_cast<long>((y + 1) * rowBytes));
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);

@@ -1,13 +1,13 @@
 // The picture screens: title logo, start prompt, the two boss dialogue pictures and the
 // staff roll. All their text is set in DejaVu through FreeType.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "backgrounds.h"
 #include "painter.h"
 #include "pictures.h"
 #include "text.h"
-
-#include <algorithm>
-#include <string>
-#include <vector>
 
 namespace datagen {
 
@@ -18,8 +18,7 @@ const Color kGold = rgb(0xffd25a);
 const Color kPanel = rgb(0x0c0c2a);
 const Color kPanelLight = rgb(0x1c2058);
 
-TextStyle chromeStyle(float outline)
-{
+TextStyle chromeStyle(float outline) {
     TextStyle s;
     s.top = rgb(0xffffff);
     s.bottom = rgb(0xa8d8ff);
@@ -33,8 +32,7 @@ TextStyle chromeStyle(float outline)
     return s;
 }
 
-TextStyle plainStyle(Color top, Color bottom, float outline = 2)
-{
+TextStyle plainStyle(Color top, Color bottom, float outline = 2) {
     TextStyle s;
     s.top = top;
     s.bottom = bottom;
@@ -43,8 +41,7 @@ TextStyle plainStyle(Color top, Color bottom, float outline = 2)
 }
 
 // Copies the painted pixels of `from` into `to`, offset, inside the clip rectangle.
-void composite(Canvas& to, const Canvas& from, int dx, int dy, int clipX0, int clipY0, int clipX1, int clipY1)
-{
+void composite(Canvas& to, const Canvas& from, int dx, int dy, int clipX0, int clipY0, int clipX1, int clipY1) {
     for (int y = std::max(0, clipY0); y < std::min(to.height(), clipY1); ++y) {
         for (int x = std::max(0, clipX0); x < std::min(to.width(), clipX1); ++x) {
             int sx = x - dx, sy = y - dy;
@@ -58,8 +55,7 @@ void composite(Canvas& to, const Canvas& from, int dx, int dy, int clipX0, int c
 
 }  // namespace
 
-void paintTitle(Canvas& canvas)
-{
+void paintTitle(Canvas& canvas) {
     Painter p(canvas);
     // A swept emblem behind the letters.
     Shape wingTop = polygon({{70, 214}, {330, 150}, {590, 120}, {420, 196}, {140, 232}});
@@ -77,8 +73,7 @@ void paintTitle(Canvas& canvas)
     drawCentredLine(canvas, subtitle, "S T E L L A R   A S S A U L T", 320, 312, sub);
 }
 
-void paintPrompt(Canvas& canvas)
-{
+void paintPrompt(Canvas& canvas) {
     Font font(Face::SansBold, 20);
     TextStyle style = plainStyle(rgb(0xffffff), rgb(0xffc23a), 2.2f);
     drawCentredLine(canvas, font, "PUSH START BUTTON", canvas.width() / 2, 2, style);
@@ -96,8 +91,7 @@ struct Dialogue {
 
 // A portrait window on the left and the boss's words in a panel beside it, on
 // transparent ground so the demonstration shows around them.
-void paintDialogue(Canvas& canvas, const Dialogue& d)
-{
+void paintDialogue(Canvas& canvas, const Dialogue& d) {
     Painter p(canvas);
     // Everything stays above row 380, clear of the blinking prompt below it.
     const float frameX0 = 16, frameY0 = 170, frameX1 = 236, frameY1 = 372;
@@ -108,11 +102,13 @@ void paintDialogue(Canvas& canvas, const Dialogue& d)
     p.flat(grown(frame, 4), kInk);
     p.flat(grown(frame, 2.5f), d.accent);
     p.gradient(frame, rgb(0x1a1450), {0, frameY0}, rgb(0x050414), {0, frameY1});
-    for (float y = frameY0 + 4; y < frameY1; y += 4) p.flat(rect(frameX0, y, frameX1, y + 1), Color{0, 0, 0}, 0.25f, true);
+    for (float y = frameY0 + 4; y < frameY1; y += 4)
+        p.flat(rect(frameX0, y, frameX1, y + 1), Color{0, 0, 0}, 0.25f, true);
     float scale = std::min((frameX1 - frameX0 - 20) / d.bossSize.x, (frameY1 - frameY0 - 20) / d.bossSize.y) * 1.25f;
     Canvas boss(canvas.width(), canvas.height());
-    Painter bp(boss, scale,
-               {(frameX0 + frameX1) / 2 - d.bossSize.x * scale * 0.42f, (frameY0 + frameY1) / 2 - d.bossSize.y * scale / 2});
+    Painter bp(
+        boss, scale,
+        {(frameX0 + frameX1) / 2 - d.bossSize.x * scale * 0.42f, (frameY0 + frameY1) / 2 - d.bossSize.y * scale / 2});
     d.drawBoss(bp);
     composite(canvas, boss, 0, 0, static_cast<int>(frameX0 + 3), static_cast<int>(frameY0 + 3),
               static_cast<int>(frameX1 - 3), static_cast<int>(frameY1 - 3));
@@ -130,14 +126,16 @@ void paintDialogue(Canvas& canvas, const Dialogue& d)
 
     Font nameFont(Face::SansBold, 24);
     Mask name = nameFont.render(d.name, 4);
-    drawText(canvas, name, static_cast<int>(panelX0) + 36, static_cast<int>(panelY0) - 34, plainStyle(rgb(0xffffff), rgb(0xe0e8ff), 2));
+    drawText(canvas, name, static_cast<int>(panelX0) + 36, static_cast<int>(panelY0) - 34,
+             plainStyle(rgb(0xffffff), rgb(0xe0e8ff), 2));
 
     // The largest size at which every line fits the panel.
     const int room = static_cast<int>(panelX1 - panelX0) - 60;
     int size = 32;
     while (size > 16) {
         Font trial(Face::SansBold, size);
-        bool fits = std::all_of(d.lines.begin(), d.lines.end(), [&](const std::string& l) { return trial.measure(l) <= room; });
+        bool fits =
+            std::all_of(d.lines.begin(), d.lines.end(), [&](const std::string& l) { return trial.measure(l) <= room; });
         if (fits) break;
         size -= 2;
     }
@@ -152,16 +150,18 @@ void paintDialogue(Canvas& canvas, const Dialogue& d)
 
 }  // namespace
 
-void paintZako14Dialogue(Canvas& canvas)
-{
-    paintDialogue(canvas, {drawZako14, {274, 190}, "CARRIER  BASUTABU",
+void paintZako14Dialogue(Canvas& canvas) {
+    paintDialogue(canvas, {drawZako14,
+                           {274, 190},
+                           "CARRIER  BASUTABU",
                            {"Intruder! These are fleet waters.", "Turn back, or sink with the stars!"},
                            rgb(0x3ad0d8)});
 }
 
-void paintZako13Dialogue(Canvas& canvas)
-{
-    paintDialogue(canvas, {drawZako13, {294, 230}, "FORTRESS  TOBIRU",
+void paintZako13Dialogue(Canvas& canvas) {
+    paintDialogue(canvas, {drawZako13,
+                           {294, 230},
+                           "FORTRESS  TOBIRU",
                            {"So, little ship, you have come this far...", "Now face the maw of the last fortress!"},
                            rgb(0xff4ad0)});
 }
@@ -207,8 +207,7 @@ const CreditLine kCredits[] = {
 
 }  // namespace
 
-void paintStaffRoll(Canvas& canvas)
-{
+void paintStaffRoll(Canvas& canvas) {
     paintNebulaSky(canvas, 0, 31, 0.7f);
     paintStars(canvas, 1800, 0, 1234);
 
@@ -219,17 +218,17 @@ void paintStaffRoll(Canvas& canvas)
     Font small(Face::Sans, 22);
     for (const CreditLine& line : kCredits) {
         switch (line.kind) {
-        case CreditLine::Logo: drawCentredLine(canvas, logo, line.text, 320, line.top, chromeStyle(5)); break;
-        case CreditLine::Big: drawCentredLine(canvas, big, line.text, 320, line.top, chromeStyle(4)); break;
-        case CreditLine::Heading:
-            drawCentredLine(canvas, heading, line.text, 320, line.top, plainStyle(rgb(0xfff2c0), kGold, 2));
-            break;
-        case CreditLine::Item:
-            drawCentredLine(canvas, item, line.text, 320, line.top, plainStyle(rgb(0xffffff), rgb(0xbfe8ff), 2));
-            break;
-        case CreditLine::Small:
-            drawCentredLine(canvas, small, line.text, 320, line.top, plainStyle(rgb(0xe0e8ff), kCyan, 2));
-            break;
+            case CreditLine::Logo: drawCentredLine(canvas, logo, line.text, 320, line.top, chromeStyle(5)); break;
+            case CreditLine::Big: drawCentredLine(canvas, big, line.text, 320, line.top, chromeStyle(4)); break;
+            case CreditLine::Heading:
+                drawCentredLine(canvas, heading, line.text, 320, line.top, plainStyle(rgb(0xfff2c0), kGold, 2));
+                break;
+            case CreditLine::Item:
+                drawCentredLine(canvas, item, line.text, 320, line.top, plainStyle(rgb(0xffffff), rgb(0xbfe8ff), 2));
+                break;
+            case CreditLine::Small:
+                drawCentredLine(canvas, small, line.text, 320, line.top, plainStyle(rgb(0xe0e8ff), kCyan, 2));
+                break;
         }
     }
 }

@@ -5,13 +5,11 @@
 
 namespace datagen {
 
-Shape circle(Vec2 c, float r)
-{
+Shape circle(Vec2 c, float r) {
     return {[c, r](Vec2 p) { return length(p - c) - r; }, {c.x - r, c.y - r, c.x + r, c.y + r}};
 }
 
-Shape ellipse(Vec2 c, Vec2 radii)
-{
+Shape ellipse(Vec2 c, Vec2 radii) {
     // Distance estimate good to well under a pixel near the outline, which is all the
     // antialiasing and bevels need.
     return {[c, radii](Vec2 p) {
@@ -25,24 +23,22 @@ Shape ellipse(Vec2 c, Vec2 radii)
             {c.x - radii.x, c.y - radii.y, c.x + radii.x, c.y + radii.y}};
 }
 
-Shape roundedBox(Vec2 c, Vec2 half, float r)
-{
+Shape roundedBox(Vec2 c, Vec2 half, float r) {
     return {[c, half, r](Vec2 p) {
                 float qx = std::abs(p.x - c.x) - half.x + r;
                 float qy = std::abs(p.y - c.y) - half.y + r;
-                float outside = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f));
+                float outside =
+                    std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f));
                 return outside + std::min(std::max(qx, qy), 0.0f) - r;
             },
             {c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y}};
 }
 
-Shape rect(float x0, float y0, float x1, float y1, float r)
-{
+Shape rect(float x0, float y0, float x1, float y1, float r) {
     return roundedBox({(x0 + x1) / 2, (y0 + y1) / 2}, {(x1 - x0) / 2, (y1 - y0) / 2}, r);
 }
 
-Shape polygon(std::vector<Vec2> v)
-{
+Shape polygon(std::vector<Vec2> v) {
     Box b{v[0].x, v[0].y, v[0].x, v[0].y};
     for (Vec2 q : v) b = unite(b, Box{q.x, q.y, q.x, q.y});
     return {[v](Vec2 p) {
@@ -53,7 +49,7 @@ Shape polygon(std::vector<Vec2> v)
                     Vec2 w = p - v[i];
                     Vec2 proj = w - e * std::clamp(dot(w, e) / dot(e, e), 0.0f, 1.0f);
                     d = std::min(d, dot(proj, proj));
-                    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+                    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
                     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
                 }
                 return s * std::sqrt(d);
@@ -61,8 +57,7 @@ Shape polygon(std::vector<Vec2> v)
             b};
 }
 
-Shape capsule(Vec2 a, Vec2 b, float r)
-{
+Shape capsule(Vec2 a, Vec2 b, float r) {
     Box box = grow(unite(Box{a.x, a.y, a.x, a.y}, Box{b.x, b.y, b.x, b.y}), r);
     return {[a, b, r](Vec2 p) {
                 Vec2 pa = p - a, ba = b - a;
@@ -72,20 +67,17 @@ Shape capsule(Vec2 a, Vec2 b, float r)
             box};
 }
 
-Shape ring(Vec2 c, float inner, float outer)
-{
+Shape ring(Vec2 c, float inner, float outer) {
     float mid = (inner + outer) / 2, half = (outer - inner) / 2;
     return {[c, mid, half](Vec2 p) { return std::abs(length(p - c) - mid) - half; },
             {c.x - outer, c.y - outer, c.x + outer, c.y + outer}};
 }
 
-Shape unite(const Shape& a, const Shape& b)
-{
+Shape unite(const Shape& a, const Shape& b) {
     return {[a, b](Vec2 p) { return std::min(a(p), b(p)); }, unite(a.bounds, b.bounds)};
 }
 
-Shape unite(std::initializer_list<Shape> shapes)
-{
+Shape unite(std::initializer_list<Shape> shapes) {
     std::vector<Shape> list(shapes);
     Box box = list.front().bounds;
     for (const Shape& s : list) box = unite(box, s.bounds);
@@ -97,25 +89,21 @@ Shape unite(std::initializer_list<Shape> shapes)
             box};
 }
 
-Shape subtract(const Shape& a, const Shape& b)
-{
+Shape subtract(const Shape& a, const Shape& b) {
     return {[a, b](Vec2 p) { return std::max(a(p), -b(p)); }, a.bounds};
 }
 
-Shape intersect(const Shape& a, const Shape& b)
-{
+Shape intersect(const Shape& a, const Shape& b) {
     Box box{std::max(a.bounds.x0, b.bounds.x0), std::max(a.bounds.y0, b.bounds.y0), std::min(a.bounds.x1, b.bounds.x1),
             std::min(a.bounds.y1, b.bounds.y1)};
     return {[a, b](Vec2 p) { return std::max(a(p), b(p)); }, box};
 }
 
-Shape grown(const Shape& a, float r)
-{
+Shape grown(const Shape& a, float r) {
     return {[a, r](Vec2 p) { return a(p) - r; }, grow(a.bounds, std::max(r, 0.0f))};
 }
 
-Shape smoothUnite(const Shape& a, const Shape& b, float k)
-{
+Shape smoothUnite(const Shape& a, const Shape& b, float k) {
     return {[a, b, k](Vec2 p) {
                 float da = a(p), db = b(p);
                 float h = std::clamp(0.5f + 0.5f * (db - da) / k, 0.0f, 1.0f);
@@ -124,8 +112,7 @@ Shape smoothUnite(const Shape& a, const Shape& b, float k)
             grow(unite(a.bounds, b.bounds), k)};
 }
 
-Shape rotated(const Shape& a, Vec2 pivot, float radians)
-{
+Shape rotated(const Shape& a, Vec2 pivot, float radians) {
     float c = std::cos(radians), s = std::sin(radians);
     // Bounds of the rotated box corners.
     Box in = a.bounds;
@@ -143,19 +130,17 @@ Shape rotated(const Shape& a, Vec2 pivot, float radians)
             out};
 }
 
-Shape translated(const Shape& a, Vec2 o)
-{
-    return {[a, o](Vec2 p) { return a(p - o); }, {a.bounds.x0 + o.x, a.bounds.y0 + o.y, a.bounds.x1 + o.x, a.bounds.y1 + o.y}};
+Shape translated(const Shape& a, Vec2 o) {
+    return {[a, o](Vec2 p) { return a(p - o); },
+            {a.bounds.x0 + o.x, a.bounds.y0 + o.y, a.bounds.x1 + o.x, a.bounds.y1 + o.y}};
 }
 
-Shape mirroredY(const Shape& a, float axis)
-{
+Shape mirroredY(const Shape& a, float axis) {
     Box m{a.bounds.x0, 2 * axis - a.bounds.y1, a.bounds.x1, 2 * axis - a.bounds.y0};
     return {[a, axis](Vec2 p) { return std::min(a(p), a(Vec2{p.x, 2 * axis - p.y})); }, unite(a.bounds, m)};
 }
 
-Shape symmetricPolygon(const std::vector<Vec2>& upper, float axis)
-{
+Shape symmetricPolygon(const std::vector<Vec2>& upper, float axis) {
     std::vector<Vec2> points(upper);
     for (auto it = upper.rbegin(); it != upper.rend(); ++it) points.push_back({it->x, 2 * axis - it->y});
     return polygon(points);

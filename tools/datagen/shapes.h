@@ -1,10 +1,10 @@
 // Shapes as signed distance functions: negative inside, positive outside, in drawing units.
 #pragma once
 
-#include "geometry.h"
-
 #include <functional>
 #include <vector>
+
+#include "geometry.h"
 
 namespace datagen {
 

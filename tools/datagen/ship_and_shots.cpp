@@ -1,11 +1,11 @@
 // The player's ship, the shot every character fires, and the four explosion pictures.
-#include "noise.h"
-#include "painter.h"
-#include "pictures.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "noise.h"
+#include "painter.h"
+#include "pictures.h"
 
 namespace datagen {
 
@@ -22,8 +22,7 @@ const Color kGlassDark = rgb(0x0b3f7a);
 const Color kFlameHot = rgb(0xfff6c8);
 const Color kFlame = rgb(0xff9a2a);
 
-void drawFlame(Painter& p)
-{
+void drawFlame(Painter& p) {
     Shape outer = polygon({{0.5f, 39.5f}, {6, 35}, {14, 34}, {14, 45}, {6, 44}});
     p.flat(grown(outer, 1), rgb(0x7a2a10));
     p.gradient(outer, rgb(0xff5a1e), {0, 40}, kFlame, {12, 40});
@@ -32,14 +31,12 @@ void drawFlame(Painter& p)
 
 }  // namespace
 
-void paintShip(Canvas& canvas)
-{
+void paintShip(Canvas& canvas) {
     Painter p(canvas);
     drawShip(p);
 }
 
-void drawShip(Painter& p)
-{
+void drawShip(Painter& p) {
     drawFlame(p);
 
     // Upper swept wing, behind the hull.
@@ -79,8 +76,7 @@ void drawShip(Painter& p)
     p.lamp({70, 33}, 1.4f, rgb(0xffd040));
 }
 
-void paintShot(Canvas& canvas)
-{
+void paintShot(Canvas& canvas) {
     Painter p(canvas);
     Vec2 c{6, 6};
     p.flat(circle(c, 5.9f), kInk);
@@ -93,8 +89,7 @@ void paintShot(Canvas& canvas)
 namespace {
 
 // Fire colours from hot to cold, t in 0..1.
-Color fireRamp(float t)
-{
+Color fireRamp(float t) {
     const Color stops[] = {rgb(0xffffff), rgb(0xfff2a0), rgb(0xffb030), rgb(0xf05a1a), rgb(0xa01e18), rgb(0x3a1414)};
     t = clamp01(t) * 5;
     int i = std::min(static_cast<int>(t), 4);
@@ -111,8 +106,7 @@ struct Puff {
 
 // Paints one puff; with `rimOnly` it paints just the dark outline around it, so a cluster
 // gets one outline around its silhouette and none between its puffs.
-void paintPuff(Canvas& canvas, const Puff& puff, float smoke, std::uint32_t seed, bool rimOnly)
-{
+void paintPuff(Canvas& canvas, const Puff& puff, float smoke, std::uint32_t seed, bool rimOnly) {
     const Vec3 light = normalize({-0.55f, -0.7f, 0.6f});
     int x0 = std::max(0, static_cast<int>(puff.centre.x - puff.radius - 2));
     int x1 = std::min(79, static_cast<int>(puff.centre.x + puff.radius + 2));
@@ -142,25 +136,27 @@ void paintPuff(Canvas& canvas, const Puff& puff, float smoke, std::uint32_t seed
     }
 }
 
-void paintCloud(Canvas& canvas, int puffs, float spread, float size, float heat, float smoke, std::uint64_t seed)
-{
+void paintCloud(Canvas& canvas, int puffs, float spread, float size, float heat, float smoke, std::uint64_t seed) {
     Random rnd(seed);
     std::vector<Puff> list;
     for (int i = 0; i < puffs; ++i) {
         // Golden-angle placement spreads the puffs evenly over a disc.
         float a = static_cast<float>(i) * 2.39996f + rnd.range(-0.3f, 0.3f);
-        float d = spread * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(puffs)) * rnd.range(0.85f, 1.1f);
+        float d =
+            spread * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(puffs)) * rnd.range(0.85f, 1.1f);
         float radius = size * rnd.range(0.7f, 1.1f) * (1 - 0.35f * d / std::max(spread, 1.0f));
         // Puffs nearer the middle are hotter and drawn last, on top.
-        list.push_back({{40 + std::cos(a) * d, 40 + std::sin(a) * d}, radius, heat * (1 - 0.5f * d / std::max(spread, 1.0f))});
+        list.push_back(
+            {{40 + std::cos(a) * d, 40 + std::sin(a) * d}, radius, heat * (1 - 0.5f * d / std::max(spread, 1.0f))});
     }
     std::sort(list.begin(), list.end(), [](const Puff& a, const Puff& b) { return a.heat < b.heat; });
-    for (size_t i = 0; i < list.size(); ++i) paintPuff(canvas, list[i], smoke, static_cast<std::uint32_t>(seed + i), true);
-    for (size_t i = 0; i < list.size(); ++i) paintPuff(canvas, list[i], smoke, static_cast<std::uint32_t>(seed + i), false);
+    for (size_t i = 0; i < list.size(); ++i)
+        paintPuff(canvas, list[i], smoke, static_cast<std::uint32_t>(seed + i), true);
+    for (size_t i = 0; i < list.size(); ++i)
+        paintPuff(canvas, list[i], smoke, static_cast<std::uint32_t>(seed + i), false);
 }
 
-void paintSparks(Canvas& canvas, int count, float from, float to, std::uint64_t seed, Color color)
-{
+void paintSparks(Canvas& canvas, int count, float from, float to, std::uint64_t seed, Color color) {
     Painter p(canvas);
     Random rnd(seed);
     for (int i = 0; i < count; ++i) {
@@ -175,8 +171,7 @@ void paintSparks(Canvas& canvas, int count, float from, float to, std::uint64_t 
 }  // namespace
 
 // The flash: a white-hot core with a star of rays.
-void paintExplosion4(Canvas& canvas)
-{
+void paintExplosion4(Canvas& canvas) {
     Painter p(canvas);
     for (int i = 0; i < 8; ++i) {
         float a = static_cast<float>(i) * 0.785398f + 0.2f;
@@ -192,22 +187,19 @@ void paintExplosion4(Canvas& canvas)
 }
 
 // The fireball at its fullest.
-void paintExplosion3(Canvas& canvas)
-{
+void paintExplosion3(Canvas& canvas) {
     paintCloud(canvas, 16, 22, 14, 0.9f, 0, 23);
     paintSparks(canvas, 10, 30, 35, 5, rgb(0xffe070));
 }
 
 // Breaking up: fire giving way to smoke.
-void paintExplosion2(Canvas& canvas)
-{
+void paintExplosion2(Canvas& canvas) {
     paintCloud(canvas, 18, 26, 12, 0.6f, 0.3f, 37);
     paintSparks(canvas, 8, 31, 37, 9, rgb(0xffa040));
 }
 
 // Fading smoke with a few embers.
-void paintExplosion1(Canvas& canvas)
-{
+void paintExplosion1(Canvas& canvas) {
     paintCloud(canvas, 14, 29, 9, 0.15f, 0.85f, 41);
     Painter p(canvas);
     Random rnd(77);

@@ -1,9 +1,9 @@
 // The small enemies. They come from the right, so they face left; each kind has its own
 // shape and colour, and its guns sit where its shots appear.
+#include <cmath>
+
 #include "painter.h"
 #include "pictures.h"
-
-#include <cmath>
 
 namespace datagen {
 
@@ -15,8 +15,7 @@ const Color kGunLight = rgb(0x8a90a8);
 const Color kGunDark = rgb(0x2a2c3c);
 
 // A barrel pointing left with a dark bore at its muzzle.
-void gunLeft(Painter& p, Vec2 muzzle, float length, float radius)
-{
+void gunLeft(Painter& p, Vec2 muzzle, float length, float radius) {
     p.part(capsule(muzzle, {muzzle.x + length, muzzle.y}, radius), metal(kGunLight, kGunDark, radius));
     p.flat(ellipse({muzzle.x, muzzle.y}, {radius * 0.45f, radius * 0.7f}), rgb(0x101018));
 }
@@ -24,8 +23,7 @@ void gunLeft(Painter& p, Vec2 muzzle, float length, float radius)
 }  // namespace
 
 // A tall crimson pod with a cannon near its top.
-void paintZako1(Canvas& canvas)
-{
+void paintZako1(Canvas& canvas) {
     Painter p(canvas);
     const Color red = rgb(0xe23a3a), redDark = rgb(0x6a1024);
     // Fins above and below.
@@ -44,8 +42,7 @@ void paintZako1(Canvas& canvas)
 }
 
 // A wide violet manta with a launcher near its nose.
-void paintZako2(Canvas& canvas)
-{
+void paintZako2(Canvas& canvas) {
     Painter p(canvas);
     const Color violet = rgb(0xa05ae8), violetDark = rgb(0x321a6a);
     Shape wings = symmetricPolygon({{8, 28}, {44, 18}, {96, 2}, {132, 4}, {118, 20}, {130, 28}}, 28);
@@ -63,8 +60,7 @@ void paintZako2(Canvas& canvas)
 }
 
 // A heavy armoured turret: overlapping plates, a shielded core and two guns.
-void paintZako3(Canvas& canvas)
-{
+void paintZako3(Canvas& canvas) {
     Painter p(canvas);
     const Color plate = rgb(0x9aa3b8), plateDark = rgb(0x3a4058);
     const Color amber = rgb(0xffb02a);
@@ -104,8 +100,7 @@ void paintZako3(Canvas& canvas)
 }
 
 // A yellow dart with black warning stripes.
-void paintZako4(Canvas& canvas)
-{
+void paintZako4(Canvas& canvas) {
     Painter p(canvas);
     const Color yellow = rgb(0xffd23a), yellowDark = rgb(0x8a5a10);
     p.part(polygon({{70, 16}, {88, 2}, {94, 2.5f}, {90, 16}}), metal(kSteelLight, kSteelDark, 2.5f));
@@ -122,8 +117,7 @@ void paintZako4(Canvas& canvas)
 }
 
 // A cyan jellyfish drone: a dome with hanging claws.
-void paintZako5(Canvas& canvas)
-{
+void paintZako5(Canvas& canvas) {
     Painter p(canvas);
     const Color cyan = rgb(0x3ad6e8), cyanDark = rgb(0x0a4a6a);
     // Tentacle claws.
@@ -142,8 +136,7 @@ void paintZako5(Canvas& canvas)
 }
 
 // A hot-pink saucer that bounces about, its gun under the rim.
-void paintZako6(Canvas& canvas)
-{
+void paintZako6(Canvas& canvas) {
     Painter p(canvas);
     const Color pink = rgb(0xff5aa8), pinkDark = rgb(0x6a1040);
     p.part(ellipse({28, 17}, {14, 12}), glossy(rgb(0x9af0ff), rgb(0x1a4a8a), 6));
@@ -157,13 +150,13 @@ void paintZako6(Canvas& canvas)
 }
 
 // An ivory eye drone with a blood-red iris that follows the player.
-void paintZako8(Canvas& canvas)
-{
+void paintZako8(Canvas& canvas) {
     Painter p(canvas);
     for (int i = 0; i < 8; ++i) {
         float a = static_cast<float>(i) * 0.785398f;
         Vec2 tip{28 + std::cos(a) * 27, 28 + std::sin(a) * 27};
-        Shape spike = polygon({tip, {28 + std::cos(a + 0.3f) * 16, 28 + std::sin(a + 0.3f) * 16},
+        Shape spike = polygon({tip,
+                               {28 + std::cos(a + 0.3f) * 16, 28 + std::sin(a + 0.3f) * 16},
                                {28 + std::cos(a - 0.3f) * 16, 28 + std::sin(a - 0.3f) * 16}});
         p.part(spike, metal(rgb(0xd03050), rgb(0x4a0a20), 2));
     }
@@ -176,8 +169,7 @@ void paintZako8(Canvas& canvas)
 }
 
 // An orange mine with turrets above and below.
-void paintZako10(Canvas& canvas)
-{
+void paintZako10(Canvas& canvas) {
     Painter p(canvas);
     const Color orange = rgb(0xff8a2a), orangeDark = rgb(0x7a2a08);
     p.part(rect(4, 1.5f, 16, 12, 3), metal(kGunLight, kGunDark, 2.5f));
@@ -187,7 +179,8 @@ void paintZako10(Canvas& canvas)
     for (int i = 0; i < 4; ++i) {
         float a = static_cast<float>(i) * 1.5708f + 0.785398f;
         Vec2 tip{30 + std::cos(a) * 30, 28 + std::sin(a) * 30};
-        p.part(polygon({tip, {30 + std::cos(a + 0.35f) * 14, 28 + std::sin(a + 0.35f) * 14},
+        p.part(polygon({tip,
+                        {30 + std::cos(a + 0.35f) * 14, 28 + std::sin(a + 0.35f) * 14},
                         {30 + std::cos(a - 0.35f) * 14, 28 + std::sin(a - 0.35f) * 14}}),
                metal(kSteelLight, kSteelDark, 2));
     }
@@ -198,8 +191,7 @@ void paintZako10(Canvas& canvas)
 }
 
 // A royal-blue moth with gold-edged wings.
-void paintZako11(Canvas& canvas)
-{
+void paintZako11(Canvas& canvas) {
     Painter p(canvas);
     const Color blue = rgb(0x3a6aff), blueDark = rgb(0x101a6a);
     const Color gold = rgb(0xffd25a), goldDark = rgb(0x8a5010);
@@ -220,8 +212,7 @@ void paintZako11(Canvas& canvas)
 }
 
 // A copper beetle with a turret slung under its shell.
-void paintZako12(Canvas& canvas)
-{
+void paintZako12(Canvas& canvas) {
     Painter p(canvas);
     const Color copper = rgb(0xe0904a), copperDark = rgb(0x5a2410);
     // Legs.

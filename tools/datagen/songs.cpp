@@ -4,8 +4,7 @@
 
 namespace datagen {
 
-const std::vector<SongPlan>& songCatalogue()
-{
+const std::vector<SongPlan>& songCatalogue() {
     using enum Scale;
     using enum Groove;
     using enum BassStyle;
@@ -126,8 +125,7 @@ const std::vector<SongPlan>& songCatalogue()
     return catalogue;
 }
 
-std::string catalogueFault(const std::vector<SongPlan>& catalogue)
-{
+std::string catalogueFault(const std::vector<SongPlan>& catalogue) {
     for (size_t a = 0; a < catalogue.size(); ++a)
         for (size_t b = a + 1; b < catalogue.size(); ++b) {
             const SongPlan &x = catalogue[a], &y = catalogue[b];
@@ -141,8 +139,7 @@ std::string catalogueFault(const std::vector<SongPlan>& catalogue)
     return "";
 }
 
-void writeSong(const SongPlan& plan, const std::string& directory)
-{
+void writeSong(const SongPlan& plan, const std::string& directory) {
     writeMidi(directory + "/" + plan.file(), kTicksPerQuarter, compose(plan));
 }
 

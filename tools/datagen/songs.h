@@ -2,10 +2,10 @@
 // Standard MIDI File.
 #pragma once
 
-#include "composer.h"
-
 #include <string>
 #include <vector>
+
+#include "composer.h"
 
 namespace datagen {
 

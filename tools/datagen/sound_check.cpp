@@ -1,15 +1,14 @@
 #include "sound_check.h"
 
-#include "wav_writer.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "wav_writer.h"
+
 namespace datagen {
 
-std::string soundFault(const Samples& s)
-{
+std::string soundFault(const Samples& s) {
     if (s.empty()) return "no samples";
     for (size_t i = 0; i < s.size(); ++i)
         if (!std::isfinite(s[i])) return "not a number at sample " + std::to_string(i);
@@ -26,8 +25,7 @@ std::string soundFault(const Samples& s)
     return "";
 }
 
-SoundShape shapeOf(const Samples& s)
-{
+SoundShape shapeOf(const Samples& s) {
     SoundShape shape{};
     if (s.empty()) return shape;
     float peak = 0;
@@ -54,8 +52,7 @@ SoundShape shapeOf(const Samples& s)
     return shape;
 }
 
-std::string explosionFault(const Samples& s)
-{
+std::string explosionFault(const Samples& s) {
     const SoundShape shape = shapeOf(s);
     if (shape.crestDb < kLeastCrestDb) return "crest factor " + std::to_string(shape.crestDb) + " dB: saturated";
     if (shape.tailDb > kLoudestTailDb) return "still at " + std::to_string(shape.tailDb) + " dB in its last tenth";

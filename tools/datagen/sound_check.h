@@ -1,9 +1,9 @@
 // Faults a generated sound must not have; the generator refuses to write one that has.
 #pragma once
 
-#include "dsp.h"
-
 #include <string>
+
+#include "dsp.h"
 
 namespace datagen {
 

@@ -1,22 +1,21 @@
 // The sound effects, synthesised from oscillators, noise and filters.
 #include "sound_effects.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 #include "dsp.h"
 #include "sound_check.h"
 #include "voices.h"
 #include "wav_writer.h"
-
-#include <algorithm>
-#include <cmath>
-#include <stdexcept>
 
 namespace datagen {
 
 namespace {
 
 // A bright laser chirp falling in pitch, with a breath of air on its attack.
-Samples playerShot()
-{
+Samples playerShot() {
     Samples s(samplesFor(0.16f));
     Noise noise(3);
     StateVariableFilter tone(1.2f), air(0.8f);
@@ -36,8 +35,7 @@ Samples playerShot()
 
 // A soft knock: a burst of noise whose band closes down and a short falling tock.
 // It plays many times a second, so nothing in it holds a pitch.
-Samples hitTick()
-{
+Samples hitTick() {
     Samples s(samplesFor(0.07f));
     Noise noise(5);
     StateVariableFilter knock(1.4f);
@@ -68,8 +66,7 @@ struct Blast {
 // exp(-kDieAway) is -40 dB.
 constexpr float kDieAway = 4.6f;
 
-Samples blast(const Blast& b)
-{
+Samples blast(const Blast& b) {
     Samples s(samplesFor(b.seconds));
     Noise noise(b.seed), rumbleNoise(b.seed * 7 + 1);
     StateVariableFilter crack(0.8f), body(0.9f), bodyTwo(0.7f), rumble(0.7f);
@@ -97,16 +94,21 @@ Samples blast(const Blast& b)
     return s;
 }
 
-Samples smallExplosion() { return blast({.seconds = 0.7f, .crackHz = 5200, .bodyHz = 1400, .thumpHz = 130, .crackLevel = 1.2f, .seed = 7}); }
+Samples smallExplosion() {
+    return blast({.seconds = 0.7f, .crackHz = 5200, .bodyHz = 1400, .thumpHz = 130, .crackLevel = 1.2f, .seed = 7});
+}
 
 // Several blasts on top of a long rumble, with crackle as it dies away.
-Samples bigExplosion()
-{
+Samples bigExplosion() {
     const float seconds = 2.4f;
     Samples s(samplesFor(seconds), 0.0f);
-    mixInto(s, blast({.seconds = seconds, .crackHz = 6500, .bodyHz = 1200, .thumpHz = 90, .crackLevel = 1.3f, .seed = 11}), 0, 1.0f);
-    mixInto(s, blast({.seconds = 1.2f, .crackHz = 4200, .bodyHz = 1000, .thumpHz = 70, .crackLevel = 0.9f, .seed = 13}), samplesFor(0.22f), 0.6f);
-    mixInto(s, blast({.seconds = 0.9f, .crackHz = 3000, .bodyHz = 900, .thumpHz = 55, .crackLevel = 0.8f, .seed = 17}), samplesFor(0.5f), 0.45f);
+    mixInto(s,
+            blast({.seconds = seconds, .crackHz = 6500, .bodyHz = 1200, .thumpHz = 90, .crackLevel = 1.3f, .seed = 11}),
+            0, 1.0f);
+    mixInto(s, blast({.seconds = 1.2f, .crackHz = 4200, .bodyHz = 1000, .thumpHz = 70, .crackLevel = 0.9f, .seed = 13}),
+            samplesFor(0.22f), 0.6f);
+    mixInto(s, blast({.seconds = 0.9f, .crackHz = 3000, .bodyHz = 900, .thumpHz = 55, .crackLevel = 0.8f, .seed = 17}),
+            samplesFor(0.5f), 0.45f);
     s.resize(samplesFor(seconds));
     Noise sparkle(23);
     StateVariableFilter crackle(3);
@@ -122,10 +124,10 @@ Samples bigExplosion()
 }
 
 // The player's ship: a falling power-down whine over an explosion.
-Samples playerDeath()
-{
+Samples playerDeath() {
     const float seconds = 1.6f;
-    Samples s = blast({.seconds = seconds, .crackHz = 5000, .bodyHz = 1300, .thumpHz = 100, .crackLevel = 1.2f, .seed = 29});
+    Samples s =
+        blast({.seconds = seconds, .crackHz = 5000, .bodyHz = 1300, .thumpHz = 100, .crackLevel = 1.2f, .seed = 29});
     StateVariableFilter tone(1.5f);
     float phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -142,8 +144,7 @@ Samples playerDeath()
 
 // The final boss's arrival: a rising two-stage warning siren, three times. Each
 // cycle swells in and fades out, so no cycle starts with a step.
-Samples warningSiren()
-{
+Samples warningSiren() {
     const float cycle = 0.8f;
     Samples s(samplesFor(cycle * 3 + 0.2f));
     StateVariableFilter tone(1.0f);
@@ -172,8 +173,7 @@ struct Finish {
     float levelDb;  // RMS of the loud part, dBFS
 };
 
-Samples finished(Samples s, Finish f)
-{
+Samples finished(Samples s, Finish f) {
     fadeEdges(s, 0.003f, 0.03f);
     levelBody(s, f.levelDb, f.peak);
     s.front() = 0;
@@ -201,8 +201,7 @@ Samples finishedCarrier() { return finished(carrierVoice(), {.peak = 0.8f, .leve
 
 }  // namespace
 
-const std::vector<SoundSpec>& soundCatalogue()
-{
+const std::vector<SoundSpec>& soundCatalogue() {
     static const std::vector<SoundSpec> catalogue = {
         {.sound = Sound::BossArrives, .synthesise = finishedSiren},
         {.sound = Sound::PlayerShot, .synthesise = finishedShot},
@@ -216,8 +215,7 @@ const std::vector<SoundSpec>& soundCatalogue()
     return catalogue;
 }
 
-void writeSound(const SoundSpec& sound, const std::string& directory)
-{
+void writeSound(const SoundSpec& sound, const std::string& directory) {
     const Samples s = sound.synthesise();
     if (std::string fault = soundFault(s); !fault.empty()) throw std::runtime_error(fault);
     if (sound.explosion())

@@ -16,19 +16,17 @@ namespace datagen {
 
 namespace {
 
-const char* fileName(Face face)
-{
+const char* fileName(Face face) {
     switch (face) {
-    case Face::Sans: return "DejaVuSans.ttf";
-    case Face::SansBold: return "DejaVuSans-Bold.ttf";
-    case Face::Serif: return "DejaVuSerif.ttf";
-    case Face::SerifBold: return "DejaVuSerif-Bold.ttf";
+        case Face::Sans: return "DejaVuSans.ttf";
+        case Face::SansBold: return "DejaVuSans-Bold.ttf";
+        case Face::Serif: return "DejaVuSerif.ttf";
+        case Face::SerifBold: return "DejaVuSerif-Bold.ttf";
     }
     return "DejaVuSans.ttf";
 }
 
-std::string findFont(Face face)
-{
+std::string findFont(Face face) {
     const char* dirs[] = {ORQ_FONT_DIR, "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF",
                           "/usr/share/fonts/dejavu"};
     for (const char* dir : dirs) {
@@ -38,14 +36,14 @@ std::string findFont(Face face)
     throw std::runtime_error(std::string("font not found: ") + fileName(face) + " (install fonts-dejavu-core)");
 }
 
-std::vector<char32_t> decodeUtf8(const std::string& s)
-{
+std::vector<char32_t> decodeUtf8(const std::string& s) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k <= extra && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (int k = 1; k <= extra && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(cp);
         i += static_cast<size_t>(extra) + 1;
     }
@@ -59,8 +57,7 @@ struct Font::Impl {
     FT_Face face = nullptr;
 };
 
-Font::Font(Face face, int pixelSize) : impl_(new Impl)
-{
+Font::Font(Face face, int pixelSize) : impl_(new Impl) {
     std::string path = findFont(face);
     if (FT_Init_FreeType(&impl_->library) != 0 || FT_New_Face(impl_->library, path.c_str(), 0, &impl_->face) != 0) {
         if (impl_->library) FT_Done_FreeType(impl_->library);
@@ -74,15 +71,13 @@ Font::Font(Face face, int pixelSize) : impl_(new Impl)
     lineHeight_ = static_cast<int>(m.height >> 6);
 }
 
-Font::~Font()
-{
+Font::~Font() {
     FT_Done_Face(impl_->face);
     FT_Done_FreeType(impl_->library);
     delete impl_;
 }
 
-int Font::measure(const std::string& utf8) const
-{
+int Font::measure(const std::string& utf8) const {
     FT_Face face = impl_->face;
     long pen = 0;
     FT_UInt previous = 0;
@@ -100,8 +95,7 @@ int Font::measure(const std::string& utf8) const
     return static_cast<int>((pen + 63) >> 6);
 }
 
-Mask Font::render(const std::string& utf8, int padding) const
-{
+Mask Font::render(const std::string& utf8, int padding) const {
     FT_Face face = impl_->face;
     Mask mask(measure(utf8) + 2 * padding + 2, ascent_ + descent_ + 2 * padding);
     long pen = 0;
@@ -132,8 +126,7 @@ Mask Font::render(const std::string& utf8, int padding) const
     return mask;
 }
 
-Mask dilate(const Mask& mask, float radius)
-{
+Mask dilate(const Mask& mask, float radius) {
     Mask out(mask.width, mask.height);
     int r = static_cast<int>(std::ceil(radius)) + 1;
     for (int y = 0; y < mask.height; ++y) {
@@ -153,8 +146,7 @@ Mask dilate(const Mask& mask, float radius)
     return out;
 }
 
-Mask boxBlur(const Mask& mask, int radius)
-{
+Mask boxBlur(const Mask& mask, int radius) {
     Mask tmp(mask.width, mask.height), out(mask.width, mask.height);
     float n = static_cast<float>(2 * radius + 1);
     for (int y = 0; y < mask.height; ++y)
@@ -172,8 +164,7 @@ Mask boxBlur(const Mask& mask, int radius)
     return out;
 }
 
-void drawText(Canvas& canvas, const Mask& mask, int x, int y, const TextStyle& style)
-{
+void drawText(Canvas& canvas, const Mask& mask, int x, int y, const TextStyle& style) {
     Mask outline = style.outlineWidth > 0 ? dilate(mask, style.outlineWidth) : Mask();
     if (style.shadowOffset > 0) {
         const Mask& shape = style.outlineWidth > 0 ? outline : mask;
@@ -216,8 +207,7 @@ void drawText(Canvas& canvas, const Mask& mask, int x, int y, const TextStyle& s
 }
 
 int drawCentredLine(Canvas& canvas, const Font& font, const std::string& text, int centreX, int top,
-                    const TextStyle& style)
-{
+                    const TextStyle& style) {
     int pad = static_cast<int>(std::ceil(style.outlineWidth)) + 2 + style.shadowOffset;
     Mask mask = font.render(text, pad);
     drawText(canvas, mask, centreX - mask.width / 2, top - pad, style);

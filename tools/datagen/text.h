@@ -2,10 +2,10 @@
 // painted with fills, outlines and shadows.
 #pragma once
 
-#include "canvas.h"
-
 #include <string>
 #include <vector>
+
+#include "canvas.h"
 
 namespace datagen {
 
@@ -15,8 +15,7 @@ struct Mask {
 
     Mask() = default;
     Mask(int w, int h) : width(w), height(h), alpha(static_cast<size_t>(w) * h, 0.0f) {}
-    float at(int x, int y) const
-    {
+    float at(int x, int y) const {
         return x < 0 || y < 0 || x >= width || y >= height ? 0.0f : alpha[static_cast<size_t>(y) * width + x];
     }
     float& ref(int x, int y) { return alpha[static_cast<size_t>(y) * width + x]; }
@@ -55,8 +54,8 @@ struct TextStyle {
     Color outline = rgb(0x0d0b1c);
     float outlineWidth = 2;
     Color shadow = rgb(0x0d0b1c);
-    int shadowOffset = 0;   // drop shadow down and right, 0 for none
-    float bevel = 0;        // strength of the lit-edge effect, 0 for none
+    int shadowOffset = 0;  // drop shadow down and right, 0 for none
+    float bevel = 0;       // strength of the lit-edge effect, 0 for none
     // Chrome: below `horizon` (a share of the letter height, < 0 for none) the gradient
     // starts again from `lowTop` to `lowBottom`, like a polished surface reflecting.
     float horizon = -1;

@@ -18,12 +18,12 @@ struct VoiceLine {
     const char* text;
     const char* espeakVoice;
     int wordsPerMinute;
-    int pitch;          // espeak pitch 0..99
-    float lower;        // stretch ratio: > 1 is slower and deeper
-    float ringHz;       // ring-modulation frequency
-    float ringMix;      // 0 dry .. 1 fully ring-modulated
+    int pitch;      // espeak pitch 0..99
+    float lower;    // stretch ratio: > 1 is slower and deeper
+    float ringHz;   // ring-modulation frequency
+    float ringMix;  // 0 dry .. 1 fully ring-modulated
     float echoSeconds;
-    float fallbackHz;   // buzz pitch of the fallback voice
+    float fallbackHz;  // buzz pitch of the fallback voice
     int fallbackSyllables;
 };
 
@@ -56,19 +56,21 @@ const VoiceLine kFortress{
 constexpr float kPresenceHz = 1600;
 constexpr float kPresenceLift = 2.2f;
 
-std::uint32_t readU32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
+std::uint32_t readU32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
 
 // Runs espeak-ng and returns its 16-bit mono samples at kSampleRate, or nothing.
-Samples speak(const VoiceLine& line)
-{
+Samples speak(const VoiceLine& line) {
     // espeak-ng's sound library leaves a folder in TMPDIR and a file in HOME
     // even when it only writes to standard output: give it folders of its own.
     std::error_code ignored;
     std::string scratch = (std::filesystem::temp_directory_path(ignored) / "orq-espeak-XXXXXX").string();
     if (!mkdtemp(scratch.data())) return {};
-    std::string command = "HOME='" + scratch + "' TMPDIR='" + scratch + "' XDG_RUNTIME_DIR= XDG_CONFIG_HOME= espeak-ng -v " +
-                          line.espeakVoice + " -s " + std::to_string(line.wordsPerMinute) + " -p " +
-                          std::to_string(line.pitch) + " --stdout \"" + line.text + "\" 2>/dev/null";
+    std::string command = "HOME='" + scratch + "' TMPDIR='" + scratch +
+                          "' XDG_RUNTIME_DIR= XDG_CONFIG_HOME= espeak-ng -v " + line.espeakVoice + " -s " +
+                          std::to_string(line.wordsPerMinute) + " -p " + std::to_string(line.pitch) + " --stdout \"" +
+                          line.text + "\" 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     std::vector<unsigned char> bytes;
     int status = -1;
@@ -101,8 +103,7 @@ Samples speak(const VoiceLine& line)
 }
 
 // A buzzing source through moving vowel formants, one vowel per syllable.
-Samples formantVoice(const VoiceLine& line)
-{
+Samples formantVoice(const VoiceLine& line) {
     struct Vowel {
         float f1, f2;
     };
@@ -128,8 +129,7 @@ Samples formantVoice(const VoiceLine& line)
     return out;
 }
 
-Samples robotise(Samples s, const VoiceLine& line)
-{
+Samples robotise(Samples s, const VoiceLine& line) {
     s = stretch(s, line.lower);
     for (size_t i = 0; i < s.size(); ++i) {
         float carrier = std::sin(2 * kPi * line.ringHz * timeOf(i));
@@ -149,8 +149,7 @@ Samples robotise(Samples s, const VoiceLine& line)
     return s;
 }
 
-Samples voice(const VoiceLine& line)
-{
+Samples voice(const VoiceLine& line) {
     Samples spoken = speak(line);
     if (spoken.size() < samplesFor(0.3f)) spoken = formantVoice(line);
     Samples s = robotise(spoken, line);

@@ -1,16 +1,15 @@
 #include "wav_writer.h"
 
-#include "file_output.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "file_output.h"
 
 namespace datagen {
 
 std::int16_t toPcm16(float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
 
-void writeWav(const std::string& path, const Samples& samples)
-{
+void writeWav(const std::string& path, const Samples& samples) {
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     ByteWriter out;
     out.text("RIFF");

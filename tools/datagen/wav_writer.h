@@ -1,10 +1,10 @@
 // Writes 16-bit PCM mono WAV files with the format chunk first.
 #pragma once
 
-#include "dsp.h"
-
 #include <cstdint>
 #include <string>
+
+#include "dsp.h"
 
 namespace datagen {
 

@@ -47,7 +47,8 @@ KeySet autopilotKeys(const Game& game) {
     for (const auto& e : scene.list(EnemyList)) {
         if (e->appearStep >= scene.step || e->isDestroyed() || !onScreen(hitBox(*e))) continue;
         const Box b = hitBox(*e);
-        const double distance = (isBoss(*e) ? 0 : 10000) + std::hypot(b.centreX() - me.centreX(), b.centreY() - me.centreY());
+        const double distance =
+            (isBoss(*e) ? 0 : 10000) + std::hypot(b.centreX() - me.centreX(), b.centreY() - me.centreY());
         if (distance < best) {
             best = distance;
             target = e.get();
@@ -80,7 +81,8 @@ KeySet autopilotKeys(const Game& game) {
     for (const auto& e : scene.list(EnemyList)) {
         if (e->appearStep >= scene.step || e->isDestroyed()) continue;
         const Box b = hitBox(*e);
-        if (b.right < me.left - 30 || b.left > me.right + 30 || b.bottom < me.top - 30 || b.top > me.bottom + 30) continue;
+        if (b.right < me.left - 30 || b.left > me.right + 30 || b.bottom < me.top - 30 || b.top > me.bottom + 30)
+            continue;
         wantY = ship.y + (b.centreY() > me.centreY() ? -60 : 60);
         if (b.centreX() < me.centreX()) wantX = ship.x + 60;
     }

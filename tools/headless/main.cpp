@@ -1,10 +1,10 @@
 // orq-headless: runs the real game with an off-screen back buffer, a
 // simulated clock and scripted input, and reports what happens as JSON Lines.
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>

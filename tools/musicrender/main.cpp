@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "loudness.h"
 #include "media/music_levels.h"
-#include "platform/files/data_file.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/audio/rendered_music.h"
-#include "loudness.h"
+#include "platform/files/data_file.h"
 #include "render.h"
 
 namespace fs = std::filesystem;

@@ -1,14 +1,13 @@
 #include "render.h"
 
-#include <vorbis/vorbisenc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <vorbis/vorbisenc.h>
 
-#include "platform/audio/audio.h"
 #include "midi/midi_reader.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/audio/rendered_music.h"
 

@@ -95,9 +95,7 @@ void EffectMixer::mixInto(float* out, int frames) {
         if (!v.playing) continue;
         const size_t n = std::min(wanted, v.samples.size() - v.position);
         const int16_t* in = v.samples.data() + v.position;
-        for (size_t i = 0; i < n; ++i) {
-            out[i] += static_cast<float>(in[i]) * scale;
-        }
+        for (size_t i = 0; i < n; ++i) { out[i] += static_cast<float>(in[i]) * scale; }
         v.position += n;
         if (v.position >= v.samples.size()) v.playing = false;
     }

@@ -14,8 +14,8 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/files/data_file.h"
 #include "midi/midi_presets.h"
+#include "platform/files/data_file.h"
 #include "platform/system/printable.h"
 
 // The largest General MIDI SoundFonts are a few hundred MB; samples load as
@@ -336,9 +336,9 @@ void loadOnThread(const std::shared_ptr<FluidCore>& core, const std::string& pat
 
 const std::vector<std::string>& soundFontPlaces() {
     static const std::vector<std::string> places = {
-        "/usr/share/sounds/sf2/FluidR3_GM.sf2",    "/usr/share/sounds/sf2/default-GM.sf2",
-        "/usr/share/soundfonts/default.sf2",       "/usr/share/soundfonts/FluidR3_GM.sf2",
-        "/usr/share/sounds/sf2/default.sf2",       "/usr/local/share/soundfonts/default.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf2/default.sf2",    "/usr/local/share/soundfonts/default.sf2",
         "/usr/share/sounds/sf2/TimGM6mb.sf2",
     };
     return places;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio.h"
 #include "midi/midi_presets.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/music_source.h"
 
 // FluidSynth's gain for the music at full volume; each track's own level

@@ -1,7 +1,5 @@
 #include "platform/audio/rendered_music.h"
 
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <vorbis/vorbisfile.h>
 
 #include "platform/files/data_file.h"
 #include "platform/system/player_notes.h"
@@ -148,8 +147,8 @@ bool parseRenderingIndex(std::string_view text, RenderingIndex& index, std::stri
         const std::string_view size =
             second == std::string_view::npos ? "" : line.substr(space + 1, second - space - 1);
         const auto [sizeEnd, ec] = std::from_chars(size.data(), size.data() + size.size(), record.size);
-        const bool plainName = !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
-                               printable(name) == name;
+        const bool plainName =
+            !name.empty() && name.find_first_of("/\\") == std::string_view::npos && printable(name) == name;
         if (!plainName || size.empty() || ec != std::errc() || sizeEnd != size.data() + size.size() ||
             !sha256FromText(line.substr(second + 1), record.digest)) {
             why = "line " + std::to_string(number) + " is not \"NAME SIZE SHA256\"";
@@ -322,7 +321,7 @@ private:
     RenderedMusic& music_;
     std::unique_ptr<Track> track_;
     std::unique_ptr<MidiPlayer> livePlayer_;  // the track, played live in place of its refused rendering
-    std::string awaited_;  // the rendering's path while it has not come
+    std::string awaited_;                     // the rendering's path while it has not come
     std::string awaitedName_;
     int playsLeft_ = 0;  // counting this pass; -1 for ever
     bool sounding_ = false;
@@ -367,9 +366,9 @@ RenderedMusic::~RenderedMusic() = default;
 
 void RenderedMusic::refuse(const std::string& name, const std::string& why) {
     if (!refused_.insert(name).second) return;
-    notePlayer("A music track cannot be played", "the rendered music track " + printable(folder_) + "/" +
-                                                      printable(name) + " is refused: " + why + "; the track is " +
-                                                      (playsLive_ ? "played live" : "silent (this build plays no music live)"));
+    notePlayer("A music track cannot be played",
+               "the rendered music track " + printable(folder_) + "/" + printable(name) + " is refused: " + why +
+                   "; the track is " + (playsLive_ ? "played live" : "silent (this build plays no music live)"));
 }
 
 std::unique_ptr<RenderedMusic::Track> RenderedMusic::checkedTrack(const std::string& name, const std::string& path) {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/system/background_task.h"
 #include "platform/audio/effect_mixer.h"
 #include "platform/audio/music_source.h"
 #include "platform/audio/offline_audio.h"
 #include "platform/audio/output_stage.h"
 #include "platform/audio/sdl_audio_tuning.h"
 #include "platform/audio/sound_library_log.h"
+#include "platform/system/background_task.h"
 
 namespace {
 

@@ -1,9 +1,6 @@
-#include "platform/files/atomic_write.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 
+#include "platform/files/atomic_write.h"
 #include "platform/files/posix_file_kind.h"
 
 namespace fs = std::filesystem;

@@ -1,13 +1,12 @@
-#include "platform/files/data_file.h"
-
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
+#include "platform/files/data_file.h"
 #include "platform/files/file_rules.h"
 #include "platform/files/posix_file_kind.h"
 

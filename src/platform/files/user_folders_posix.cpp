@@ -1,10 +1,9 @@
-#include "platform/files/user_folders.h"
-
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+
+#include "platform/files/user_folders.h"
 
 namespace fs = std::filesystem;
 

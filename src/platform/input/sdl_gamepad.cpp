@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/files/data_file.h"
-#include "platform/input/pad_reading.h"
 #include "platform/files/path_text.h"
+#include "platform/input/pad_reading.h"
 #include "platform/system/printable.h"
 
 struct SdlGamepad::Device {

@@ -1,10 +1,10 @@
-#include "platform/system/process.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/system/process.h"
 
 std::filesystem::path runningProgram() {
     std::error_code ec;

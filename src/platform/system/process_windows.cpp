@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/system/process.h"
 #include "platform/files/utf16_windows.h"
+#include "platform/system/process.h"
 
 std::filesystem::path runningProgram() {
     // Paths may pass MAX_PATH: grow until the name fits.

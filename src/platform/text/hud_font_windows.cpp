@@ -1,6 +1,6 @@
-#include "platform/text/hud_font.h"
-#include "platform/system/process.h"
 #include "platform/files/utf16_windows.h"
+#include "platform/system/process.h"
+#include "platform/text/hud_font.h"
 
 // Windows has no DejaVu: the font ships beside the program.
 std::vector<std::string> hudFontPlaces() {

@@ -77,7 +77,8 @@ struct HudText::Font {
                 g.width = argb->w;
                 g.height = argb->h;
                 for (int y = 0; y < g.height; ++y) {
-                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+                    const auto* row =
+                        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
                     for (int x = 0; x < g.width; ++x) {
                         const auto alpha = static_cast<uint8_t>(row[x] >> 24);
                         if (alpha) g.covered.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), alpha});
@@ -202,6 +203,7 @@ void HudText::draw(Surface& target, int x, int y, const std::string& text, int r
     for (const Layout::Stamp& stamp : layout->stamps) {
         const uint16_t under = pixels[stamp.offset];
         const int a = stamp.alpha;
-        pixels[stamp.offset] = blend.red[a][under >> 11] | blend.green[a][(under >> 5) & 63] | blend.blue[a][under & 31];
+        pixels[stamp.offset] =
+            blend.red[a][under >> 11] | blend.green[a][(under >> 5) & 63] | blend.blue[a][under & 31];
     }
 }

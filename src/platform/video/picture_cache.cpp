@@ -6,10 +6,10 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/system/background_task.h"
-#include "platform/video/bmp.h"
 #include "platform/files/data_file.h"
 #include "platform/files/path_text.h"
+#include "platform/system/background_task.h"
+#include "platform/video/bmp.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "platform/video/presenter.h"
 #include "platform/system/wine_windows.h"
+#include "platform/video/presenter.h"
 
 // Every Windows desktop has Direct3D, which SDL's renderer uses there. Under
 // Wine, Direct3D is drawn by the host's OpenGL and names a made-up adapter,

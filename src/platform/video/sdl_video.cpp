@@ -8,16 +8,16 @@
 #include <cstring>
 #include <string>
 
+#include "platform/input/sdl_gamepad.h"
 #include "platform/system/frame_pacer.h"
-#include "platform/video/display_lost.h"
-#include "platform/video/frame_report.h"
 #include "platform/system/hangup.h"
 #include "platform/system/message_box.h"
+#include "platform/system/player_notes.h"
+#include "platform/video/display_lost.h"
+#include "platform/video/frame_report.h"
 #include "platform/video/presenter.h"
-#include "platform/input/sdl_gamepad.h"
 #include "platform/video/window_failure.h"
 #include "platform/video/window_manager.h"
-#include "platform/system/player_notes.h"
 #include "platform/video/window_size.h"
 
 namespace {

@@ -13,7 +13,7 @@ class SdlGamepad;
 // How the window starts out.
 struct WindowOptions {
     bool fullscreen = true;
-    int scale = 0;  // window size as a multiple of 640 x 480; 0: the largest that fits
+    int scale = 0;            // window size as a multiple of 640 x 480; 0: the largest that fits
     int stickThreshold = 50;  // percent, for game controllers
     int pauseButton = 0;      // a plain joystick's pause button, 1-based; 0: any above the fourth
     std::string padMappings;  // a gamecontrollerdb.txt to load, or ""

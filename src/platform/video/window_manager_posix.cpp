@@ -1,7 +1,7 @@
-#include "platform/video/window_manager.h"
-
 #include <SDL.h>
 #include <SDL_syswm.h>
+
+#include "platform/video/window_manager.h"
 
 bool windowManagerRuns(SDL_Window* window) {
     SDL_SysWMinfo info;

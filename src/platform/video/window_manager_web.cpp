@@ -1,6 +1,6 @@
-#include "platform/video/window_manager.h"
-
 #include <emscripten.h>
+
+#include "platform/video/window_manager.h"
 
 // The page's canvas is placed and sized by the page, never by a window manager.
 bool windowManagerRuns(SDL_Window*) { return false; }

@@ -38,7 +38,7 @@ public:
     void setStickThreshold(int percent) { platform.stickThreshold = percent; }
 
     OffscreenVideo video;
-    LatchedInput input;  // unused when the caller gave an input
+    LatchedInput input;    // unused when the caller gave an input
     SimulatedClock clock;  // unused when the caller gave a clock
     OfflineAudio audio;
 
