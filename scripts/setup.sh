@@ -14,7 +14,7 @@ play_packages=(
 # Only for the test command: keep the game's own list free of these.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool libxtst-dev
   desktop-file-utils appstream lintian shared-mime-info
 )

@@ -3,6 +3,8 @@
 # side where they do not need each other:
 #   setup     scripts/setup.sh test (first, alone)
 # then the builds and the fuzzing, side by side:
+#   format    scripts/check-format.sh: every C and C++ source as
+#             .clang-format says
 #   fuzz      builds the fuzz targets into build-fuzz and runs each for
 #             FUZZ_SECONDS (60), all at once (scripts/fuzz.sh)
 #   build     the sanitizer build, build-test; the data, the music and the
@@ -166,9 +168,10 @@ echo "Testing on $jobs cores; each stage's output is in build-logs/"
 run_stage setup scripts/setup.sh test
 stages=(setup)
 if stage_ok setup; then
-  stages+=(fuzz build winbuild webbuild windows web suite)
+  stages+=(format fuzz build winbuild webbuild windows web suite)
   # The builds and the fuzzing, side by side: none needs another's result
   # but the Windows and page builds, which wait for the sanitizer build's data.
+  in_background format scripts/check-format.sh
   in_background fuzz scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
   in_background build build
   for side in windows web; do
