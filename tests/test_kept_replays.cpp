@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "replay/replay_list.h"
 #include "shell/launch.h"
+#include "support/menu_presses.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,15 +43,6 @@ TEST(KeptReplays, TheSecondOfASecondIsNewer) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].path.filename(), "2026-12-20_05-03-12-2.replay");
     EXPECT_TRUE(list[0].damaged) << "a header alone is no replay";
-}
-
-// D(own), C(hoose), Q (Escape).
-MenuInput press(char c) {
-    MenuInput in;
-    if (c == 'D') in.down = true;
-    if (c == 'C') in.choose = true;
-    if (c == 'Q') in.escape = true;
-    return in;
 }
 
 // The Replays page: the list as the shell offers it, a damaged one refused

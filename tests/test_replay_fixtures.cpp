@@ -14,21 +14,12 @@
 #include "platform/video/surface.h"
 #include "replay/replay_file.h"
 #include "shell/launch.h"
+#include "support/file_hash.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string sha256Of(const fs::path& file) {
-    std::string hash;
-    if (std::FILE* pipe = popen(("sha256sum '" + file.string() + "'").c_str(), "r")) {
-        char text[65] = {};
-        if (std::fscanf(pipe, "%64s", text) == 1) hash = text;
-        pclose(pipe);
-    }
-    return hash;
-}
 
 // Runs committed under tests/replays, each with the SHA-256 of the trace its
 // recording wrote (NAME.sha256, as sha256sum prints it).

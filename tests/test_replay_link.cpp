@@ -12,6 +12,7 @@
 #include "replay/replay_file.h"
 #include "replay/replay_link.h"
 #include "replay/zlib_stream.h"
+#include "support/file_hash.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -245,16 +246,6 @@ TEST(ReplayLink, RefusesWhatIsNotALinkOfTheGame) {
         EXPECT_NE(error.find(c.note), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.what;
     }
-}
-
-std::string sha256Of(const fs::path& file) {
-    std::string hash;
-    if (std::FILE* pipe = popen(("sha256sum '" + file.string() + "'").c_str(), "r")) {
-        char text[65] = {};
-        if (std::fscanf(pipe, "%64s", text) == 1) hash = text;
-        pclose(pipe);
-    }
-    return hash;
 }
 
 // full_cycle.link was made by the page (share.js in Chromium, from

@@ -10,17 +10,9 @@
 #include "menu/pause_menu.h"
 #include "platform/audio/offline_audio.h"
 #include "platform/platform.h"
+#include "support/menu_presses.h"
 
 namespace {
-
-MenuInput press(char c) {
-    MenuInput in;
-    if (c == 'U') in.up = true;
-    if (c == 'D') in.down = true;
-    if (c == 'C') in.choose = true;
-    if (c == 'B') in.back = true;
-    return in;
-}
 
 TEST(ReplaySharingMenu, AChosenReplayIsWatchedOrSharedAsALink) {
     PauseMenu menu;
