@@ -11,6 +11,7 @@
 #include "replay/replay_list.h"
 #include "shell/launch.h"
 #include "support/menu_presses.h"
+#include "support/scripted_loop.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -86,12 +87,7 @@ TEST(KeptReplays, ThePageOffersTheGoodOnesAndRefusesTheDamaged) {
 // Watching from the menu: the game under the menu stands still while the
 // replay plays, and the menu is back on the Replays page after it.
 TEST(KeptReplays, WatchingFromTheMenuComesBackToThePage) {
-    OffscreenVideo video;
-    LatchedInput input;
-    SimulatedClock clock;
-    OfflineAudio audio;
-    TraceSink trace;
-    Platform platform{video, input, clock, audio, trace};
+    ScriptedLoop game;
     PlayerSettings player;
     int watches = 0;
     player.keptReplays = [] {
@@ -102,29 +98,25 @@ TEST(KeptReplays, WatchingFromTheMenuComesBackToThePage) {
         ++watches;
         return true;
     };
-    MainLoop loop;
     // Frame 10 starts stage 1; the menu opens with P; down to Replays, in,
     // the first one chosen, then Escape twice closes the menu.
-    const std::vector<std::pair<int, Key>> script = {
-        {10, Key::Return}, {40, Key::P},    {42, Key::Down}, {44, Key::Down},   {46, Key::Down},
-        {48, Key::Down},   {50, Key::Down}, {52, Key::Down}, {54, Key::Return}, {56, Key::Return}};
-    int pass = 0;
+    const ScriptedLoop::Script script = {{10, Key::Return}, {40, Key::P},     {42, Key::Down}, {44, Key::Down},
+                                         {46, Key::Down},   {48, Key::Down},  {50, Key::Down}, {52, Key::Down},
+                                         {54, Key::Return}, {56, Key::Return}};
     bool onReplaysAfter = false;
-    video.onNextEvent = [&]() {
-        ++pass;
-        clock.block(17);
-        for (int k = 0; k < static_cast<int>(Key::Count); ++k) input.setKey(static_cast<Key>(k), false);
-        for (const auto& [at, k] : script)
-            if (pass == at) input.setKey(k, true);
-        if (pass == 58) onReplaysAfter = loop.menu().page() == PauseMenu::Page::Replays && loop.paused();
-        if (pass == 60 || pass == 62) return WindowEvent::EscapePressed;
-        if (pass >= 80) return WindowEvent::Close;
-        return WindowEvent::None;
-    };
-    EXPECT_EQ(loop.run(platform, 3, &player), 0);
+    const MainLoop& loop = game.loop;
+    EXPECT_EQ(game.run(player, script,
+                       [&](int pass) {
+                           if (pass == 58)
+                               onReplaysAfter = loop.menu().page() == PauseMenu::Page::Replays && loop.paused();
+                           if (pass == 60 || pass == 62) return WindowEvent::EscapePressed;
+                           if (pass >= 80) return WindowEvent::Close;
+                           return WindowEvent::None;
+                       }),
+              0);
     EXPECT_EQ(watches, 1);
     EXPECT_TRUE(onReplaysAfter);
-    EXPECT_EQ(pass, 80) << "the escapes closed the menu and did not end the game";
+    EXPECT_EQ(game.pass, 80) << "the escapes closed the menu and did not end the game";
 }
 
 }  // namespace

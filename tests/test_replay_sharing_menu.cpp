@@ -11,6 +11,7 @@
 #include "platform/audio/offline_audio.h"
 #include "platform/platform.h"
 #include "support/menu_presses.h"
+#include "support/scripted_loop.h"
 
 namespace {
 
@@ -61,12 +62,7 @@ TEST(ReplaySharingMenu, AChosenReplayIsWatchedOrSharedAsALink) {
 // chosen file, and what it says stays under the entries; the game under the
 // menu goes on standing still.
 TEST(ReplaySharingMenu, TheMainLoopSharesTheChosenReplayAndShowsTheNote) {
-    OffscreenVideo video;
-    LatchedInput input;
-    SimulatedClock clock;
-    OfflineAudio audio;
-    TraceSink trace;
-    Platform platform{video, input, clock, audio, trace};
+    ScriptedLoop game;
     PlayerSettings player;
     player.keptReplays = [] {
         return std::vector<PauseMenu::ReplayItem>{{"a.replay", "2026-12-21 18:40", "0:21", "", false}};
@@ -80,27 +76,22 @@ TEST(ReplaySharingMenu, TheMainLoopSharesTheChosenReplayAndShowsTheNote) {
         shared.push_back(path);
         return std::string("Link copied to the clipboard (812 characters).");
     };
-    MainLoop loop;
     // Frame 10 starts stage 1; P opens the menu; down to Replays, in, the
     // replay chosen, down to Share as a link, chosen.
-    const std::vector<std::pair<int, Key>> script = {
-        {10, Key::Return}, {40, Key::P},    {42, Key::Down},   {44, Key::Down},   {46, Key::Down}, {48, Key::Down},
-        {50, Key::Down},   {52, Key::Down}, {54, Key::Return}, {56, Key::Return}, {58, Key::Down}, {60, Key::Return}};
-    int pass = 0;
+    const ScriptedLoop::Script script = {{10, Key::Return}, {40, Key::P},      {42, Key::Down}, {44, Key::Down},
+                                         {46, Key::Down},   {48, Key::Down},   {50, Key::Down}, {52, Key::Down},
+                                         {54, Key::Return}, {56, Key::Return}, {58, Key::Down}, {60, Key::Return}};
     std::string note, page;
-    video.onNextEvent = [&]() {
-        ++pass;
-        clock.block(17);
-        for (int k = 0; k < static_cast<int>(Key::Count); ++k) input.setKey(static_cast<Key>(k), false);
-        for (const auto& [at, k] : script)
-            if (pass == at) input.setKey(k, true);
-        if (pass == 64) {
-            note = loop.menu().note();
-            page = loop.menu().title();
-        }
-        return pass >= 66 ? WindowEvent::Close : WindowEvent::None;
-    };
-    EXPECT_EQ(loop.run(platform, 3, &player), 0);
+    const MainLoop& loop = game.loop;
+    EXPECT_EQ(game.run(player, script,
+                       [&](int pass) {
+                           if (pass == 64) {
+                               note = loop.menu().note();
+                               page = loop.menu().title();
+                           }
+                           return pass >= 66 ? WindowEvent::Close : WindowEvent::None;
+                       }),
+              0);
     EXPECT_EQ(shared, std::vector<std::string>{"a.replay"});
     EXPECT_EQ(note, "Link copied to the clipboard (812 characters).");
     EXPECT_EQ(page, "REPLAY");
