@@ -9,10 +9,11 @@ if(NOT EXISTS "${ORQ_WEB_DEPS}/lib/libSDL2.a")
 endif()
 
 add_library(orq_web_libs INTERFACE)
-target_include_directories(orq_web_libs INTERFACE ${ORQ_WEB_DEPS}/include ${ORQ_WEB_DEPS}/include/SDL2)
+target_include_directories(orq_web_libs INTERFACE ${ORQ_WEB_DEPS}/include ${ORQ_WEB_DEPS}/include/SDL2
+  ${ORQ_WEB_DEPS}/include/opus)
 target_link_libraries(orq_web_libs INTERFACE ${ORQ_WEB_DEPS}/lib/libSDL2_ttf.a ${ORQ_WEB_DEPS}/lib/libfreetype.a
   ${ORQ_WEB_DEPS}/lib/libz.a ${ORQ_WEB_DEPS}/lib/libvorbisfile.a ${ORQ_WEB_DEPS}/lib/libvorbis.a
-  ${ORQ_WEB_DEPS}/lib/libogg.a ${ORQ_WEB_DEPS}/lib/libSDL2.a)
+  ${ORQ_WEB_DEPS}/lib/libopusfile.a ${ORQ_WEB_DEPS}/lib/libopus.a ${ORQ_WEB_DEPS}/lib/libogg.a ${ORQ_WEB_DEPS}/lib/libSDL2.a)
 
 add_custom_target(orq_layers
   COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake

@@ -8,7 +8,7 @@ what=${1:-play}
 
 play_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev libfreetype-dev libfluidsynth-dev libvorbis-dev zlib1g-dev libx11-dev libxext-dev libxrender-dev
+  libsdl2-dev libsdl2-ttf-dev libfreetype-dev libfluidsynth-dev libvorbis-dev libopusfile-dev libopusenc-dev zlib1g-dev libx11-dev libxext-dev libxrender-dev
   fluid-soundfont-gm timgm6mb-soundfont fonts-dejavu-core espeak-ng
 )
 # Only for the test command: keep the game's own list free of these.

@@ -41,10 +41,15 @@ RenderedTrack madeUpTrack(int passFrames, int tailFrames) {
     return t;
 }
 
+// The desktop's encoding and the web page's.
+using Encoding = std::vector<uint8_t> (*)(const RenderedTrack&);
+std::vector<uint8_t> desktopEncoding(const RenderedTrack& track) { return musicrender::encodeVorbis(track); }
+std::vector<uint8_t> webEncoding(const RenderedTrack& track) { return musicrender::encodeOpus(track); }
+
 // Records the rendering of midi in the folder's index, as the build does.
 std::vector<uint8_t> recordRendering(const TempDir& dir, const std::vector<uint8_t>& midi, const RenderedTrack& track,
-                                     float quality = musicrender::kVorbisQuality) {
-    const std::vector<uint8_t> ogg = musicrender::encodeVorbis(track, quality);
+                                     Encoding encode = desktopEncoding) {
+    const std::vector<uint8_t> ogg = encode(track);
     std::ofstream(dir.file(kRenderingIndexName), std::ios::binary | std::ios::app)
         << renderingIndexLine(renderedTrackName(midi.data(), midi.size()), ogg);
     return ogg;
@@ -57,8 +62,8 @@ void writeBytes(const std::string& file, const std::vector<uint8_t>& bytes) {
 
 // The rendering and its record.
 void writeRendering(const TempDir& dir, const std::vector<uint8_t>& midi, const RenderedTrack& track,
-                    float quality = musicrender::kVorbisQuality) {
-    const std::vector<uint8_t> ogg = recordRendering(dir, midi, track, quality);
+                    Encoding encode = desktopEncoding) {
+    const std::vector<uint8_t> ogg = recordRendering(dir, midi, track, encode);
     ASSERT_FALSE(ogg.empty());
     writeBytes(dir.file(renderedTrackName(midi.data(), midi.size())), ogg);
 }
@@ -90,10 +95,11 @@ double rmsDb(const std::vector<float>& s, size_t from, size_t to) {
     return 10 * std::log10(sum / static_cast<double>((to - from) * 2) + 1e-20);
 }
 
-// At the desktop's quality and at the web page's.
-class RenderedMusicAtQuality : public testing::TestWithParam<float> {};
+// In the desktop's encoding and in the web page's, whose Opus the player
+// converts from 48 kHz.
+class RenderedMusicIn : public testing::TestWithParam<Encoding> {};
 
-TEST_P(RenderedMusicAtQuality, RepeatsWithTheTailOverTheNextPassAndRingsOutAfterTheLast) {
+TEST_P(RenderedMusicIn, RepeatsWithTheTailOverTheNextPassAndRingsOutAfterTheLast) {
     TempDir dir;
     const std::vector<uint8_t> midi = bytesOf("a track");
     constexpr int kPass = kRate, kTail = kRate / 4;
@@ -114,13 +120,15 @@ TEST_P(RenderedMusicAtQuality, RepeatsWithTheTailOverTheNextPassAndRingsOutAfter
     EXPECT_LT(strayOf(out, 0, want, 0, kPass), 0.05);
     EXPECT_LT(strayOf(out, kPass, want, kPass, kTail), 0.05) << "the seam";
     EXPECT_LT(strayOf(out, kPass + kTail, want, kPass + kTail, kPass - kTail), 0.05);
-    EXPECT_LT(strayOf(out, 2 * kPass, want, 2 * kPass, kTail), 0.05) << "the last tail";
+    // The made-up step from the pass's tone to the tail's is smeared over a
+    // codec frame (Opus's is 20 ms): the last tail is held to it after that.
+    constexpr int kStep = kRate / 40;
+    EXPECT_LT(strayOf(out, 2 * kPass + kStep, want, 2 * kPass + kStep, kTail - kStep), 0.05) << "the last tail";
     for (size_t f = 2 * kPass + kTail; f < out.size() / 2; ++f) ASSERT_EQ(out[f * 2], 0.0f) << "frame " << f;
     EXPECT_TRUE(player->finished());
 }
 
-INSTANTIATE_TEST_SUITE_P(DesktopAndWeb, RenderedMusicAtQuality,
-                         testing::Values(musicrender::kVorbisQuality, musicrender::kWebVorbisQuality));
+INSTANTIATE_TEST_SUITE_P(DesktopAndWeb, RenderedMusicIn, testing::Values(desktopEncoding, webEncoding));
 
 TEST(RenderedMusic, StopSilencesAtOnceAndVolumeScales) {
     TempDir dir;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds zlib, FreeType, SDL2, SDL2_ttf, libogg and libvorbis with Debian's
+# Builds zlib, FreeType, SDL2, SDL2_ttf, libogg, libvorbis, Opus and opusfile with Debian's
 # Emscripten from Debian's source packages, as static libraries, into
 # $ORQ_DEPS_CACHE/emscripten (include/, lib/, lib/pkgconfig/). Emscripten's
 # own "ports" would download their sources and are not used. A library is
@@ -55,7 +55,7 @@ build_dep() {
 }
 
 # The sources first, one at a time, as apt fetches them.
-for pkg in zlib freetype libsdl2 libsdl2-ttf libogg libvorbis; do orq_fetch_source "$pkg" >/dev/null; done
+for pkg in zlib freetype libsdl2 libsdl2-ttf libogg libvorbis opus opusfile; do orq_fetch_source "$pkg" >/dev/null; done
 
 # zlib's and libogg's CMake files do not suit Emscripten (Windows sources that
 # Debian's package leaves out; a type-size check that cannot run): their
@@ -77,6 +77,14 @@ sdl=$!
   build_dep configure ogg libogg --host=wasm32-unknown-linux-gnu --disable-shared --enable-static
   build_dep configure vorbis libvorbis --host=wasm32-unknown-linux-gnu --disable-shared --enable-static --disable-oggtest \
     --disable-docs --disable-examples --with-ogg="$PREFIX"
+  # The page's music: portable C, no assembly or run-time CPU checks.
+  # (emconfigure points pkg-config at Emscripten's own folder: opusfile is
+  # told where its two libraries are.)
+  build_dep configure opus opus --host=wasm32-unknown-linux-gnu --disable-shared --enable-static --disable-doc \
+    --disable-extra-programs --disable-asm --disable-rtcd --disable-intrinsics --disable-stack-protector
+  build_dep configure opusfile opusfile --host=wasm32-unknown-linux-gnu --disable-shared --enable-static \
+    --disable-http --disable-examples --disable-doc \
+    DEPS_CFLAGS="-I$PREFIX/include -I$PREFIX/include/opus" DEPS_LIBS="-L$PREFIX/lib -lopus -logg"
 ) &
 sound=$!
 failed=0

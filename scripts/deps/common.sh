@@ -13,6 +13,8 @@ declare -A ORQ_DEP_VERSION=(
   [zlib]=1:1.2.13.dfsg-1  # the security update's source is not on the mirror
   [libogg]=1.3.5-3
   [libvorbis]=1.3.7-1
+  [opus]=1.3.1-3      # the page's music only (scripts/deps/build-emscripten.sh)
+  [opusfile]=0.12-4
   [benchmark]=1.7.1-1  # Google Benchmark, for orq_bench only (scripts/deps/benchmark.sh)
 )
 

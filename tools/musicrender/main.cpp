@@ -2,7 +2,7 @@
 // game's synthesizer, SoundFont and gain into Ogg Vorbis files, for builds
 // that have no synthesizer and for the desktop game's default music. Usage:
 // orq-musicrender [--soundfont FILE] [--web WEB_OUT] DATA OUT
-// --web also writes the web page's smaller set, from the same rendering.
+// --web also writes the web page's smaller set (Opus), from the same rendering.
 // orq-musicrender --which-soundfont prints the SoundFont it would render with
 // (nothing when it finds none), for the build to tell when to render again.
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,10 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A set of renderings to write: its folder and its Vorbis quality.
+// A set of renderings to write: its folder and its encoding.
 struct OutputSet {
     fs::path folder;
-    float quality;
+    std::function<std::vector<uint8_t>(const musicrender::RenderedTrack&)> encode;
 };
 
 // data as file, by way of a part file so that no half-written rendering is
@@ -98,7 +99,7 @@ bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, con
     std::string sizes;
     for (size_t s = 0; s < sets.size(); ++s) {
         const OutputSet& set = sets[s];
-        const std::vector<uint8_t> ogg = musicrender::encodeVorbis(*track, set.quality);
+        const std::vector<uint8_t> ogg = set.encode(*track);
         if (ogg.empty()) {
             std::fprintf(stderr, "orq-musicrender: %s: cannot encode it\n", midiFile.string().c_str());
             return false;
@@ -125,22 +126,24 @@ int main(int argc, char** argv) {
         std::printf("%s\n", findSoundFont().c_str());
         return 0;
     }
-    std::string soundFont, web, webQuality;
-    while (args.size() >= 2 && (args[0] == "--soundfont" || args[0] == "--web" || args[0] == "--web-quality")) {
-        (args[0] == "--soundfont" ? soundFont : args[0] == "--web" ? web : webQuality) = args[1];
+    std::string soundFont, web, webBitrate;
+    while (args.size() >= 2 && (args[0] == "--soundfont" || args[0] == "--web" || args[0] == "--web-bitrate")) {
+        (args[0] == "--soundfont" ? soundFont : args[0] == "--web" ? web : webBitrate) = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() != 2) {
         std::fprintf(stderr,
-                     "usage: orq-musicrender [--soundfont FILE] [--web WEB_OUT_FOLDER [--web-quality Q]] DATA_FOLDER "
+                     "usage: orq-musicrender [--soundfont FILE] [--web WEB_OUT_FOLDER [--web-bitrate BITS]] "
+                     "DATA_FOLDER "
                      "OUT_FOLDER\n");
         return 2;
     }
     const fs::path data = args[0];
-    std::vector<OutputSet> sets{{args[1], musicrender::kVorbisQuality}};
-    // Another quality for the page's set, to measure what it would cost.
+    std::vector<OutputSet> sets{{args[1], [](const auto& track) { return musicrender::encodeVorbis(track); }}};
+    // Another bitrate for the page's set, to measure what it would cost.
+    const int bitrate = webBitrate.empty() ? musicrender::kWebOpusBitrate : std::atoi(webBitrate.c_str());
     if (!web.empty())
-        sets.push_back({web, webQuality.empty() ? musicrender::kWebVorbisQuality : std::stof(webQuality)});
+        sets.push_back({web, [bitrate](const auto& track) { return musicrender::encodeOpus(track, bitrate); }});
     std::vector<fs::path> tracks;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(data, ec)) {

@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include <opusenc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "midi/midi_reader.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/midi_synth.h"
+#include "platform/audio/rate_converter.h"
 #include "platform/audio/rendered_music.h"
 
 namespace musicrender {
@@ -122,6 +125,40 @@ std::vector<uint8_t> encodeVorbis(const RenderedTrack& track, float quality) {
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
+    return out;
+}
+
+std::vector<uint8_t> encodeOpus(const RenderedTrack& track, int bitrate) {
+    // Opus codes at 48 kHz: converted here, as sharply as the build can
+    // afford, rather than by the encoder's own quicker converter.
+    constexpr int kOpusRate = 48000;
+    const std::optional<RateConverter> converter =
+        RateConverter::make(kAudioRate, kOpusRate, RateConverter::kForBuilding);
+    if (!converter) return {};
+    const std::vector<float> samples = converter->convert(track.samples);
+
+    std::vector<uint8_t> out;
+    const OpusEncCallbacks callbacks{[](void* self, const unsigned char* bytes, opus_int32 size) {
+                                         auto* o = static_cast<std::vector<uint8_t>*>(self);
+                                         o->insert(o->end(), bytes, bytes + size);
+                                         return 0;
+                                     },
+                                     [](void*) { return 0; }};
+    OggOpusComments* comments = ope_comments_create();
+    ope_comments_add(comments, kPassFramesTag, std::to_string(track.passFrames).c_str());
+    int error = 0;
+    OggOpusEnc* encoder = ope_encoder_create_callbacks(&callbacks, &out, comments, kOpusRate, kAudioChannels,
+                                                       /*family=*/0, &error);
+    ope_comments_destroy(comments);
+    if (!encoder) return {};
+    // The same bytes from the same track on every build.
+    bool ok = ope_encoder_ctl(encoder, OPE_SET_SERIALNO(1)) == OPE_OK &&
+              ope_encoder_ctl(encoder, OPUS_SET_BITRATE(bitrate)) == OPE_OK &&
+              ope_encoder_ctl(encoder, OPUS_SET_SIGNAL(OPUS_SIGNAL_MUSIC)) == OPE_OK;
+    ok = ok && ope_encoder_write_float(encoder, samples.data(), static_cast<int>(samples.size() / 2)) == OPE_OK &&
+         ope_encoder_drain(encoder) == OPE_OK;
+    ope_encoder_destroy(encoder);
+    if (!ok) out.clear();
     return out;
 }
 

@@ -36,13 +36,16 @@ std::optional<RenderedTrack> renderTrack(MidiSynth& synth, const std::vector<uin
 // Vorbis quality (-0.1 to 1) of the renderings the desktop game plays: about
 // 120 kbit/s, no audible loss on synthesised music.
 constexpr float kVorbisQuality = 0.4f;
-// The web page's own set: the highest quality whose files keep the page's
-// whole download within 25 MB (about 23.7 MB with the music at 0.25, 26.4 at
-// 0.3). It keeps the band to 16 kHz, but leaves some holes between the
-// harmonics at 2 to 8 kHz (orq-audiocheck --rendered --music music-web).
-constexpr float kWebVorbisQuality = 0.25f;
+// The web page's own set is Opus, which keeps the band to 16 kHz and leaves
+// no holes between the harmonics where Vorbis at the same size does
+// (orq-audiocheck --rendered --music music-web measures both): 64 kbit/s
+// keeps the page's whole download well within 25 MB.
+constexpr int kWebOpusBitrate = 64000;
 
 // The track as an Ogg Vorbis file that RenderedMusic plays.
 std::vector<uint8_t> encodeVorbis(const RenderedTrack& track, float quality = kVorbisQuality);
+// The track as an Ogg Opus file that RenderedMusic plays, at bitrate bits a
+// second; its pass stays counted in frames at kAudioRate.
+std::vector<uint8_t> encodeOpus(const RenderedTrack& track, int bitrate = kWebOpusBitrate);
 
 }  // namespace musicrender

@@ -8,95 +8,127 @@
 #include <filesystem>
 #include <optional>
 #include <set>
-#include <vorbis/vorbisfile.h>
 
+#include "platform/audio/rate_converter.h"
+#include "platform/audio/rendering_stream.h"
 #include "platform/files/data_file.h"
 #include "platform/system/player_notes.h"
 #include "platform/system/printable.h"
 
 namespace {
 
-// Reads an Ogg stream held in memory.
-struct MemoryStream {
-    const std::vector<uint8_t>* bytes = nullptr;
-    size_t position = 0;
-
-    static size_t read(void* out, size_t size, size_t count, void* self) {
-        auto* s = static_cast<MemoryStream*>(self);
-        const size_t left = s->bytes->size() - s->position;
-        const size_t n = size == 0 ? 0 : std::min(count, left / size);
-        if (n == 0) return 0;  // an empty file has no data() to copy from
-        std::memcpy(out, s->bytes->data() + s->position, n * size);
-        s->position += n * size;
-        return n;
-    }
-    static int seek(void* self, ogg_int64_t offset, int whence) {
-        auto* s = static_cast<MemoryStream*>(self);
-        const ogg_int64_t base = whence == SEEK_SET   ? 0
-                                 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->position)
-                                                      : static_cast<ogg_int64_t>(s->bytes->size());
-        const ogg_int64_t to = base + offset;
-        if (to < 0 || to > static_cast<ogg_int64_t>(s->bytes->size())) return -1;
-        s->position = static_cast<size_t>(to);
-        return 0;
-    }
-    static long tell(void* self) { return static_cast<long>(static_cast<MemoryStream*>(self)->position); }
-};
-
-// A decoded sample held to full scale: a damaged stream can decode to far
-// beyond it (or to no number at all), which must not reach the speakers.
-float fullScale(float sample) {
-    if (!(sample >= -1.0f)) return sample < -1.0f ? -1.0f : 0.0f;  // NaN: silence
-    return sample > 1.0f ? 1.0f : sample;
-}
-
-// One decoder over the rendering's bytes.
+// One decoder over the rendering's bytes, giving frames at the device's rate
+// whatever the file's own: a file at another rate is converted as it is read.
 class Decoder {
 public:
     bool open(const std::vector<uint8_t>& bytes) {
-        stream_.bytes = &bytes;
-        const ov_callbacks callbacks{MemoryStream::read, MemoryStream::seek, nullptr, MemoryStream::tell};
-        open_ = ov_open_callbacks(&stream_, &file_, nullptr, 0, callbacks) == 0;
-        return open_;
+        stream_ = openRenderingStream(bytes);
+        if (!stream_) return false;
+        rate_ = stream_->rate();
+        if (rate_ != kAudioRate && rate_ > 0 && rate_ <= RateConverter::kMostRate) {
+            converter_ = RateConverter::make(static_cast<int>(rate_), kAudioRate, RateConverter::kForPlaying);
+            if (converter_) startAt(0);
+        }
+        return true;
     }
-    ~Decoder() {
-        if (open_) ov_clear(&file_);
+
+    RenderingStream& stream() { return *stream_; }
+    long rate() const { return rate_; }
+    // Whether its frames can be played: at the device's rate or at one the
+    // decoder converts from.
+    bool playable() const { return rate_ == kAudioRate || converter_.has_value(); }
+    // The file's length in the device's frames; below 0 when it cannot tell.
+    int64_t frames() {
+        const int64_t total = stream_->frames();
+        if (!converter_ || total < 0) return total;
+        if (total > kMostFrames) return -1;  // no rendering's: a damaged page's
+        return (total * converter_->phases() + converter_->step() - 1) / converter_->step();
     }
-    OggVorbis_File& file() { return file_; }
-    bool seek(int64_t frame) { return ov_pcm_seek(&file_, frame) == 0; }
+    // To the device's frame.
+    bool seek(int64_t frame) {
+        if (!converter_) return stream_->seek(frame);
+        if (frame < 0 || frame > kMostFrames) return false;
+        startAt(frame);
+        return stream_->seek(std::max<int64_t>(inStart_, 0));
+    }
     // Adds up to frames stereo frames, times gain, into out; returns how many
     // there were (fewer only at the end).
     int addInto(float* out, int frames, float gain) {
+        if (converter_) return addConverted(out, frames, gain);
         int done = 0;
         while (done < frames) {
-            float** pcm = nullptr;
-            int section = 0;
-            const long n = ov_read_float(&file_, &pcm, frames - done, &section);
+            const int n = stream_->read(block_, std::min(frames - done, kDecodeFrames));
             if (n <= 0) break;
-            const int channels = ov_info(&file_, -1)->channels;
-            for (long i = 0; i < n; ++i) {
-                float* frame = out + static_cast<size_t>(done + i) * 2;
-                frame[0] += fullScale(pcm[0][i]) * gain;
-                frame[1] += fullScale(pcm[channels > 1 ? 1 : 0][i]) * gain;
-            }
-            done += static_cast<int>(n);
+            float* at = out + static_cast<size_t>(done) * 2;
+            for (int i = 0; i < n * 2; ++i) at[i] += block_[i] * gain;
+            done += n;
         }
         return done;
     }
 
 private:
-    MemoryStream stream_;
-    OggVorbis_File file_{};
-    bool open_ = false;
+    // Far beyond any track (hours at 96 kHz), and small enough that a
+    // position in the converter's phases cannot overflow.
+    static constexpr int64_t kMostFrames = int64_t{1} << 40;
+    static constexpr int kDecodeFrames = 1024;
+
+    // The converter's output frame `frame` comes next; the file frames its
+    // taps reach before the file's start are silence.
+    void startAt(int64_t frame) {
+        position_ = frame * converter_->step();
+        inStart_ = position_ / converter_->phases() - converter_->halfWidth() + 1;
+        input_.assign(static_cast<size_t>(std::max<int64_t>(-inStart_, 0)) * 2, 0.0f);
+        ended_ = false;
+    }
+    int64_t inputEnd() const { return inStart_ + static_cast<int64_t>(input_.size() / 2); }
+    // The next decoded frames onto the input; false at the end.
+    bool decodeMore() {
+        const int n = stream_->read(block_, kDecodeFrames);
+        if (n <= 0) return false;
+        input_.insert(input_.end(), block_, block_ + static_cast<size_t>(n) * 2);
+        return true;
+    }
+    int addConverted(float* out, int frames, float gain) {
+        const RateConverter& c = *converter_;
+        int done = 0;
+        for (; done < frames; ++done) {
+            const int64_t at = position_ / c.phases();
+            while (!ended_ && inputEnd() <= at + c.halfWidth()) {
+                if (decodeMore()) continue;
+                ended_ = true;
+                fileEnd_ = inputEnd();
+                input_.resize(input_.size() + static_cast<size_t>(c.taps()) * 2, 0.0f);  // silence after the end
+            }
+            if (ended_ && at >= fileEnd_) break;
+            const float* taps = input_.data() + static_cast<size_t>(at - c.halfWidth() + 1 - inStart_) * 2;
+            c.addFrame(taps, static_cast<int>(position_ % c.phases()), gain, out + static_cast<size_t>(done) * 2);
+            position_ += c.step();
+        }
+        // The input no tap reaches any more goes.
+        const int64_t spent = position_ / c.phases() - c.halfWidth() + 1 - inStart_;
+        if (spent > kDecodeFrames * 4) {
+            input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(spent * 2));
+            inStart_ += spent;
+        }
+        return done;
+    }
+
+    std::unique_ptr<RenderingStream> stream_;
+    long rate_ = 0;
+    float block_[kDecodeFrames * 2];
+    std::optional<RateConverter> converter_;  // where the file is not at the device's rate
+    std::vector<float> input_;                // decoded stereo frames from file frame inStart_ on
+    int64_t inStart_ = 0;
+    int64_t position_ = 0;  // of the next output frame, in the converter's phases of a file frame
+    bool ended_ = false;
+    int64_t fileEnd_ = 0;  // the file's frames, once the decoder has reached its end
 };
 
 // The length of one pass, from the rendering's comment; why says what is wrong when it cannot be played.
 std::optional<int64_t> passFramesOf(Decoder& decoder, std::string& why) {
-    vorbis_comment* comment = ov_comment(&decoder.file(), -1);
-    vorbis_info* info = ov_info(&decoder.file(), -1);
-    const char* value = comment ? vorbis_comment_query(comment, kPassFramesTag, 0) : nullptr;
-    if (!info || info->rate != kAudioRate || info->channels < 1) {
-        why = "not at the device's rate";
+    const std::optional<std::string> value = decoder.stream().tag(kPassFramesTag);
+    if (!decoder.playable()) {
+        why = "at " + std::to_string(decoder.rate()) + " Hz, a rate the player does not convert from";
         return std::nullopt;
     }
     if (!value) {
@@ -104,14 +136,13 @@ std::optional<int64_t> passFramesOf(Decoder& decoder, std::string& why) {
         return std::nullopt;
     }
     int64_t passFrames = 0;
-    const std::string_view text(value);
+    const std::string_view text(*value);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), passFrames);
     if (ec != std::errc() || end != text.data() + text.size() || passFrames <= 0) {
         why = std::string("its ") + kPassFramesTag + " \"" + printable(text) + "\" is not a whole number above 0";
         return std::nullopt;
     }
-    const int64_t total = ov_pcm_total(&decoder.file(), -1);
-    if (total < passFrames) {
+    if (decoder.frames() < passFrames) {
         why = "its pass is longer than the file";
         return std::nullopt;
     }
@@ -311,8 +342,7 @@ private:
 
     // The next pass starts with the last one's tail sounding over it.
     void comeRound() {
-        const int64_t total = ov_pcm_total(&track_->pass.file(), -1);
-        tailLeft_ = total - track_->passFrames;
+        tailLeft_ = track_->pass.frames() - track_->passFrames;
         if (tailLeft_ > 0 && !track_->tail.seek(track_->passFrames)) tailLeft_ = 0;
         track_->pass.seek(0);
         position_ = 0;
