@@ -101,7 +101,11 @@ private:
             }
             if (ended_ && at >= fileEnd_) break;
             const float* taps = input_.data() + static_cast<size_t>(at - c.halfWidth() + 1 - inStart_) * 2;
-            c.addFrame(taps, static_cast<int>(position_ % c.phases()), gain, out + static_cast<size_t>(done) * 2);
+            // The filter can ring past full scale on a sample held there.
+            float frame[2] = {0, 0};
+            c.addFrame(taps, static_cast<int>(position_ % c.phases()), 1.0f, frame);
+            out[static_cast<size_t>(done) * 2] += fullScale(frame[0]) * gain;
+            out[static_cast<size_t>(done) * 2 + 1] += fullScale(frame[1]) * gain;
             position_ += c.step();
         }
         // The input no tap reaches any more goes.
