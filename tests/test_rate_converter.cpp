@@ -57,13 +57,12 @@ TEST_P(RateConverterCase, KeepsAToneTheLowerRateHolds) {
     EXPECT_LT(10 * std::log10(error / level), -40) << c.from << " to " << c.to << " Hz at " << c.hz;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RateConverterCase,
-    testing::Values(Case{48000, 44100, 1000, RateConverter::kForPlaying},
-                    Case{48000, 44100, 16000, RateConverter::kForPlaying},
-                    Case{32000, 44100, 12000, RateConverter::kForPlaying},
-                    Case{44100, 48000, 15000, RateConverter::kForBuilding},
-                    Case{44100, 32000, 12000, RateConverter::kForBuilding}));
+INSTANTIATE_TEST_SUITE_P(Table, RateConverterCase,
+                         testing::Values(Case{48000, 44100, 1000, RateConverter::kForPlaying},
+                                         Case{48000, 44100, 16000, RateConverter::kForPlaying},
+                                         Case{32000, 44100, 12000, RateConverter::kForPlaying},
+                                         Case{44100, 48000, 15000, RateConverter::kForBuilding},
+                                         Case{44100, 32000, 12000, RateConverter::kForBuilding}));
 
 TEST(RateConverter, LeavesOutWhatTheLowerRateCannotHold) {
     // 20 kHz would fold back to 12 kHz at 32 kHz.

@@ -11,6 +11,12 @@ namespace audiocheck {
 // What every track's mix is held to, with any SoundFont: a mono speaker loses
 // little of it (the render step fails the build on a rendering that misses).
 constexpr double kLeastCorrelation = 0.3, kMostMonoLossLu = 1.5;
+// What a lossy encoding is held to against what it encodes: the band up to
+// 16 kHz kept (12 to 16 kHz within 3 dB) and no holes between the harmonics
+// at 2 to 8 kHz (spectralHoleShare at most 1 %). The render step fails the
+// build on a page's rendering that misses.
+constexpr double kKeptBandLowHz = 12000, kKeptBandHighHz = 16000, kMostKeptBandLossDb = 3;
+constexpr double kHoleLowHz = 2000, kHoleHighHz = 8000, kMostHoleShare = 0.01;
 
 // Full scale 1.0, interleaved left and right.
 using Stereo = std::vector<float>;

@@ -29,11 +29,6 @@ constexpr double kTopEdgeHz = 20000;
 // What the renderings are held to against live play.
 constexpr double kMostLoudnessLu = 0.2;
 constexpr double kMostBandDb = 0.5;
-// The encoding keeps the band up to 16 kHz (its top octave's power within
-// 3 dB of live) and leaves no holes between the harmonics at 2 to 8 kHz
-// (cells more than 20 dB under live play where it sounds).
-constexpr double kKeptBandLowHz = 12000, kKeptBandHighHz = 16000, kMostKeptBandLossDb = 3;
-constexpr double kHoleLowHz = 2000, kHoleHighHz = 8000, kMostHoleShare = 0.01;
 // Under -60 dBFS on both channels a frame counts as quiet; a run of quiet
 // frames at the seam longer than the music's own rest there, by more than
 // this, is a gap.

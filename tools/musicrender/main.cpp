@@ -104,12 +104,29 @@ bool renderOne(const fs::path& midiFile, const std::vector<OutputSet>& sets, con
             std::fprintf(stderr, "orq-musicrender: %s: cannot encode it\n", midiFile.string().c_str());
             return false;
         }
+        // An encoding that hollows the music out or dulls it fails the build.
+        const std::optional<musicrender::EncodingLoss> loss = musicrender::encodingLoss(*track, ogg);
+        if (!loss) {
+            std::fprintf(stderr, "orq-musicrender: %s: its encoding does not decode\n", midiFile.string().c_str());
+            return false;
+        }
+        if (loss->holeShare > audiocheck::kMostHoleShare || loss->keptBandDb < -audiocheck::kMostKeptBandLossDb) {
+            std::fprintf(stderr,
+                         "orq-musicrender: %s: encoded into %s, it leaves %.1f%% of the 2 to 8 kHz spectrogram as "
+                         "holes (at most %.0f%%) and 12 to 16 kHz %.1f dB under (at most %.0f)\n",
+                         midiFile.string().c_str(), set.folder.string().c_str(), 100 * loss->holeShare,
+                         100 * audiocheck::kMostHoleShare, -loss->keptBandDb, audiocheck::kMostKeptBandLossDb);
+            return false;
+        }
         if (!writeFile(set.folder / name, ogg)) return false;
         {
             const std::lock_guard<std::mutex> hold(index.mutex);
             index.lines[s].push_back(renderingIndexLine(name, ogg));
         }
-        sizes += (sizes.empty() ? "" : ", ") + std::to_string(ogg.size() / 1024) + " kB";
+        char figures[80];
+        std::snprintf(figures, sizeof figures, "%zu kB, holes %.1f%%, 12-16 kHz %+.1f dB", ogg.size() / 1024,
+                      100 * loss->holeShare, loss->keptBandDb);
+        sizes += (sizes.empty() ? "" : "; ") + std::string(figures);
     }
     std::printf("%s -> %s (%.1f s, tail %.1f s, %s; L/R correlation %.2f, mono loss %.1f LU)\n",
                 midiFile.filename().string().c_str(), name.c_str(), static_cast<double>(track->passFrames) / kAudioRate,

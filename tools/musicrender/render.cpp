@@ -8,11 +8,13 @@
 #include <ctime>
 #include <vorbis/vorbisenc.h>
 
+#include "loudness.h"
 #include "midi/midi_reader.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/audio/rate_converter.h"
 #include "platform/audio/rendered_music.h"
+#include "platform/audio/rendering_stream.h"
 
 namespace musicrender {
 
@@ -160,6 +162,29 @@ std::vector<uint8_t> encodeOpus(const RenderedTrack& track, int bitrate) {
     ope_encoder_destroy(encoder);
     if (!ok) out.clear();
     return out;
+}
+
+std::optional<EncodingLoss> encodingLoss(const RenderedTrack& track, const std::vector<uint8_t>& encoded) {
+    const std::unique_ptr<RenderingStream> stream = openRenderingStream(encoded);
+    if (!stream) return std::nullopt;
+    std::vector<float> decoded;
+    std::vector<float> block(4096 * 2);
+    for (int n; (n = stream->read(block.data(), 4096)) > 0;)
+        decoded.insert(decoded.end(), block.begin(), block.begin() + n * 2);
+    if (stream->rate() != kAudioRate) {
+        const std::optional<RateConverter> converter =
+            RateConverter::make(static_cast<int>(stream->rate()), kAudioRate, RateConverter::kForPlaying);
+        if (!converter) return std::nullopt;
+        decoded = converter->convert(decoded);
+    }
+    const size_t pass = static_cast<size_t>(track.passFrames) * 2;
+    if (decoded.size() < pass) return std::nullopt;
+    decoded.resize(pass);
+    const audiocheck::Stereo played(track.samples.begin(), track.samples.begin() + static_cast<std::ptrdiff_t>(pass));
+    return EncodingLoss{
+        audiocheck::bandDifferenceDb(decoded, played, kAudioRate, audiocheck::kKeptBandLowHz,
+                                     audiocheck::kKeptBandHighHz),
+        audiocheck::spectralHoleShare(decoded, played, kAudioRate, audiocheck::kHoleLowHz, audiocheck::kHoleHighHz)};
 }
 
 }  // namespace musicrender

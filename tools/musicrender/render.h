@@ -38,14 +38,26 @@ std::optional<RenderedTrack> renderTrack(MidiSynth& synth, const std::vector<uin
 constexpr float kVorbisQuality = 0.4f;
 // The web page's own set is Opus, which keeps the band to 16 kHz and leaves
 // no holes between the harmonics where Vorbis at the same size does
-// (orq-audiocheck --rendered --music music-web measures both): 64 kbit/s
-// keeps the page's whole download well within 25 MB.
-constexpr int kWebOpusBitrate = 64000;
+// (orq-audiocheck --rendered --music music-web measures both). At 80 kbit/s
+// the page's whole download stays well within 25 MB, and even the calm
+// ending's lowest octave, which Opus codes coarsely, stays within 0.5 dB of
+// live play (64 kbit/s left it 0.7 dB over with TimGM6mb).
+constexpr int kWebOpusBitrate = 80000;
 
 // The track as an Ogg Vorbis file that RenderedMusic plays.
 std::vector<uint8_t> encodeVorbis(const RenderedTrack& track, float quality = kVorbisQuality);
 // The track as an Ogg Opus file that RenderedMusic plays, at bitrate bits a
 // second; its pass stays counted in frames at kAudioRate.
 std::vector<uint8_t> encodeOpus(const RenderedTrack& track, int bitrate = kWebOpusBitrate);
+
+// What an encoding of track loses, decoded as the player plays it (at the
+// device's rate): the 12 to 16 kHz band's level against the track's, in dB,
+// and the share of the 2 to 8 kHz spectrogram it leaves as holes, over one
+// pass. Nothing when the bytes do not decode.
+struct EncodingLoss {
+    double keptBandDb = 0;
+    double holeShare = 0;
+};
+std::optional<EncodingLoss> encodingLoss(const RenderedTrack& track, const std::vector<uint8_t>& encoded);
 
 }  // namespace musicrender
