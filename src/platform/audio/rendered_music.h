@@ -13,15 +13,15 @@
 #include "platform/files/sha256.h"
 
 // The MIDI tracks rendered ahead of time, for builds without a synthesizer:
-// each track is one Ogg Vorbis file, stereo, holding one pass of the track
-// followed by the notes that ring on past its end (its tail). A file at a rate
-// other than kAudioRate (the page's, kept small to download) is converted as
-// it plays, on the same grid of frames for the pass and the tail. A
-// player handed a MIDI file plays the rendering of those very bytes; on every
+// each track is one Ogg file (Vorbis, or Opus for the page: rendering_stream.h),
+// stereo, holding one pass of the track followed by the notes that ring on
+// past its end (its tail). A file at a rate other than kAudioRate (the page's
+// Opus, at 48 kHz) is converted as it plays, on the same grid of frames for
+// the pass and the tail. A player handed a MIDI file plays the rendering of those very bytes; on every
 // repeat the tail sounds over the next pass's start, as a synthesizer's notes
 // ring over the seam, and after the last pass the tail rings out.
 
-// The Vorbis comment that gives the length of one pass, in frames at
+// The file's comment that gives the length of one pass, in frames at
 // kAudioRate whatever the file's own rate.
 constexpr const char* kPassFramesTag = "ORQ_PASS_FRAMES";
 // Where the renderings sit in the data folder.
